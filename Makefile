@@ -1,0 +1,31 @@
+# The two commands a person needs: `make play` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps build play test bench sanitize clean
+
+deps:
+	@scripts/setup
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+play: build
+	@scripts/play $(BUILD)
+
+test: build
+	@scripts/run-tests $(BUILD)
+
+sanitize:
+	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DVANTRO_BUILD_BENCH=OFF"
+
+bench:
+	@scripts/setup --bench
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@scripts/run-bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-asan
