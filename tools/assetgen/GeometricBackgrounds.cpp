@@ -108,15 +108,16 @@ void diamonds(const Canvas& c, const Palette& p, double size) {
 }
 
 void waves(const Canvas& c, const Palette& p, double spacing, double amplitude) {
+    // Wavy stripes: each band lies between one wave line and the next.
     cairo_t* cr = c.cr();
-    int i = 0;
-    for (double y = -c.halfHeight() - amplitude; y < c.halfHeight() + spacing; y += spacing, ++i) {
-        cairo_move_to(cr, -c.halfWidth(), -c.halfHeight() - 1);
-        for (double x = -c.halfWidth(); x <= c.halfWidth() + 0.05; x += 0.05)
-            cairo_line_to(cr, x, y + std::sin(x * 2 + i) * amplitude);
-        cairo_line_to(cr, c.halfWidth(), -c.halfHeight() - 1);
+    auto waveY = [&](double x, int i) { return -c.halfHeight() - spacing + i * spacing + std::sin(x * 2 + i * 0.7) * amplitude; };
+    int bands = static_cast<int>(2 * c.halfHeight() / spacing) + 3;
+    for (int i = 0; i < bands; i += 2) {
+        cairo_new_sub_path(cr);
+        for (double x = -c.halfWidth(); x <= c.halfWidth() + 0.05; x += 0.05) cairo_line_to(cr, x, waveY(x, i));
+        for (double x = c.halfWidth() + 0.05; x >= -c.halfWidth() - 0.05; x -= 0.05) cairo_line_to(cr, x, waveY(x, i + 1));
         cairo_close_path(cr);
-        set(c, i % 2 ? p.a : p.b, 0.55);
+        set(c, (i / 2) % 2 ? p.a : p.b, 0.8);
         cairo_fill(cr);
     }
 }
