@@ -60,5 +60,6 @@ void Translator::switchTo(const std::string& useLangCode) {
             return;
         }
     }
-    engine::Log::line("localization: no string table for \"" + code + "\" and none for \"en\"");
+    engine::Log::line("localization: no string table for \"" + code + "\"" +
+                      (code == "en" ? std::string() : " nor for \"en\"") + "; texts stay empty");
 }
