@@ -1,6 +1,7 @@
 #include "engine/Localization.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,7 +55,7 @@ std::string superset(std::string_view code) {
 
 }  // namespace
 
-std::string Localization::defaultFolder() { return std::string(VANTRO_BUILD_ASSETS_DIR) + "/lang"; }
+std::string Localization::defaultFolder() { return Resources::defaultAssetsFolder() + "/lang"; }
 
 Localization::Localization(std::string folder) : folder_(std::move(folder)) { loadFolder(); }
 

@@ -24,7 +24,7 @@ public:
     using Getenv = std::function<const char*(const char*)>;
     using Table = std::map<std::string, std::string, std::less<>>;
 
-    /// `<assets>/lang` of the build.
+    /// The "lang" folder of the assets the resources are loaded from.
     static std::string defaultFolder();
 
     /// Reads every "<code>.json" of the folder. A table that is not a JSON object of strings
