@@ -68,6 +68,7 @@ public:
     /// Adds a handler after those already there; returns an id to remove it with.
     ListenerId addLanguageChangedListener(ChangedHandler handler);
     void removeLanguageChangedListener(ListenerId id);
+    std::size_t languageChangedListenerCount() const { return listeners_.size(); }
 
 private:
     void loadFolder();
