@@ -30,26 +30,40 @@ std::string Translator::getSupersetCode(const std::string& langCode) {
 void Translator::OnChangeLanguage(engine::Localization&) {}
 
 void Translator::SwitchLanguage(const std::string& useLangCode) {
-    runOverride_ = false;  // the player's own choice ends a --lang run's override
+    runOverride_.reset();  // the player's own choice ends a --lang run's override
     switchTo(useLangCode);
+}
+
+void Translator::applyStoredLanguage(const std::string& storedCode) {
+    if (!runOverride_) {
+        switchTo(storedCode);
+        return;
+    }
+    storedBeforeOverride_ = storedCodeFor(storedCode);
+    switchTo(*runOverride_);
 }
 
 void Translator::overrideLanguageForRun(const std::string& code) {
     if (!runOverride_) storedBeforeOverride_ = storedLanguageCode_;
+    runOverride_ = code;
     switchTo(code);
-    runOverride_ = true;
 }
 
 std::string Translator::languageCodeToStore() const {
     return runOverride_ ? storedBeforeOverride_ : storedLanguageCode_;
 }
 
-void Translator::switchTo(const std::string& useLangCode) {
+std::string Translator::storedCodeFor(const std::string& useLangCode) const {
     std::string code = lower(useLangCode);
     if (code == "sys") {
         auto device = package_.deviceCultureIfSupported();
         code = device ? device->languageCode : "en";
     }
+    return code;
+}
+
+void Translator::switchTo(const std::string& useLangCode) {
+    const std::string code = storedCodeFor(useLangCode);
     storedLanguageCode_ = code;
 
     const std::string superset = getSupersetCode(code);

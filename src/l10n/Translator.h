@@ -7,6 +7,7 @@
 #pragma once
 #include "engine/Localization.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ public:
     /// The package's language-changed notification; there is nothing to do here.
     static void OnChangeLanguage(engine::Localization& thisLanguageManager);
 
+    /// The start-up switch to the stored code, once the player state is read. Same as
+    /// SwitchLanguage, except that a --lang override given earlier stays in force.
+    void applyStoredLanguage(const std::string& storedCode);
+
     /// --lang CODE: switches to CODE for this run only. The stored code follows (voices and
     /// greetings read it) but languageCodeToStore() keeps the player's own choice, until the
     /// player picks a language in the settings.
@@ -45,10 +50,12 @@ public:
     engine::Localization& package() { return package_; }
 
 private:
+    /// The code to store for a request: in lower case, "sys" resolved to the device's.
+    std::string storedCodeFor(const std::string& useLangCode) const;
     void switchTo(const std::string& useLangCode);
 
     engine::Localization& package_;
     std::string& storedLanguageCode_;
-    bool runOverride_ = false;
+    std::optional<std::string> runOverride_;  // the --lang code while it is in force
     std::string storedBeforeOverride_;
 };

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TranslatorTest : public ::testing::Test {
 protected:
+    TranslatorTest() { package.setGetenv(fakeEnvironment({})); }  // a device without a language
     std::string writeTables() const {
         folder.table("en", {{"HELLO", "Hello"}, {"ONLY.EN", "English only"}});
         folder.table("pl", {{"HELLO", "Cześć"}});
@@ -115,6 +116,23 @@ TEST_F(TranslatorTest, RunOverrideKeepsThePlayersChoiceForSaving) {
     EXPECT_EQ(translator.languageCodeToStore(), "en") << "a second override keeps the first choice";
 
     translator.SwitchLanguage("pl");  // the player picks a language in the settings
+    EXPECT_EQ(translator.languageCodeToStore(), "pl");
+}
+
+TEST_F(TranslatorTest, RunOverrideGivenBeforeThePlayerStateIsReadStays) {
+    Translator translator(package, stored);
+    translator.overrideLanguageForRun("pl");
+    translator.applyStoredLanguage("SYS");  // first run: the device has no language here
+    EXPECT_EQ(translator.loadedLanguage(), "pl");
+    EXPECT_EQ(stored, "pl");
+    EXPECT_EQ(translator.languageCodeToStore(), "en") << "the first run's own resolution is kept";
+}
+
+TEST_F(TranslatorTest, StoredLanguageWithoutOverrideIsAPlainSwitch) {
+    Translator translator(package, stored);
+    translator.applyStoredLanguage("PL");
+    EXPECT_EQ(translator.loadedLanguage(), "pl");
+    EXPECT_EQ(stored, "pl");
     EXPECT_EQ(translator.languageCodeToStore(), "pl");
 }
 
