@@ -66,6 +66,8 @@ nlohmann::ordered_json Settings::toJson() {
 #define VANTRO_SETTINGS_DUMP(type, name, start) state[#name] = dumpValue(name);
     VANTRO_SETTINGS_FIELDS(VANTRO_SETTINGS_DUMP)
 #undef VANTRO_SETTINGS_DUMP
+    // The digest is the account's credential: a state dump only tells whether one is held.
+    if (!userAccountPassword.empty()) state["userAccountPassword"] = "(hidden)";
     return state;
 }
 

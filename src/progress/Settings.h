@@ -102,7 +102,8 @@ public:
 
     /// Every field back to its start value, the wiring and hooks cleared (tests).
     static void reset();
-    /// The fields by name, in declaration order (for --dump-state).
+    /// The fields by name, in declaration order (for --dump-state); the password digest is
+    /// shown only as "(hidden)".
     static nlohmann::ordered_json toJson();
 
     // ---- Game mode ----
