@@ -1,0 +1,70 @@
+#include "engine/Engine.h"
+
+#include "engine/Log.h"
+#include "engine/Rendering.h"
+
+namespace engine {
+
+Engine::Engine(std::string assetsFolder) : resources_(std::move(assetsFolder)) {
+    scene_ = std::make_unique<Scene>(*this, "");
+}
+
+Engine::~Engine() {
+    // Routines may point into components; end them before the objects go.
+    routines_.clear();
+    scene_.reset();
+}
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Engine::loadScene(const std::string& name) {
+    // A builder or a component asking for another scene gets it at the next frame.
+    if (inFrame_ || loading_) pendingLoad_ = name;
+    else doLoad(name);
+}
+
+void Engine::doLoad(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::line("Scene not found: " + name);
+        return;
+    }
+    loading_ = true;
+    scene_->beginLoad(name);
+    it->second(*scene_);
+    scene_->flushAwake();
+    loading_ = false;
+}
+
+Camera* Engine::mainCamera() { return scene_ ? scene_->findObjectOfType<Camera>() : nullptr; }
+
+void Engine::frame(double realSeconds) {
+    if (!pendingLoad_.empty()) {
+        std::string name;
+        name.swap(pendingLoad_);
+        doLoad(name);
+    }
+    inFrame_ = true;
+    time_.advance(realSeconds);
+    const float dt = time_.deltaTime();
+    scene_->flushAwake();
+    events_.processPointer();
+    physics_.simulate(dt);
+    scene_->runUpdates();
+    routines_.resumeDue();
+    tweens_.advance(dt);
+    for (auto& poll : pollers_) poll();
+    scene_->collectDestroyed();
+    input_.endFrame();
+    inFrame_ = false;
+}
+
+void Engine::notifyApplicationPause(bool paused) {
+    for (auto& f : lifecycle_) f(paused, false);
+}
+
+void Engine::notifyApplicationQuit() {
+    for (auto& f : lifecycle_) f(false, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+// 2D physics on Box2D: rigid bodies with gravity scale, circle and convex polygon colliders,
+// trigger contacts delivered after the step on the main thread.
+#pragma once
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+class b2Body;
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+class Physics2D {
+public:
+    Physics2D();
+    ~Physics2D();
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    /// Runs as many fixed steps as `dt` seconds of game time hold (at most a few per frame)
+    /// and delivers the trigger enters each step found.
+    void simulate(float dt);
+    /// One fixed step, then its trigger enters.
+    void step();
+
+    static constexpr float FIXED_STEP = 1.0f / 60.0f;
+    static constexpr float GRAVITY = -9.81f;
+    int stepsTaken() const { return stepsTaken_; }
+    b2World& world() { return *world_; }
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    friend class ContactRecorder;
+    void addCollider(Collider2D* c) { colliders_.push_back(c); }
+    void removeCollider(Collider2D* c);
+    void addBody(Rigidbody2D* b) { bodies_.push_back(b); }
+    void removeBody(Rigidbody2D* b);
+    void beginContact(Collider2D* a, Collider2D* b);
+    void endContact(Collider2D* a, Collider2D* b);
+    void forgetPairsOf(Collider2D* c, bool carry);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<class ContactRecorder> recorder_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> bodies_;
+    using Pair = std::pair<Collider2D*, Collider2D*>;
+    std::map<Pair, int> touching_;   // fixture contacts per collider pair
+    std::set<Pair> carried_;         // pairs whose fixtures were rebuilt while touching
+    struct Enter { Collider2D* trigger; Collider2D* other; std::weak_ptr<void> triggerAlive, otherAlive; };
+    std::vector<Enter> enters_;
+    float accumulator_ = 0;
+    int stepsTaken_ = 0;
+};
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+class Rigidbody2D : public Component {
+public:
+    explicit Rigidbody2D(BodyType type = BodyType::Dynamic) : type_(type) {}
+    BodyType bodyType() const { return type_; }
+    float gravityScale() const { return gravityScale_; }
+    /// Also wakes the body, so a waiting ball falls at once.
+    void setGravityScale(float g);
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    void setFixedRotation(bool on) { fixedRotation_ = on; }
+    b2Body* body() const { return body_; }
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    friend class Physics2D;
+    friend class Collider2D;
+    void ensureBody();
+    void pushTransform();
+    void pullTransform();
+
+    BodyType type_;
+    float gravityScale_ = 1;
+    bool fixedRotation_ = true;
+    b2Body* body_ = nullptr;
+    Vec3 lastPosition_{};
+    float lastAngle_ = 0;
+};
+
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset{};
+    /// The rigid body this collider belongs to, if any (its own object's).
+    Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    /// Adds this collider's fixtures for the given world scale, in the body's frame.
+    virtual void buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) = 0;
+
+private:
+    friend class Physics2D;
+    void attach();
+    void detach();
+    void rebuildIfScaled();
+    void syncOwnBody();
+    void destroyFixtures();
+
+    Rigidbody2D* rigidbody_ = nullptr;
+    b2Body* ownBody_ = nullptr;   // colliders without a rigid body follow their transform
+    Vec2 builtScale_{1, 1};
+    bool built_ = false;
+
+protected:
+    friend class CircleCollider2D;
+    friend class PolygonCollider2D;
+    void addFixture(b2Body& body, const void* shape);
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+protected:
+    void buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) override;
+};
+
+/// One or more convex polygons of up to 8 points each, in the object's local units.
+class PolygonCollider2D : public Collider2D {
+public:
+    std::vector<std::vector<Vec2>> paths;
+protected:
+    void buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) override;
+};
+
+}  // namespace engine

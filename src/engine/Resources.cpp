@@ -1,0 +1,106 @@
+#include "engine/Resources.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+bool readPngSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char SIG[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (std::memcmp(head, SIG, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    w = be(16);
+    h = be(20);
+    return w > 0 && h > 0;
+}
+
+float wavLength(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+    std::uint32_t byteRate = 0;
+    while (in) {
+        char id[4];
+        std::uint32_t size = 0;
+        if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) break;
+        if (std::memcmp(id, "fmt ", 4) == 0) {
+            char fmt[16];
+            if (size < 16 || !in.read(fmt, 16)) return 0;
+            std::memcpy(&byteRate, fmt + 8, 4);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (std::memcmp(id, "data", 4) == 0) {
+            return byteRate ? static_cast<float>(size) / static_cast<float>(byteRate) : 0;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return 0;
+}
+}  // namespace
+
+Resources::Resources(std::string assetsFolder) : folder_(std::move(assetsFolder)) {}
+
+void Resources::setFolder(std::string folder) {
+    folder_ = std::move(folder);
+    sprites_.clear();
+    clips_.clear();
+}
+
+std::string Resources::defaultAssetsFolder() {
+    if (const char* env = std::getenv("VANTRO_ASSETS"); env && *env) return env;
+#ifdef VANTRO_BUILD_ASSETS_DIR
+    return VANTRO_BUILD_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+bool Resources::exists(const std::string& relativeFile) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(folder_) / relativeFile, ec);
+}
+
+const Sprite* Resources::loadSprite(const std::string& path) {
+    auto it = sprites_.find(path);
+    if (it != sprites_.end()) return it->second.get();
+    std::unique_ptr<Sprite> sprite;
+    // Paths come from game data; never let one climb out of the assets folder.
+    if (path.find("..") == std::string::npos) {
+        std::string file = (std::filesystem::path(folder_) / (path + ".png")).string();
+        int w = 0, h = 0;
+        if (readPngSize(file, w, h)) {
+            sprite = std::make_unique<Sprite>();
+            sprite->path = path;
+            sprite->file = file;
+            sprite->width = w;
+            sprite->height = h;
+        }
+    }
+    return sprites_.emplace(path, std::move(sprite)).first->second.get();
+}
+
+const AudioClip* Resources::loadClip(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second.get();
+    std::unique_ptr<AudioClip> clip;
+    if (name.find("..") == std::string::npos && !name.empty()) {
+        std::string file = (std::filesystem::path(folder_) / "Sounds" / (name + ".wav")).string();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            clip = std::make_unique<AudioClip>();
+            clip->name = name;
+            clip->file = file;
+            clip->length = wavLength(file);
+        }
+    }
+    return clips_.emplace(name, std::move(clip)).first->second.get();
+}
+
+}  // namespace engine

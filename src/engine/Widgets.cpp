@@ -1,0 +1,75 @@
+#include "engine/Widgets.h"
+
+#include "engine/GameObject.h"
+#include "engine/UI.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Number of UTF-8 code points, so limits and masks count letters, not bytes.
+size_t codePoints(const std::string& s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+std::string firstCodePoints(const std::string& s, size_t n) {
+    size_t seen = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (seen == n) return s.substr(0, i);
+            ++seen;
+        }
+    }
+    return s;
+}
+}  // namespace
+
+bool Selectable::isInteractable() const {
+    if (!interactable) return false;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* g = t->gameObject().getComponent<CanvasGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+void Button::click() {
+    if (!isInteractable() || !isActiveAndEnabled()) return;
+    ++clicks_;
+    // A listener may add or remove listeners.
+    auto listeners = onClick_;
+    for (auto& f : listeners) f();
+}
+
+void Toggle::setIsOn(bool on, bool notify) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    if (!notify) return;
+    auto listeners = onValueChanged_;
+    for (auto& f : listeners) f(on);
+}
+
+void Slider::setValue(float v, bool notify) {
+    v = std::clamp(v, minValue, maxValue);
+    if (v == value_) return;
+    value_ = v;
+    if (!notify) return;
+    auto listeners = onValueChanged_;
+    for (auto& f : listeners) f(v);
+}
+
+void InputField::setText(const std::string& t) {
+    text_ = characterLimit > 0 && codePoints(t) > static_cast<size_t>(characterLimit) ? firstCodePoints(t, static_cast<size_t>(characterLimit)) : t;
+    if (textComponent) textComponent->text = displayText();
+}
+
+std::string InputField::displayText() const {
+    if (contentType == ContentType::Password) return std::string(codePoints(text_), '*');
+    return text_;
+}
+
+void InputField::submit() {
+    isFocused = false;
+    auto listeners = onEndEdit_;
+    for (auto& f : listeners) f(text_);
+}
+
+}  // namespace engine
