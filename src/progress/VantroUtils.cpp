@@ -1,6 +1,9 @@
 #include "progress/VantroUtils.h"
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
 #include "engine/Platform.h"
 #include "progress/Settings.h"
 #include "progress/StageProgress.h"
@@ -62,6 +65,22 @@ void VantroUtils::MyLogger(std::string_view logtxt) { engine::Log::line(logtxt);
 void VantroUtils::MyLogger(const char* logtxt) { MyLogger(std::string_view(logtxt ? logtxt : "Null")); }
 
 void VantroUtils::RecordAnalyticsScreen(const std::string& screenName) { MyLogger("ANDROID|" + screenName); }
+
+int VantroUtils::findInArrayByName(const std::vector<engine::GameObject*>& array, std::string_view objectName) {
+    for (size_t i = 0; i < array.size(); ++i)
+        if (array[i] && array[i]->name() == objectName) return static_cast<int>(i);
+    return -1;
+}
+
+engine::GameObject* VantroUtils::Find(engine::GameObject* go, const std::string& nameToFind, bool bSearchInChildren) {
+    if (!go) return nullptr;
+    return bSearchInChildren ? go->findInChildren(nameToFind) : go->scene().find(nameToFind);
+}
+
+void VantroUtils::PixelPerfectGUIOnOff(engine::GameObject* guiContainer, bool turnON) {
+    if (!guiContainer) return;
+    if (auto* canvas = guiContainer->getComponent<engine::Canvas>()) canvas->pixelPerfect = turnON;
+}
 
 int VantroUtils::findCurrentProgress(const std::vector<StageProgress>& array, std::string_view wheelName) {
     for (size_t i = 0; i < array.size(); ++i)

@@ -14,6 +14,10 @@
 
 class StageProgress;
 
+namespace engine {
+class GameObject;
+}
+
 /// A colour as four bytes r, g, b, a.
 struct Color32 {
     uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -48,8 +52,20 @@ public:
     /// Records a screen: writes "ANDROID|" + screenName.
     static void RecordAnalyticsScreen(const std::string& screenName);
 
+    /// Index of the first object named exactly `objectName`, or -1.
+    static int findInArrayByName(const std::vector<engine::GameObject*>& array, std::string_view objectName);
     /// Index of the first record named exactly `wheelName`, or -1.
     static int findCurrentProgress(const std::vector<StageProgress>& array, std::string_view wheelName);
+
+    /// With `bSearchInChildren` false, the scene-wide lookup of an active object (`go` only
+    /// names the scene). With true, a pre-order search below `go` that visits inactive
+    /// objects too: a matching child before its own children, an earlier sibling's subtree
+    /// before a later sibling.
+    static engine::GameObject* Find(engine::GameObject* go, const std::string& nameToFind, bool bSearchInChildren);
+
+    /// Sets the pixel-perfect flag of the UI canvas on `guiContainer` (the game controller's
+    /// GUIContainer); nothing happens without an object or a canvas.
+    static void PixelPerfectGUIOnOff(engine::GameObject* guiContainer, bool turnON);
 
     /// "RGBA(r, g, b, a )": each byte / 255 with three decimals and a point, whatever the
     /// locale; note the blank before the parenthesis.
