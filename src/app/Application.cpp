@@ -1,0 +1,56 @@
+#include "app/Application.h"
+
+#include "app/scene/Scenes.h"
+#include "engine/Log.h"
+
+Application::Application(Options options) : options_(std::move(options)) {}
+
+Application::~Application() = default;
+
+bool Application::start(std::string& error) {
+    engine_ = std::make_unique<engine::Engine>(options_.assets.empty() ? engine::Resources::defaultAssetsFolder() : options_.assets);
+    auto& e = *engine_;
+    if (options_.seed) {
+        e.random().seed(*options_.seed);
+        e.tweens().seed(*options_.seed);
+    }
+    if (!options_.date.empty()) {
+        auto d = engine::Platform::parseDate(options_.date);
+        if (!d) {
+            error = "--date needs YYYY-MM-DD, got " + options_.date;
+            return false;
+        }
+        e.platform().setFixedDate(d->year, d->month, d->day);
+    }
+    if (options_.headless) e.platform().setUrlOpeningEnabled(false);
+
+    script_ = std::make_unique<engine::ScriptDriver>(e);
+    registerScenes(e);
+    registerScriptCommands(e, *script_);
+    if (!options_.script.empty()) {
+        if (!script_->loadFile(options_.script, error)) return false;
+        hasScript_ = true;
+    }
+    e.loadScene("splash");
+    return true;
+}
+
+void Application::frame(double seconds) {
+    script_->beforeFrame();
+    engine_->frame(seconds);
+    script_->afterFrame();
+}
+
+void Application::pause(bool paused) { engine_->notifyApplicationPause(paused); }
+
+void Application::quit() { engine_->notifyApplicationQuit(); }
+
+nlohmann::ordered_json Application::dumpState() {
+    nlohmann::ordered_json j;
+    auto& e = *engine_;
+    j["scene"] = e.scene().name();
+    j["frameCount"] = e.time().frameCount();
+    j["gameTime"] = e.time().timePrecise();
+    dumpGameState(e, j);
+    return j;
+}
