@@ -5,7 +5,10 @@
 
 Application::Application(Options options) : options_(std::move(options)) {}
 
-Application::~Application() = default;
+Application::~Application() {
+    // The scene goes first: its components still use the services.
+    if (engine_) engine_->scene().beginLoad("");
+}
 
 bool Application::start(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(options_.assets.empty() ? engine::Resources::defaultAssetsFolder() : options_.assets);
@@ -25,19 +28,24 @@ bool Application::start(std::string& error) {
     if (options_.headless) e.platform().setUrlOpeningEnabled(false);
 
     script_ = std::make_unique<engine::ScriptDriver>(e);
-    registerScenes(e);
+    services_.languageForRun = options_.lang;
+    services_.open(e, options_.prefsDir);
+    registerScenes(e, services_);
     registerScriptCommands(e, *script_);
     if (!options_.script.empty()) {
         if (!script_->loadFile(options_.script, error)) return false;
         hasScript_ = true;
     }
     e.loadScene("splash");
+    if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(e, options_.autoplayMissRate);
     return true;
 }
 
 void Application::frame(double seconds) {
     script_->beforeFrame();
+    if (bot_) bot_->beforeFrame();
     engine_->frame(seconds);
+    if (bot_) bot_->afterFrame();
     script_->afterFrame();
 }
 

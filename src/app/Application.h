@@ -1,6 +1,8 @@
 // The running game: the engine, its scenes and the game's services, started from the
 // command-line options. The window front end and the headless loop both drive it.
 #pragma once
+#include "app/AutoplayBot.h"
+#include "app/GameServices.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/ScriptDriver.h"
@@ -32,7 +34,9 @@ public:
 
 private:
     Options options_;
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Engine> engine_;  // outlives the services: they point into it
     std::unique_ptr<engine::ScriptDriver> script_;
+    GameServices services_;
+    std::unique_ptr<AutoplayBot> bot_;
     bool hasScript_ = false;
 };

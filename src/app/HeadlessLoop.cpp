@@ -1,6 +1,8 @@
 #include "app/HeadlessLoop.h"
 
 #include "app/Application.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/Log.h"
 
 #include <csignal>
@@ -35,7 +37,7 @@ int runHeadless(Application& app) {
     app.quit();
     if (!o.dumpState.empty()) {
         std::ofstream out(o.dumpState);
-        out << app.dumpState().dump(2) << '\n';
+        out << app.dumpState().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         if (!out) {
             engine::Log::line("Could not write the state dump to " + o.dumpState);
             return 1;

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-void registerScenes(engine::Engine& engine);
+struct GameServices;
+
+void registerScenes(engine::Engine& engine, GameServices& services);
 void registerScriptCommands(engine::Engine& engine, engine::ScriptDriver& script);
 /// Adds the game's state (settings, flags, visible overlays) to a state dump.
 void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out);
