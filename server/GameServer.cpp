@@ -169,6 +169,8 @@ bool GameServer::run() {
     return ok;
 }
 
+bool GameServer::isRunning() const { return http_->is_running(); }
+
 void GameServer::stop() {
     {
         std::lock_guard lock(feedMutex_);

@@ -32,6 +32,8 @@ public:
     bool run();
     /// Thread-safe; run() returns soon after, finishing requests in flight.
     void stop();
+    /// True once run() accepts connections.
+    bool isRunning() const;
 
     /// The version endpoint's answer.
     Answer versionAnswer(const std::string& appId, const std::string& appVersion) const;
