@@ -18,7 +18,8 @@ Engine::~Engine() {
 void Engine::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 
 void Engine::loadScene(const std::string& name) {
-    if (inFrame_) pendingLoad_ = name;
+    // A builder or a component asking for another scene gets it at the next frame.
+    if (inFrame_ || loading_) pendingLoad_ = name;
     else doLoad(name);
 }
 
@@ -28,9 +29,11 @@ void Engine::doLoad(const std::string& name) {
         Log::line("Scene not found: " + name);
         return;
     }
+    loading_ = true;
     scene_->beginLoad(name);
     it->second(*scene_);
     scene_->flushAwake();
+    loading_ = false;
 }
 
 Camera* Engine::mainCamera() { return scene_ ? scene_->findObjectOfType<Camera>() : nullptr; }

@@ -96,6 +96,7 @@ private:
     std::vector<std::function<void(bool, bool)>> lifecycle_;
     unsigned long long nextObjectId_ = 1;
     bool inFrame_ = false;
+    bool loading_ = false;
 };
 
 }  // namespace engine

@@ -29,6 +29,9 @@ struct TweenTarget {
 class Tween {
 public:
     enum class Kind { Value, Punch, Shake, Path };
+    Tween() = default;
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
 
     Tween& setId(std::string id) { id_ = std::move(id); return *this; }
     Tween& setDelay(float seconds) { delay_ = delayLeft_ = seconds < 0 ? 0 : seconds; return *this; }

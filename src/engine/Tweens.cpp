@@ -187,7 +187,7 @@ bool Tweens::isTweening(const std::string& id) const {
         if (t->isPlaying() && t->id_ == id) return true;
     return false;
 }
-bool Tweens::isTweening(const void* target) const {
+bool Tweens::isTweeningTarget(const void* target) const {
     for (auto& t : tweens_)
         if (t->isPlaying() && t->target_.key == target) return true;
     return false;
@@ -200,7 +200,7 @@ int Tweens::kill(const std::string& id, bool complete) {
         t.dead_ = true;
     });
 }
-int Tweens::kill(const void* target, bool complete) {
+int Tweens::killTarget(const void* target, bool complete) {
     return each([&](Tween& t) { return t.target_.key == target; }, [&](Tween& t) {
         if (complete && !t.complete_) t.complete(true);
         t.dead_ = true;
@@ -212,16 +212,16 @@ void Tweens::kill(const TweenPtr& tween, bool complete) {
     tween->dead_ = true;
 }
 int Tweens::rewind(const std::string& id, bool d) { return each([&](Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.rewind(d); }); }
-int Tweens::rewind(const void* k, bool d) { return each([&](Tween& t) { return t.target_.key == k; }, [&](Tween& t) { t.rewind(d); }); }
+int Tweens::rewindTarget(const void* k, bool d) { return each([&](Tween& t) { return t.target_.key == k; }, [&](Tween& t) { t.rewind(d); }); }
 void Tweens::rewind(const TweenPtr& t, bool d) { if (t) t->rewind(d); }
 int Tweens::restart(const std::string& id, bool d) { return each([&](Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.restart(d); }); }
-int Tweens::restart(const void* k, bool d) { return each([&](Tween& t) { return t.target_.key == k; }, [&](Tween& t) { t.restart(d); }); }
+int Tweens::restartTarget(const void* k, bool d) { return each([&](Tween& t) { return t.target_.key == k; }, [&](Tween& t) { t.restart(d); }); }
 void Tweens::restart(const TweenPtr& t, bool d) { if (t) t->restart(d); }
 int Tweens::pause(const std::string& id) { return each([&](Tween& t) { return t.id_ == id; }, [](Tween& t) { t.pause(); }); }
-int Tweens::pause(const void* k) { return each([&](Tween& t) { return t.target_.key == k; }, [](Tween& t) { t.pause(); }); }
+int Tweens::pauseTarget(const void* k) { return each([&](Tween& t) { return t.target_.key == k; }, [](Tween& t) { t.pause(); }); }
 int Tweens::play(const std::string& id) { return each([&](Tween& t) { return t.id_ == id; }, [](Tween& t) { t.play(); }); }
 int Tweens::complete(const std::string& id) { return each([&](Tween& t) { return t.id_ == id && !t.complete_; }, [](Tween& t) { t.complete(true); }); }
-int Tweens::complete(const void* k) { return each([&](Tween& t) { return t.target_.key == k && !t.complete_; }, [](Tween& t) { t.complete(true); }); }
+int Tweens::completeTarget(const void* k) { return each([&](Tween& t) { return t.target_.key == k && !t.complete_; }, [](Tween& t) { t.complete(true); }); }
 
 void Tweens::killAll(bool complete) {
     each([](Tween&) { return true; }, [&](Tween& t) {

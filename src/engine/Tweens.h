@@ -57,13 +57,14 @@ public:
     int play(const std::string& id);
     int complete(const std::string& id);
 
-    // By target key (a Transform*, SpriteRenderer*, ... as given to the target).
-    bool isTweening(const void* target) const;
-    int kill(const void* target, bool complete = false);
-    int rewind(const void* target, bool includeDelay = true);
-    int restart(const void* target, bool includeDelay = true);
-    int pause(const void* target);
-    int complete(const void* target);
+    // By target key (a Transform*, SpriteRenderer*, ... as given to the target). Named apart
+    // from the id operations so a string literal never picks the pointer overload.
+    bool isTweeningTarget(const void* target) const;
+    int killTarget(const void* target, bool complete = false);
+    int rewindTarget(const void* target, bool includeDelay = true);
+    int restartTarget(const void* target, bool includeDelay = true);
+    int pauseTarget(const void* target);
+    int completeTarget(const void* target);
 
     void kill(const TweenPtr& tween, bool complete = false);
     void rewind(const TweenPtr& tween, bool includeDelay = true);

@@ -1,0 +1,64 @@
+#include "app/Application.h"
+
+#include "app/scene/Scenes.h"
+#include "engine/Log.h"
+
+Application::Application(Options options) : options_(std::move(options)) {}
+
+Application::~Application() {
+    // The scene goes first: its components still use the services.
+    if (engine_) engine_->scene().beginLoad("");
+}
+
+bool Application::start(std::string& error) {
+    engine_ = std::make_unique<engine::Engine>(options_.assets.empty() ? engine::Resources::defaultAssetsFolder() : options_.assets);
+    auto& e = *engine_;
+    if (options_.seed) {
+        e.random().seed(*options_.seed);
+        e.tweens().seed(*options_.seed);
+    }
+    if (!options_.date.empty()) {
+        auto d = engine::Platform::parseDate(options_.date);
+        if (!d) {
+            error = "--date needs YYYY-MM-DD, got " + options_.date;
+            return false;
+        }
+        e.platform().setFixedDate(d->year, d->month, d->day);
+    }
+    if (options_.headless) e.platform().setUrlOpeningEnabled(false);
+
+    script_ = std::make_unique<engine::ScriptDriver>(e);
+    services_.languageForRun = options_.lang;
+    services_.open(e, options_.prefsDir);
+    registerScenes(e, services_);
+    registerScriptCommands(e, *script_);
+    if (!options_.script.empty()) {
+        if (!script_->loadFile(options_.script, error)) return false;
+        hasScript_ = true;
+    }
+    e.loadScene("splash");
+    if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(e, options_.autoplayMissRate);
+    return true;
+}
+
+void Application::frame(double seconds) {
+    script_->beforeFrame();
+    if (bot_) bot_->beforeFrame();
+    engine_->frame(seconds);
+    if (bot_) bot_->afterFrame();
+    script_->afterFrame();
+}
+
+void Application::pause(bool paused) { engine_->notifyApplicationPause(paused); }
+
+void Application::quit() { engine_->notifyApplicationQuit(); }
+
+nlohmann::ordered_json Application::dumpState() {
+    nlohmann::ordered_json j;
+    auto& e = *engine_;
+    j["scene"] = e.scene().name();
+    j["frameCount"] = e.time().frameCount();
+    j["gameTime"] = e.time().timePrecise();
+    dumpGameState(e, j);
+    return j;
+}

@@ -1,0 +1,73 @@
+#include "app/AutoplayBot.h"
+
+#include "engine/Physics2D.h"
+#include "game/GameControllerScript.h"
+#include "progress/Settings.h"
+#include "themes/WheelCatalog.h"
+
+#include <cmath>
+
+namespace {
+constexpr float BALL_RADIUS = 0.28f;
+constexpr float GRAVITY_SCALE = 2.0f;
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, double missRate) : engine_(engine), missRate_(missRate) {}
+
+GameControllerScript* AutoplayBot::controller() const {
+    auto* obj = engine_.scene().findWithTag("GameController");
+    return obj ? obj->getComponent<GameControllerScript>() : nullptr;
+}
+
+bool AutoplayBot::wouldScore(GameControllerScript& c, float marginDeg) const {
+    if (!c.ball || !c.myCircle) return false;
+    const WheelDescription* wheel = WheelCatalog::find(Settings::getWheelNameInCurrentMode(), Settings::getColorsForWheelInCurrentMode());
+    if (!wheel) return false;
+    const engine::Transform& w = *c.myCircle;
+    const float scale = w.localScale().y;
+    const float top = w.position().y + wheel->outerRadius * scale;
+    const float drop = c.ball->transform().position().y - BALL_RADIUS - top;
+    if (drop <= 0) return false;
+    // The tap is read this frame and the ball starts falling with the next physics step.
+    const float fall = std::sqrt(2 * drop / (GRAVITY_SCALE * -engine::Physics2D::GRAVITY)) + 1.0f / 60.0f;
+    const float turned = w.localEulerAngles().z + c.rotationAngle * fall;
+    const std::string tag = c.ball->tag();
+    for (float off : {-marginDeg, 0.0f, marginDeg}) {
+        const float local = WheelCatalog::angleUnderBall(turned + off);
+        if (WheelCatalog::tagForIndex(wheel->colorIndexAt(local), wheel->colors) != tag) return false;
+    }
+    return true;
+}
+
+void AutoplayBot::beforeFrame() {
+    GameControllerScript* c = controller();
+    if (!c) return;
+    const double now = engine_.time().timePrecise();
+    if (c->isGameOver) {
+        // A second after a loss (or on the home screen) the bot presses play.
+        if (lostAt_ < 0) lostAt_ = now;
+        if (now - lostAt_ >= 1.0) {
+            lostAt_ = -1;
+            if (c->playButton && c->playButton->activeInHierarchy() && Settings::currentGameMode == GameMode::FREEPLAY) c->onPlayButtonClick(false);
+            else c->restartInFreeplayMode();
+        }
+        return;
+    }
+    lostAt_ = -1;
+    if (tapping_ || now < nextDecision_ || !c->ball || !c->ball->activeInHierarchy()) return;
+    auto* body = c->ball->getComponent<engine::Rigidbody2D>();
+    if (!body || body->gravityScale() != 0 || now <= c->nextFire) return;
+    // A careless tap, whatever is under the ball, about `missRate` of the throws.
+    const bool careless = engine_.random().value() < missRate_ / 30.0;
+    if (!careless && !wouldScore(*c, 9.0f)) return;
+    engine_.input().pressPointer({engine_.screen().width * 0.5f, engine_.screen().height * 0.5f});
+    tapping_ = true;
+    ++taps_;
+    nextDecision_ = now + 0.2;
+}
+
+void AutoplayBot::afterFrame() {
+    if (!tapping_) return;
+    engine_.input().releasePointer(engine_.input().pointerPosition());
+    tapping_ = false;
+}

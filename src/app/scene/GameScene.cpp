@@ -1,0 +1,36 @@
+#include "app/scene/GameScene.h"
+
+#include "app/GameServices.h"
+#include "app/scene/Hud.h"
+#include "app/scene/WheelAndBall.h"
+#include "engine/Engine.h"
+#include "engine/Rendering.h"
+#include "game/GameControllerScript.h"
+
+GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& services) {
+    auto& cam = scene.create("Main Camera");
+    cam.transform().setPosition({0, 1.5f, -10});
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.orthographicSize = 6.4f;
+    camera.backgroundColor = engine::Color::rgba8(24, 28, 48);
+
+    auto& controllerObj = scene.create("GameController");
+    controllerObj.setTag("GameController");
+    auto& c = controllerObj.addComponent<GameControllerScript>();
+    c.translator = services.translator.get();
+    c.audioManager = services.audioManager;
+
+    auto& music = scene.create("BackgroundMusic");
+    auto& source = music.addComponent<engine::AudioSource>();
+    source.clip = scene.engine().resources().loadClip("music_main");
+    source.loop = true;
+    source.setVolume(0);
+    c.backgroundMusic = &source;
+
+    auto& canvas = scene.create("Canvas");
+    canvas.addComponent<engine::Canvas>();
+
+    buildWheelAndBall(scene, c);
+    buildHud(scene, canvas, c);
+    return c;
+}

@@ -1,0 +1,19 @@
+// Small builders for UI objects on the canvas (reference pixels, centred anchors).
+#pragma once
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "engine/Widgets.h"
+
+#include <string>
+
+namespace uibuild {
+
+engine::GameObject& rect(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size);
+engine::Text& text(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, int fontSize,
+                   const std::string& value = "", engine::Vec2 size = {300, 80});
+engine::Image& image(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size,
+                     const std::string& sprite = "");
+engine::Button& button(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size,
+                       const std::string& sprite = "");
+
+}  // namespace uibuild

@@ -1,0 +1,244 @@
+// The one component that owns a game: score, level, wheel speed, the flags that say whether
+// a game runs, is over, waits for a continue or is paused, and the references to the rest of
+// the scene. Its implementation is split by concern over the files of this folder:
+// GameController.cpp (life cycle, starts and restarts), Wheel.cpp (the frame step, wheel
+// loading and animations), BallAndScoring.cpp, GameOver.cpp, Hud.cpp, Sound.cpp.
+#pragma once
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "engine/Widgets.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Translator;
+class AudioManager;
+class ModalController;
+class ContinueController;
+class BackgroundAnimator;
+
+class GameControllerScript : public engine::Component {
+public:
+    static constexpr float ROTATE_TIME = 1.0f;
+    static constexpr float INITIAL_ROTATION_ANGLE = 150.0f;
+    static constexpr float ROTATION_ANGLE_150 = 150.0f;
+    static constexpr float ROTATION_ANGLE_200 = 200.0f;
+    static constexpr float ROTATION_ANGLE_250 = 250.0f;
+    static constexpr float IDLE_WHEEL_ANIMATEDELAY = 6.0f;
+
+    // ---- Fields, in declaration order ----
+    float nextWheelIdleAnimate = 0;
+    float timer = 0;
+    float rotationAngle = 0;
+    float fireRate = 0.5f;
+    float nextFire = 0;
+    float exitSpeedRate = 0.5f;
+    float timeRestarted = 0;
+    engine::AudioSource* backgroundMusic = nullptr;
+    engine::GameObject* circle = nullptr;
+    engine::Prefab prefabBall;
+    engine::Prefab prefabBallSpawn;
+    engine::Prefab prefabBallDropped;
+    engine::Prefab prefabLevelUp, prefabLevelUpPlanets, prefabLevelUpBoyslife, prefabLevelUpBackschool,
+        prefabLevelUpHearts, prefabLevelUpHalloween, prefabLevelUpChristmas;
+    engine::Prefab prefabBackgroundAnimHalloween, prefabBackgroundAnimChristmas;
+    engine::GameObject* prefabGameOver = nullptr;
+    engine::Prefab prefabBallScored, prefabBallScoredHearts, prefabBallScoredBirthday, prefabBallScoredSummertime,
+        prefabBallScoredBackschool;
+    engine::Prefab prefabUnlockItem;
+    ModalController* modalDialog = nullptr;
+    engine::GameObject* mySpinner = nullptr;
+    engine::GameObject* continueDialog = nullptr;
+    engine::GameObject* continueTextObject = nullptr;
+    engine::GameObject* continueTextButton = nullptr;
+    engine::GameObject* ball = nullptr;
+    engine::GameObject* playButton = nullptr;
+    engine::Text* scoreText = nullptr;
+    engine::Text* lastScoreText = nullptr;
+    engine::Text* highScoreText = nullptr;
+    engine::Text* highLevelText = nullptr;
+    engine::Text* percentageInStoryText = nullptr;
+    engine::Text* gamesPlayedText = nullptr;
+    engine::Text* speedValueText = nullptr;
+    engine::GameObject* achievementInfoImage = nullptr;
+    engine::Text* achievementInfoText = nullptr;
+    engine::Slider* percentageInStory = nullptr;
+    engine::GameObject* levelUpText = nullptr;
+    engine::GameObject* freePlaySelector = nullptr;
+    engine::GameObject* infoCreditsSetting = nullptr;
+    engine::GameObject* LeaderBoardsGUI = nullptr;
+    engine::GameObject* HUDStats = nullptr;
+    engine::GameObject* HUDStoryMode = nullptr;
+    engine::GameObject* HUDStars = nullptr;
+    engine::GameObject* HUDHomeScreenButtons = nullptr;
+    engine::GameObject* HUDHomeScreenButtons_WP8 = nullptr;
+    engine::GameObject* HUDWonGame = nullptr;
+    engine::GameObject* StoreController = nullptr;
+    engine::GameObject* LevelSelector = nullptr;
+    engine::GameObject* StageMenuSelector = nullptr;
+    engine::Text* levelText = nullptr;
+    engine::Text* gemsText = nullptr;
+    engine::Image* gemsImage = nullptr;
+    engine::Text* continueText = nullptr;
+    engine::Image* continueImage = nullptr;
+    int scoreValue = 0;
+    int levelValue = 1;
+    int lastLevelValue = 0;
+    std::string SGV, SBC, SHS, SHL, SGP;
+    bool isGameOver = true;
+    bool isContinuePossible = false;
+    bool isContinuePaused = false;
+    BackgroundAnimator* gameBackground = nullptr;
+    engine::GameObject* currentWheelCollider = nullptr;
+    std::vector<engine::Prefab> wheelColliders;
+    engine::GameObject* ballSprite = nullptr;
+    engine::GameObject* ballSpawnAnim = nullptr;
+    engine::GameObject* effectClone = nullptr;
+    engine::GameObject* prefabBallsParticle = nullptr;
+    engine::GameObject* prefabHeartsParticle = nullptr;
+    engine::GameObject* prefabBirthdayParticle = nullptr;
+    engine::GameObject* prefabSummertimeParticle = nullptr;
+    engine::GameObject* prefabBackschoolParticle = nullptr;
+    engine::GameObject* prefabHalloweenBatAnim = nullptr;
+    engine::GameObject* prefabChristmasSnowAnim = nullptr;
+    engine::GameObject* ChristmasSantaAnim = nullptr;
+    float timeBetweenHighScores = 0;
+    engine::Transform* myCircle = nullptr;
+    bool isGamePaused = false;
+    int lastWidth = 0;
+    float lastPlayedVoiceTime = 0;
+
+    /// The running continue countdown (stopped when a game is abandoned).
+    engine::RoutineHandle continueRoutine = 0;
+
+    /// Screens built after the controller (menus, dialog, background) attach here; an empty
+    /// hook is a screen that is not there.
+    struct MenuHooks {
+        std::function<void(bool)> showMenusAfterGame;
+        std::function<void(bool)> hideLevelMenu, hideStageMenu;
+        std::function<void()> loadFreePlayModeLikeSettings;
+        std::function<void(const std::string&)> setBgForWheelTheme;
+        std::function<void()> rescaleBackground;
+        std::function<engine::GameObject*()> modalObject;
+        std::function<void()> closeModal;
+    } menuHooks;
+    /// The back-key chain of the overlays; answers true when a layer took the press.
+    std::function<bool()> backKeyHook;
+    /// Every sound request (type, name, volume), for the audio manager.
+    std::function<void(const std::string&, const std::string&, float)> soundRequestHook;
+
+    // Services the app hands over where the scene is assembled.
+    Translator* translator = nullptr;
+    AudioManager* audioManager = nullptr;
+
+    int executionOrder() const override { return 1000; }  // after every other component
+
+    // ---- Starts and restarts ----
+    void restartInFreeplayMode();
+    void RestartGameInStoryMode();
+    void RestartGame(bool isFromContinue);
+    void restartNowHere(bool isFromContinue);
+    void onPlayButtonClick(bool fromContinue);
+    bool isAnyPausingPaused() const;
+    bool isGamePausedTester() const;
+    void SetTimeScaleTo(float val);
+
+    // ---- Wheel ----
+    void loadWheelTheme(int colors, const std::string& wheelType);
+    static bool isBrightTheme(const std::string& themeName);
+    void setRotationValue(float newValue, bool restartedFromContinue);
+    void highlightWheel(float delayed);
+    void startBigBall();
+    void startWheelScaling();
+    void stopWheelScaling();
+    void startWheelBouncing();
+    void stopWheelBouncing();
+    void resetWheelScaleNOW();
+    void showHideLollipopStick(bool showIt);
+    bool IsPointerOverUIObject() const;
+    engine::Routine CheckForResizedScreen();
+
+    // ---- Ball and scoring ----
+    void spawnBall();
+    engine::Routine waitAndSpawnBall(float waitFor);
+    void respawnBallAgain();
+    int getCurrentWheelCollidersCount() const;
+    void increaseScore(const std::string& ballType);
+    void scoreGlow(const std::string& ballType);
+    void setColorForSubParticleInSpecial(engine::Color startClr, engine::GameObject* parentParticle);
+    void setLevelDifficulties(bool restartedFromContinue);
+    /// Speed for a score: the level and speed table.
+    static float speedForScore(int score);
+
+    // ---- Game over and continues ----
+    void GameOver(bool runContinue, bool playGameOverSoundandParticle, bool wonStars);
+    void showContinue(bool showhide);
+    engine::Routine countContinue(float waitFor);
+    void continueAddDel(int countToAddDel);
+    void highlightContinues();
+    void CloseModalYesNo();
+    void checkBallAfterAd();
+    /// Games-played milestone reward, 0 when the count is no milestone.
+    static int gamesPlayedMilestoneGift(int gamesPlayed);
+    /// High-score gift for a new best score.
+    static int highScoreGift(int score);
+
+    // ---- HUD ----
+    void updateScoreText();
+    void updateGemsText();
+    void updateHighScoreText();
+    void updateGamesPlayedText();
+    void updateLevelText();
+    void updateContinueText();
+    void updatePercentageForStoryMode(int newValue);
+    void showFreePlayHUD(float waitFor);
+    void showStoryModeHUD(float waitFor);
+    void resetStoryModeHUD();
+    void highlightStarResultInStory(int starNumber);
+    void showNewLevelInfo(const std::string& changeText, float displayForSeconds);
+    void resetLevelTextpos(engine::GameObject* gobj);
+    void slideInfoBar(float delay);
+    void hideAchievement(engine::GameObject* gobj);
+    void showAchievementInfo(const std::string& achievement, int achievementType);
+    void showMessageInfo(const std::string& informationTxt, float timeVisible);
+    engine::Routine showTutorial();
+
+    // ---- Sound ----
+    void playAudio(const std::string& soundType, const std::string& soundName, float volume);
+    engine::Routine waitAndPlayAudio(float waitFor, std::string soundType, std::string soundName, float volume);
+
+    // ---- Menus (filled by the menu screens) ----
+    engine::Routine waitAndExitToHomeScreenWithMenu(float waitFor, bool showAds);
+    void hideLevelMenu(bool playSound);
+    void hideStageMenu(bool playSound);
+    void loadFreePlayModeLikeSettings();
+    void setBgForWheelTheme(const std::string& wheelType);
+    void saveStars(int score);
+
+    /// The game's own text for a key (empty when no translator is attached).
+    std::string tr(const std::string& key) const;
+    /// The object carrying the modal dialog (null until the dialog exists).
+    engine::GameObject* modalObject() const;
+
+    /// The save on application pause, resume and quit.
+    void onApplicationLifecycle(bool paused, bool quitting);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void frameStep();
+    engine::Routine hideMenusNextFrame();
+    engine::Routine PlayFireworksForPefrect();
+    void handleBackKey();
+    void rescaleBackground();
+    engine::GameObject*& scoreEffectCacheFor(const std::string& wheel, const engine::Prefab*& prefab);
+};

@@ -1,0 +1,58 @@
+// The back key and the way back to the menus. The menu screens attach themselves here; a
+// screen that is not there counts as closed.
+#include "game/GameControllerScript.h"
+
+#include "engine/Engine.h"
+#include "game/Overlay.h"
+#include "progress/Settings.h"
+
+void GameControllerScript::handleBackKey() {
+    auto& e = engine();
+    if (!e.input().backDown()) return;
+    // The same press must not also release a ball.
+    nextFire = e.time().time() + exitSpeedRate;
+    if (backKeyHook && backKeyHook()) return;
+}
+
+engine::Routine GameControllerScript::waitAndExitToHomeScreenWithMenu(float waitFor, bool showAds) {
+    co_await engine::waitSeconds(waitFor);
+    hideAchievement(achievementInfoImage);
+    if (menuHooks.showMenusAfterGame) menuHooks.showMenusAfterGame(showAds);
+    if (lastScoreText) lastScoreText->gameObject().setActive(false);
+    if (HUDStoryMode) HUDStoryMode->setActive(false);
+}
+
+void GameControllerScript::hideLevelMenu(bool playSound) {
+    if (menuHooks.hideLevelMenu) menuHooks.hideLevelMenu(playSound);
+}
+
+void GameControllerScript::hideStageMenu(bool playSound) {
+    if (menuHooks.hideStageMenu) menuHooks.hideStageMenu(playSound);
+}
+
+void GameControllerScript::loadFreePlayModeLikeSettings() {
+    if (menuHooks.loadFreePlayModeLikeSettings) {
+        menuHooks.loadFreePlayModeLikeSettings();
+        return;
+    }
+    // Without the free-play menu the chosen wheel is loaded as it would load it.
+    if (!Settings::freePlayWheelName.empty()) loadWheelTheme(Settings::getColorsForWheelInCurrentMode(), Settings::freePlayWheelName);
+}
+
+void GameControllerScript::setBgForWheelTheme(const std::string& wheelType) {
+    if (menuHooks.setBgForWheelTheme) menuHooks.setBgForWheelTheme(wheelType);
+}
+
+void GameControllerScript::saveStars(int score) {
+    Settings::setStarsForStage(Settings::getWheelNameInCurrentMode(), Settings::getColorsForWheelInCurrentMode(), score);
+}
+
+void GameControllerScript::rescaleBackground() {
+    if (menuHooks.rescaleBackground) menuHooks.rescaleBackground();
+}
+
+engine::GameObject* GameControllerScript::modalObject() const { return menuHooks.modalObject ? menuHooks.modalObject() : nullptr; }
+
+void GameControllerScript::CloseModalYesNo() {
+    if (menuHooks.closeModal) menuHooks.closeModal();
+}

@@ -1,0 +1,121 @@
+#include "engine/Engine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+std::vector<std::string>* journal = nullptr;
+
+struct Life : Component {
+    std::string who;
+    int order = 0;
+    explicit Life(std::string w, int o = 0) : who(std::move(w)), order(o) {}
+    int executionOrder() const override { return order; }
+    void awake() override { journal->push_back(who + ".awake"); }
+    void start() override { journal->push_back(who + ".start"); }
+    void update() override { journal->push_back(who + ".update"); }
+    void onDestroy() override {
+        if (journal) journal->push_back(who + ".destroy");
+    }
+};
+
+struct SceneFixture : ::testing::Test {
+    std::vector<std::string> log;
+    Engine eng{"/nonexistent"};
+    Scene& scene = eng.scene();
+    SceneFixture() { journal = &log; }
+    ~SceneFixture() override { journal = nullptr; }
+};
+}  // namespace
+
+TEST_F(SceneFixture, LookupsFindOnlyActiveObjectsButChildSearchFindsInactiveOnes) {
+    auto& root = scene.create("root");
+    auto& hidden = scene.create("panel", &root);
+    auto& button = scene.create("button", &hidden);
+    button.setTag("Button");
+    hidden.setActive(false);
+    EXPECT_EQ(scene.find("button"), nullptr);
+    EXPECT_EQ(scene.findWithTag("Button"), nullptr);
+    EXPECT_EQ(root.findInChildren("button"), &button);
+    EXPECT_EQ(root.transform().find("panel"), &hidden.transform());
+    hidden.setActive(true);
+    EXPECT_EQ(scene.find("button"), &button);
+    EXPECT_EQ(scene.findWithTag("Button"), &button);
+}
+
+TEST_F(SceneFixture, ChildSearchIsPreOrder) {
+    auto& root = scene.create("root");
+    auto& a = scene.create("a", &root);
+    auto& deep = scene.create("x", &a);
+    scene.create("x", &root);  // a later sibling with the same name
+    EXPECT_EQ(root.findInChildren("x"), &deep);
+}
+
+TEST_F(SceneFixture, LifeCycleOrderAndControllerLast) {
+    auto& obj = scene.create("o");
+    obj.addComponent<Life>("late", 100);
+    obj.addComponent<Life>("early");
+    scene.flushAwake();
+    eng.frame(1.0 / 60);
+    eng.frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.awake", "early.awake", "early.start", "early.update",
+                                             "late.start", "late.update", "early.update", "late.update"}));
+}
+
+TEST_F(SceneFixture, InactiveObjectsAwakeOnFirstActivationAndGetNoUpdates) {
+    auto& obj = scene.create("o");
+    obj.setActive(false);
+    obj.addComponent<Life>("c");
+    eng.frame(1.0 / 60);
+    EXPECT_TRUE(log.empty());
+    obj.setActive(true);
+    eng.frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.awake", "c.start", "c.update"}));
+}
+
+TEST_F(SceneFixture, DestroyAfterADelayTakesTheChildrenToo) {
+    auto& parent = scene.create("p");
+    parent.addComponent<Life>("p");
+    auto& child = scene.create("c", &parent);
+    child.addComponent<Life>("c");
+    auto token = child.aliveToken();
+    scene.destroy(parent, 0.5f);
+    for (int i = 0; i < 29; ++i) eng.frame(1.0 / 60);
+    EXPECT_FALSE(token.expired());
+    eng.frame(1.0 / 60);
+    EXPECT_TRUE(token.expired());
+    EXPECT_EQ(scene.find("p"), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c.destroy"), 1);
+}
+
+TEST_F(SceneFixture, TemplatesAreCopiedUnderAParentKeepingLocalOrWorldPlacement) {
+    Prefab prefab{"3 colors Hearts", [](Scene& s) -> GameObject& {
+        auto& o = s.create("3 colors Hearts");
+        o.transform().setLocalPosition({0, 0.5f, 0});
+        return o;
+    }};
+    auto& wheel = scene.create("circle");
+    wheel.transform().setPosition({2, 3, 0});
+    wheel.transform().setLocalEulerAngles({0, 0, 90});
+    auto& local = scene.instantiate(prefab, wheel.transform(), false);
+    EXPECT_EQ(local.transform().localPosition(), (Vec3{0, 0.5f, 0}));
+    EXPECT_NEAR(local.transform().position().x, 1.5f, 1e-5);  // turned by the parent
+    auto& world = scene.instantiate(prefab, wheel.transform(), true);
+    EXPECT_NEAR(world.transform().position().y, 0.5f, 1e-5);
+    EXPECT_NEAR(world.transform().position().x, 0.0f, 1e-5);
+}
+
+TEST_F(SceneFixture, SceneLoadReplacesObjectsButKeepsMarkedOnes) {
+    eng.registerScene("next", [](Scene& s) { s.create("fresh"); });
+    auto& keep = scene.create("music");
+    keep.setKeepAcrossScenes(true);
+    scene.create("old");
+    eng.loadScene("next");
+    EXPECT_EQ(scene.name(), "next");
+    EXPECT_NE(scene.find("music"), nullptr);
+    EXPECT_EQ(scene.find("old"), nullptr);
+    EXPECT_NE(scene.find("fresh"), nullptr);
+}

@@ -1,0 +1,74 @@
+// The real game scene on a clock stepped by hand: scripted input, recorded sounds and log
+// lines, helpers to aim and throw the ball. Settings are reset before the scene is built.
+#pragma once
+#include "app/GameServices.h"
+#include "engine/Engine.h"
+#include "engine/ScriptDriver.h"
+#include "game/GameControllerScript.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SoundRequest {
+    double time;
+    std::string type, name;
+    float volume;
+};
+
+class SceneHarness {
+public:
+    struct Config {
+        std::string prefs = ":memory:";  // or a folder
+        unsigned seed = 7;
+        std::string lang = "en";
+    };
+    SceneHarness();
+    explicit SceneHarness(Config config);
+    ~SceneHarness();
+
+    engine::Engine& engine() { return *engine_; }
+    GameControllerScript& game() { return *game_; }
+    engine::Scene& scene() { return engine_->scene(); }
+
+    /// One frame of 1/60 s.
+    void step(int frames = 1);
+    /// Frames for `seconds` of game time.
+    void run(double seconds);
+    /// Runs frames until `done` holds or `maxSeconds` passed; false on time-out.
+    template <class F>
+    bool runUntil(F done, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60) + 1; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+
+    void tap();            // pointer held for one frame
+    void hold();
+    void release();
+    void back();
+    bool script(const std::string& text);  // runs a whole script
+
+    /// The ball waits with gravity 0.
+    bool ballWaiting() const;
+    /// Stops the wheel and turns it so that a segment of the ball's colour (or, with
+    /// `match` false, of another colour) is under the ball.
+    void aim(bool match);
+    /// Aims, taps and runs until the ball is counted.
+    void throwBall(bool match);
+
+    std::vector<std::string> logLines;
+    std::vector<SoundRequest> sounds;
+    int countLog(const std::string& needle) const;
+    int countSound(const std::string& name) const;
+
+private:
+    Config config_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::ScriptDriver> driver_;
+    GameServices services_;
+    GameControllerScript* game_ = nullptr;
+    bool releaseNext_ = false;
+};
