@@ -57,6 +57,8 @@ public:
     /// Loads at once (start-up, tests) or, from inside a frame, at the start of the next one.
     void loadScene(const std::string& name);
     Scene* currentScene() { return scene_.get(); }
+    /// Loads a scene asked for during the last frame now, before input for the next is set.
+    void applyPendingLoad();
     Scene& scene() { return *scene_; }
     /// The first active camera of the scene.
     Camera* mainCamera();
