@@ -56,6 +56,7 @@ void Engine::frame(double realSeconds) {
     scene_->runUpdates();
     routines_.resumeDue();
     tweens_.advance(dt);
+    http_.poll();
     for (auto& poll : pollers_) poll();
     scene_->collectDestroyed();
     input_.endFrame();

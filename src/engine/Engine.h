@@ -7,6 +7,7 @@
 #pragma once
 #include "engine/Audio.h"
 #include "engine/EventSystem.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "engine/Platform.h"
@@ -50,6 +51,7 @@ public:
     Platform& platform() { return platform_; }
     Random& random() { return random_; }
     Screen& screen() { return screen_; }
+    Http& http() { return http_; }
 
     // Scenes
     using SceneBuilder = std::function<void(Scene&)>;
@@ -90,6 +92,7 @@ private:
     Tweens tweens_;
     Physics2D physics_;
     Screen screen_;
+    Http http_;
     EventSystem events_{*this};
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;  // last member: its objects use the services above
