@@ -87,7 +87,9 @@ TEST_P(MusicBackOn, StartsTheShownThemesSoundInsteadOfTheMainMusic) {
     h.run(1.1);
     const bool theme = c.expectedClip != "music_main";
     EXPECT_FLOAT_EQ(music(g).volume(), theme ? 0.0f : 1.0f);
-    if (theme) EXPECT_TRUE((c.overlay == "Halloween" ? m.backgroundSoundHalloween : m.backgroundSoundChristmas)->isPlaying());
+    if (theme) {
+        EXPECT_TRUE((c.overlay == "Halloween" ? m.backgroundSoundHalloween : m.backgroundSoundChristmas)->isPlaying());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, MusicBackOn,
