@@ -1,5 +1,9 @@
 #include "SoundFixture.h"
 
+#include "engine/PlayerPrefs.h"
+
+#include <filesystem>
+
 namespace {
 using VoiceRules = SoundScene;
 
@@ -149,5 +153,31 @@ TEST(VoiceForRunLanguage, APolishRunSpeaksPolishAchievementVoices) {
     std::vector<std::string> clips;
     for (const auto& p : h.engine().audio().played()) clips.push_back(p.clip);
     EXPECT_EQ(clips, std::vector<std::string>{"pl_voice_gamesplayed"});
+}
+}  // namespace
+
+namespace {
+// The run's language speaks, the player's own choice stays in the store.
+TEST(VoiceForRunLanguage, APolishRunKeepsThePlayersStoredLanguage) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "vantro-runlang-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    engine::PlayerPrefs(folder).setString("currentLangCode", "de");
+    {
+        SceneHarness h(SceneHarness::Config{folder, 7, "pl"});
+        EXPECT_EQ(Settings::currentLangCode, "pl");
+        Settings::saveSettings();
+    }
+    EXPECT_EQ(engine::PlayerPrefs(folder).getString("currentLangCode"), "de");
+    {
+        SceneHarness h(SceneHarness::Config{folder, 7, ""});
+        EXPECT_EQ(Settings::currentLangCode, "de");
+        h.run(1.5);
+        h.engine().audio().clearPlayed();
+        h.game().playAudio("voice", "voice_perfect", 1.0f);
+        ASSERT_EQ(h.engine().audio().played().size(), 1u);
+        EXPECT_EQ(h.engine().audio().played()[0].clip, "voice_perfect");
+    }
+    fs::remove_all(folder);
 }
 }  // namespace
