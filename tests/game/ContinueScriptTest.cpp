@@ -51,13 +51,9 @@ TEST(ContinueScript, TheHeadlessGamePlaysTheSameRun) {
     char folder[] = "/tmp/vantro-continue-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string dir = folder;
-    {
-        std::ifstream in(std::string(VANTRO_TEST_SCRIPTS) + "/continue_for_gems.txt");
-        std::ofstream out(dir + "/run.txt");
-        out << "wait 3\n" << in.rdbuf();  // the splash comes first in the real game
-    }
+    // The same file, in the real game with the harness's seed.
     const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --seconds 22 --prefs '" + dir +
-                            "/prefs' --script '" + dir + "/run.txt' --dump-state '" + dir + "/state.json' >'" + dir + "/log.txt' 2>&1";
+                            "/prefs' --script '" + VANTRO_TEST_SCRIPTS + "/continue_for_gems.txt' --dump-state '" + dir + "/state.json' >'" + dir + "/log.txt' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream state(dir + "/state.json");
     const auto j = nlohmann::ordered_json::parse(state, nullptr, false);

@@ -1,6 +1,7 @@
 #include "app/scene/GameScene.h"
 
 #include "app/GameServices.h"
+#include "app/scene/Audio.h"
 #include "app/scene/ContinueDialog.h"
 #include "app/scene/Hud.h"
 #include "app/scene/ModalDialog.h"
@@ -21,7 +22,6 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     controllerObj.setTag("GameController");
     auto& c = controllerObj.addComponent<GameControllerScript>();
     c.translator = services.translator.get();
-    c.audioManager = services.audioManager;
 
     auto& music = scene.create("BackgroundMusic");
     auto& source = music.addComponent<engine::AudioSource>();
@@ -29,6 +29,7 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     source.loop = true;
     source.setVolume(0);
     c.backgroundMusic = &source;
+    buildAudio(scene, c);
 
     auto& canvas = scene.create("Canvas");
     canvas.addComponent<engine::Canvas>();
