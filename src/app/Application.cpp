@@ -47,6 +47,7 @@ void Application::frame(double seconds) {
     engine_->frame(seconds);
     if (bot_) bot_->afterFrame();
     script_->afterFrame();
+    if (afterFrame_) afterFrame_();
 }
 
 void Application::pause(bool paused) { engine_->notifyApplicationPause(paused); }
