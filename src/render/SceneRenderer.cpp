@@ -44,10 +44,9 @@ public:
         if (!t) return;
         SDL_SetTextureColorMod(t->texture, byte(c.r), byte(c.g), byte(c.b));
         SDL_SetTextureAlphaMod(t->texture, byte(c.a));
-        SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(std::ceil(rect.width)),
-                      static_cast<int>(std::ceil(rect.height))};
-        SDL_Rect src{0, 0, std::min(t->width, clip.w), std::min(t->height, clip.h)};
-        SDL_Rect dst{clip.x, clip.y, src.w, src.h};
+        // Cut at the rect's width; a line may hang below its rect (glyphs reach past the size).
+        SDL_Rect src{0, 0, std::min(t->width, static_cast<int>(std::ceil(rect.width))), t->height};
+        SDL_Rect dst{static_cast<int>(rect.x), static_cast<int>(rect.y), src.w, src.h};
         if (src.w > 0 && src.h > 0) SDL_RenderCopy(r_, t->texture, &src, &dst);
     }
     int screenWidth() const override { return v_.width; }
