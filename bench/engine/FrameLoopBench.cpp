@@ -1,6 +1,6 @@
 // The frame loop over a scene of a few hundred objects with running tweens and routines:
 // nanoseconds and heap allocations per steady-state frame.
-#include "AllocationCounter.h"
+#include "common/AllocationCounter.h"
 
 #include "engine/Engine.h"
 #include "engine/Rendering.h"

@@ -42,6 +42,7 @@ bool Application::start(std::string& error) {
 }
 
 void Application::frame(double seconds) {
+    engine_->applyPendingLoad();
     script_->beforeFrame();
     if (bot_) bot_->beforeFrame();
     engine_->frame(seconds);

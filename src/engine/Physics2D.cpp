@@ -18,6 +18,8 @@ constexpr int MAX_STEPS_PER_FRAME = 5;
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 }  // namespace
 
+void followTransform(b2Body& body, const Transform& t);
+
 // Box2D forbids changing the world inside its callbacks: contacts are only recorded here.
 class ContactRecorder : public b2ContactListener {
 public:
@@ -192,8 +194,12 @@ void Rigidbody2D::pushTransform() {
     if (!body_ || !body_->IsEnabled()) return;
     Vec3 p = transform().position();
     float angle = transform().eulerAngles().z * DEG;
-    if (type_ != BodyType::Dynamic || !(p == lastPosition_) || std::abs(angle - lastAngle_) > 1e-6f) {
-        // Kinematic bodies follow their transform; a dynamic one moved by code is teleported.
+    if (type_ == BodyType::Kinematic) {
+        followTransform(*body_, transform());
+        return;
+    }
+    if (!(p == lastPosition_) || std::abs(angle - lastAngle_) > 1e-6f) {
+        // A dynamic or static body moved by code is teleported.
         body_->SetTransform({p.x, p.y}, angle);
         lastPosition_ = p;
         lastAngle_ = angle;
@@ -281,10 +287,34 @@ void Collider2D::rebuildIfScaled() {
 void Collider2D::syncOwnBody() {
     if (!ownBody_) return;
     bool active = isActiveAndEnabled();
-    if (ownBody_->IsEnabled() != active) ownBody_->SetEnabled(active);
+    if (ownBody_->IsEnabled() != active) {
+        ownBody_->SetEnabled(active);
+        if (active) {
+            Vec3 p = transform().position();
+            ownBody_->SetTransform({p.x, p.y}, transform().eulerAngles().z * DEG);
+        }
+    }
     if (!active) return;
-    Vec3 p = transform().position();
-    ownBody_->SetTransform({p.x, p.y}, transform().eulerAngles().z * DEG);
+    followTransform(*ownBody_, transform());
+}
+
+void followTransform(b2Body& body, const Transform& t) {
+    // Kinematic bodies reach their transform by velocity within the step, the way Box2D
+    // moves them cheapest (SetTransform would move every fixture's proxy a second time).
+    // Jumps are teleported.
+    Vec3 p = t.position();
+    float angle = t.eulerAngles().z * DEG;
+    b2Vec2 now = body.GetPosition();
+    float da = std::remainder(angle - body.GetAngle(), 2 * std::numbers::pi_v<float>);
+    b2Vec2 dp{p.x - now.x, p.y - now.y};
+    if (dp.LengthSquared() > 1.0f || std::abs(da) > 0.6f) {
+        body.SetTransform({p.x, p.y}, angle);
+        body.SetLinearVelocity({0, 0});
+        body.SetAngularVelocity(0);
+        return;
+    }
+    body.SetLinearVelocity({dp.x / Physics2D::FIXED_STEP, dp.y / Physics2D::FIXED_STEP});
+    body.SetAngularVelocity(da / Physics2D::FIXED_STEP);
 }
 
 void Collider2D::onEnable() {

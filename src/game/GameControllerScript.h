@@ -210,8 +210,31 @@ public:
     engine::Routine showTutorial();
 
     // ---- Sound ----
+    /// Every sound goes through here: voices are dropped while they are switched off, on the
+    /// Halloween wheel and within a second of the last voice let through.
     void playAudio(const std::string& soundType, const std::string& soundName, float volume);
+    /// Waits `waitFor` seconds of game time, then plays.
     engine::Routine waitAndPlayAudio(float waitFor, std::string soundType, std::string soundName, float volume);
+    void playAudioDelayed(float waitFor, const std::string& soundType, const std::string& soundName, float volume);
+    void backgroundMusicOnOff();
+    void allSoundsMusicOnOff();
+    void turnOnOffSounds(bool turnedOn);
+    void setMusicImage();
+    /// Fades the main music out in `inTime` seconds, then stops it.
+    void MusicPause(float inTime);
+    /// Fades the main music in; it must already be playing to be heard.
+    void MusicUnPause(float inTime);
+    void PlayBackgroundSound();
+    void StopBackgroundSound();
+    void StartHalloweenSound();
+    void StopHalloweenSound();
+    void StartChristmasSound();
+    void StopChristmasSound();
+    /// Vibration requests: this game never vibrates the device.
+    void startVibrateDevice(int timeToVibrate);
+    engine::Routine vibrateDevice(int timeToVibrate);
+    /// The settings panel's SetUpOptions, attached by the panel (empty while there is none).
+    std::function<void()> setUpOptionsHook;
 
     // ---- Menus (filled by the menu screens) ----
     engine::Routine waitAndExitToHomeScreenWithMenu(float waitFor, bool showAds);

@@ -1,6 +1,7 @@
 #include "app/scene/GameScene.h"
 
 #include "app/GameServices.h"
+#include "app/scene/Audio.h"
 #include "app/scene/Hud.h"
 #include "app/scene/WheelAndBall.h"
 #include "engine/Engine.h"
@@ -18,7 +19,6 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     controllerObj.setTag("GameController");
     auto& c = controllerObj.addComponent<GameControllerScript>();
     c.translator = services.translator.get();
-    c.audioManager = services.audioManager;
 
     auto& music = scene.create("BackgroundMusic");
     auto& source = music.addComponent<engine::AudioSource>();
@@ -26,6 +26,7 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     source.loop = true;
     source.setVolume(0);
     c.backgroundMusic = &source;
+    buildAudio(scene, c);
 
     auto& canvas = scene.create("Canvas");
     canvas.addComponent<engine::Canvas>();

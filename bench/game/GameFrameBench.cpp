@@ -1,0 +1,77 @@
+// Frames of the running game: the wheel turning with the ball waiting, and with the ball
+// falling. Reports nanoseconds and heap allocations per frame.
+#include "common/AllocationCounter.h"
+
+#include "app/Application.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "game/GameControllerScript.h"
+#include "progress/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr double FRAME = 1.0 / 60.0;
+
+struct RunningGame {
+    Application app;
+    GameControllerScript* game = nullptr;
+    RunningGame() : app(makeOptions()) {
+        engine::Log::setQuiet(true);
+        std::string error;
+        if (!app.start(error)) throw std::runtime_error(error);
+        app.frame(FRAME);
+        app.frame(FRAME);
+        game = app.engine().scene().findWithTag("GameController")->getComponent<GameControllerScript>();
+        Settings::freePlayWheelName = "Gear";
+        Settings::freePlayWheelColors = 4;
+        Settings::gamesPlayedValue = 10;  // past the tutorial, whose messages start tweens
+        game->restartInFreeplayMode();
+        for (int i = 0; i < 240; ++i) app.frame(FRAME);  // slide-ins and the first ball are done
+    }
+    static Options makeOptions() {
+        Options o;
+        o.headless = true;
+        o.prefsDir = ":memory:";
+        o.seed = 3;
+        return o;
+    }
+};
+
+void BM_WheelTurningBallWaiting(benchmark::State& state) {
+    RunningGame g;
+    const long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        g.app.frame(FRAME);
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["waiting"] = g.game->ball && g.game->ball->getComponent<engine::Rigidbody2D>()->gravityScale() == 0;
+}
+BENCHMARK(BM_WheelTurningBallWaiting)->Unit(benchmark::kMicrosecond);
+
+void BM_BallFalling(benchmark::State& state) {
+    RunningGame g;
+    long long frames = 0, allocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh throw each time: the ball back on top and released.
+        g.game->isGameOver = false;
+        g.game->ball->setActive(true);
+        g.game->ball->setTag("DoNotTriggerAgain");  // falls through without ending the game
+        g.game->ball->transform().setPosition({0, 7, -0.4f});
+        g.game->ball->getComponent<engine::Rigidbody2D>()->setGravityScale(2);
+        state.ResumeTiming();
+        const long long before = g_allocations.load();
+        for (int i = 0; i < 30; ++i) g.app.frame(FRAME);
+        allocs += g_allocations.load() - before;
+        frames += 30;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["us/frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BallFalling)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

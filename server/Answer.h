@@ -1,0 +1,17 @@
+// What an endpoint answers, before it becomes an HTTP response.
+#pragma once
+#include <string>
+
+namespace server {
+
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+
+    /// The reply the game reads as "no reply".
+    static Answer error(int status = 200) { return Answer{status, "error", "text/plain; charset=utf-8"}; }
+    static Answer json(std::string body) { return Answer{200, std::move(body), "application/json"}; }
+};
+
+}  // namespace server

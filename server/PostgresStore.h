@@ -1,0 +1,38 @@
+// Accounts in PostgreSQL (libpqxx), for several server processes sharing one database.
+#pragma once
+#include "server/ConnectionPool.h"
+#include "server/Store.h"
+
+#include <string>
+
+namespace server {
+
+class PostgresStore final : public Store {
+public:
+    /// `schema` is created when missing and used for every statement (search_path).
+    PostgresStore(const std::string& url, const std::string& schema, int connections);
+    ~PostgresStore() override;
+
+    CreateResult createAccount(const NewAccount& account) override;
+    std::optional<AccountAuth> findAccount(const std::string& loginKey) override;
+    RankedEntry updateTotals(std::int64_t accountId, const Totals& totals) override;
+    std::vector<RankingRow> topRows(const TopQuery& query) override;
+    std::vector<RankedEntry> changesSince(std::int64_t afterRev, int limit) override;
+    bool ping() override;
+    std::string kind() const override { return "postgresql"; }
+
+    /// Drops the schema and everything in it (tests clean up with this).
+    void dropSchema();
+
+    struct Connection;
+
+private:
+    template <class Work>
+    auto withConnection(Work&& work);
+
+    std::string url_;
+    std::string schema_;
+    std::unique_ptr<ConnectionPool<Connection>> pool_;
+};
+
+}  // namespace server

@@ -1,0 +1,95 @@
+#include "server/RankingService.h"
+
+#include <nlohmann/json.hpp>
+
+namespace server {
+
+std::int64_t rankingValue(const RankingRow& row, Ranking ranking) {
+    switch (ranking) {
+        case Ranking::Scores: return row.highscore;
+        case Ranking::Richest: return row.gems;
+        case Ranking::Players: return row.gamesPlayed;
+    }
+    return 0;
+}
+
+RankingService::RankingService(Store& store, Clock clock) : store_(store), clock_(std::move(clock)) {
+    index_.setChangeListener([this](const RankedEntry* before, const RankedEntry& after) { onChange(before, after); });
+}
+
+void RankingService::onChange(const RankedEntry* before, const RankedEntry& after) {
+    std::lock_guard lock(cacheMutex_);
+    // Any change may touch rows being read right now, which are not in the cache yet.
+    ++generation_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        const int r = std::get<0>(it->first);
+        const Cached& c = it->second;
+        const bool full = c.rows.size() >= static_cast<size_t>(MAX_RANKING_ROWS);
+        const bool reaches = !full || after.values[r] >= c.cutoff || (before && before->values[r] >= c.cutoff);
+        if (reaches) {
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::vector<RankingRow> RankingService::top(Ranking ranking, OsFilter os, Period period, int limit) {
+    const std::int64_t now = clock_();
+    const Key key{static_cast<int>(ranking), static_cast<int>(os), static_cast<int>(period),
+                  periodBucket(period, now)};
+    std::uint64_t generation;
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) {
+            const auto& rows = it->second.rows;
+            return {rows.begin(), rows.begin() + std::min<size_t>(rows.size(), static_cast<size_t>(limit))};
+        }
+        generation = generation_;
+    }
+    TopQuery q;
+    q.ranking = ranking;
+    q.os = os;
+    q.updatedSince = periodStart(period, now);
+    q.limit = MAX_RANKING_ROWS;
+    Cached fresh;
+    fresh.rows = store_.topRows(q);
+    fresh.cutoff = fresh.rows.empty() ? 0 : rankingValue(fresh.rows.back(), ranking);
+    std::vector<RankingRow> out(fresh.rows.begin(),
+                                fresh.rows.begin() + std::min<size_t>(fresh.rows.size(), static_cast<size_t>(limit)));
+    {
+        // Rows read while an update landed may be stale already: keep them only if none did.
+        std::lock_guard lock(cacheMutex_);
+        if (generation == generation_) {
+            if (cache_.size() > 512) cache_.clear();  // old periods' entries
+            cache_[key] = std::move(fresh);
+        }
+    }
+    return out;
+}
+
+std::string RankingService::reply(const RankingQueryMessage& query) {
+    const auto rows = top(query.ranking, query.os, query.period, query.limit);
+    nlohmann::ordered_json data = nlohmann::ordered_json::object();
+    int place = 0;
+    for (const auto& row : rows) {
+        nlohmann::ordered_json r;
+        r["userid"] = row.login;
+        r["usr"] = row.publicName;
+        r["scr"] = std::to_string(row.highscore);
+        r["gem"] = std::to_string(row.gems);
+        r["ply"] = std::to_string(row.gamesPlayed);
+        r["tme"] = std::to_string(row.playSeconds);
+        r["os"] = platformWireWord(row.os);
+        r["country"] = row.country;
+        data[std::to_string(++place)] = std::move(r);
+    }
+    nlohmann::ordered_json out;
+    out["count"] = rows.size() + 1;
+    out["playerpos"] = index_.placeOf(query.ranking, query.os, query.period, query.ref, clock_());
+    out["data"] = std::move(data);
+    return out.dump();
+}
+
+}  // namespace server

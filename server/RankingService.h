@@ -1,0 +1,55 @@
+// The ranking endpoint: top rows from the store (kept in a small cache that only updates
+// reaching the cached rows invalidate), places from the RankingIndex.
+#pragma once
+#include "server/Answer.h"
+#include "server/RankingIndex.h"
+#include "server/RequestDecoder.h"
+#include "server/Store.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+namespace server {
+
+class RankingService {
+public:
+    using Clock = std::function<std::int64_t()>;  // Unix seconds, UTC
+
+    RankingService(Store& store, Clock clock);
+
+    /// Reads the store's rankings into the index (at start-up) and later updates.
+    size_t catchUp() { return index_.catchUp(store_); }
+    /// An update written by this process.
+    void record(const RankedEntry& entry) { index_.apply(entry); }
+
+    /// The reply of the ranking endpoint (plain JSON).
+    std::string reply(const RankingQueryMessage& query);
+    /// Best first, at most `limit` (<= 100) rows.
+    std::vector<RankingRow> top(Ranking ranking, OsFilter os, Period period, int limit);
+
+    const RankingIndex& index() const { return index_; }
+    std::int64_t now() const { return clock_(); }
+
+private:
+    using Key = std::tuple<int, int, int, std::int64_t>;  // ranking, os, period, bucket
+    struct Cached {
+        std::vector<RankingRow> rows;  // up to 100
+        std::int64_t cutoff = 0;       // value of the last row
+    };
+    void onChange(const RankedEntry* before, const RankedEntry& after);
+
+    Store& store_;
+    Clock clock_;
+    RankingIndex index_;
+    std::mutex cacheMutex_;
+    std::map<Key, Cached> cache_;
+    std::uint64_t generation_ = 0;  // bumped by every invalidating change
+};
+
+std::int64_t rankingValue(const RankingRow& row, Ranking ranking);
+
+}  // namespace server

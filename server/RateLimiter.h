@@ -1,0 +1,33 @@
+// Token buckets by key (an address, an account): `burst` requests at once, then `perMinute`.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace server {
+
+class RateLimiter {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    RateLimiter(double perMinute, double burst) : perSecond_(perMinute / 60.0), burst_(burst) {}
+
+    /// Takes one token for `key`; false when its bucket is empty.
+    bool allow(const std::string& key, Clock::time_point now = Clock::now());
+
+private:
+    struct Bucket {
+        double tokens;
+        Clock::time_point last;
+    };
+    void pruneLocked(Clock::time_point now);
+
+    double perSecond_;
+    double burst_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
+};
+
+}  // namespace server

@@ -1,0 +1,60 @@
+#include "server/ServerLog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace server {
+namespace {
+constexpr size_t FLUSH_ABOVE = 32 * 1024;
+}
+
+void ServerLog::appendLocked(std::string_view text) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[32];
+    const size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &utc);
+    buffer_.append(stamp, n);
+    buffer_.append(text);
+    buffer_ += '\n';
+}
+
+void ServerLog::flushLocked() {
+    if (buffer_.empty()) return;
+    std::fwrite(buffer_.data(), 1, buffer_.size(), stderr);
+    std::fflush(stderr);
+    buffer_.clear();
+}
+
+void ServerLog::line(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    if (sink_) {
+        sink_(text);
+        return;
+    }
+    appendLocked(text);
+    flushLocked();
+}
+
+void ServerLog::access(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    if (sink_) {
+        sink_(text);
+        return;
+    }
+    appendLocked(text);
+    if (buffer_.size() > FLUSH_ABOVE) flushLocked();
+}
+
+void ServerLog::flush() {
+    std::lock_guard lock(mutex_);
+    flushLocked();
+}
+
+void ServerLog::setSink(std::function<void(std::string_view)> sink) {
+    std::lock_guard lock(mutex_);
+    sink_ = std::move(sink);
+}
+
+}  // namespace server

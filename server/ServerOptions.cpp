@@ -1,0 +1,159 @@
+#include "server/ServerOptions.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace server {
+namespace {
+
+bool parsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    port = std::stoi(text);
+    return port <= 65535;
+}
+
+std::optional<std::string> readSaltFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the salt file " + path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string salt = text.str();
+    while (!salt.empty() && (salt.back() == '\n' || salt.back() == '\r' || salt.back() == ' ')) salt.pop_back();
+    return salt;
+}
+
+}  // namespace
+
+bool isUsableSalt(const std::string& salt) {
+    if (salt.size() < 16 || salt.size() > 256) return false;
+    for (char c : salt) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string serverUsage() {
+    return "usage: vantro-server [options]\n"
+           "  --listen HOST:PORT       address to serve (default 127.0.0.1:8765; port 0 picks one)\n"
+           "  --db sqlite:PATH         SQLite file (default sqlite:vantro-server.db in the working folder)\n"
+           "  --db postgresql://...    PostgreSQL database\n"
+           "  --pg-schema NAME         PostgreSQL schema (default public)\n"
+           "  --app-id ID              an application identifier to serve (repeatable; default " +
+           std::string(DEFAULT_APP_ID) +
+           ")\n"
+           "  --newest-version [ID=]V  newest release of ID (default: the last --app-id)\n"
+           "  --salt-file FILE         the integrity-hash salt (or the environment variable " +
+           std::string(SALT_ENVIRONMENT) +
+           ")\n"
+           "  --tls-cert FILE --tls-key FILE   serve HTTPS\n"
+           "  --threads N              request threads (default 128)\n"
+           "  --db-connections N       database connections (default 8)\n"
+           "  --logins-per-minute N    per address (default 30) and --account-logins-per-minute N (10)\n"
+           "  --no-access-log          leave out the per-request lines\n";
+}
+
+ParsedOptions parseServerOptions(const std::vector<std::string>& args,
+                                 const std::function<const char*(const char*)>& getEnv) {
+    ParsedOptions out;
+    ServerConfig c;
+    std::string saltFile;
+    std::vector<std::string> versions;
+    auto fail = [&](std::string message) {
+        out.message = std::move(message);
+        return out;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        auto number = [&](auto& into, double min, double max) {
+            std::string v;
+            if (!value(v)) return false;
+            try {
+                size_t used = 0;
+                const double d = std::stod(v, &used);
+                if (used != v.size() || d < min || d > max) return false;
+                into = static_cast<std::remove_reference_t<decltype(into)>>(d);
+                return true;
+            } catch (...) {
+                return false;
+            }
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            out.message = serverUsage();
+            return out;
+        } else if (a == "--listen") {
+            if (!value(v)) return fail("--listen needs HOST:PORT");
+            const auto colon = v.rfind(':');
+            if (colon == std::string::npos || colon == 0 || !parsePort(v.substr(colon + 1), c.port)) {
+                return fail("--listen needs HOST:PORT, got " + v);
+            }
+            c.host = v.substr(0, colon);
+        } else if (a == "--db") {
+            if (!value(c.db)) return fail("--db needs sqlite:PATH or postgresql://...");
+        } else if (a == "--pg-schema") {
+            if (!value(c.pgSchema)) return fail("--pg-schema needs a name");
+        } else if (a == "--app-id") {
+            if (!value(v) || v.empty()) return fail("--app-id needs an identifier");
+            c.appIds.push_back(v);
+        } else if (a == "--newest-version") {
+            if (!value(v)) return fail("--newest-version needs a version");
+            versions.push_back(v);
+        } else if (a == "--salt-file") {
+            if (!value(saltFile)) return fail("--salt-file needs a file");
+        } else if (a == "--tls-cert") {
+            if (!value(c.tlsCert)) return fail("--tls-cert needs a file");
+        } else if (a == "--tls-key") {
+            if (!value(c.tlsKey)) return fail("--tls-key needs a file");
+        } else if (a == "--threads") {
+            if (!number(c.threads, 4, 4096)) return fail("--threads needs a number from 4 to 4096");
+        } else if (a == "--db-connections") {
+            if (!number(c.dbConnections, 1, 256)) return fail("--db-connections needs a number from 1 to 256");
+        } else if (a == "--logins-per-minute") {
+            if (!number(c.loginsPerMinutePerAddress, 1, 1e9)) return fail("--logins-per-minute needs a number");
+            c.loginBurstPerAddress = c.loginsPerMinutePerAddress;
+        } else if (a == "--account-logins-per-minute") {
+            if (!number(c.loginsPerMinutePerAccount, 1, 1e9)) return fail("--account-logins-per-minute needs a number");
+            c.loginBurstPerAccount = c.loginsPerMinutePerAccount;
+        } else if (a == "--no-access-log") {
+            c.accessLog = false;
+        } else {
+            return fail("unknown option " + a + "\n" + serverUsage());
+        }
+    }
+    for (const auto& v : versions) {
+        const auto eq = v.find('=');
+        const std::string app = eq == std::string::npos ? c.applicationIds().back() : v.substr(0, eq);
+        c.newestVersions[app] = eq == std::string::npos ? v : v.substr(eq + 1);
+    }
+    if (c.tlsCert.empty() != c.tlsKey.empty()) return fail("--tls-cert and --tls-key go together");
+    if (!saltFile.empty()) {
+        std::string error;
+        auto salt = readSaltFile(saltFile, error);
+        if (!salt) return fail(error);
+        c.salt = *salt;
+    } else if (const char* env = getEnv(SALT_ENVIRONMENT)) {
+        c.salt = env;
+    }
+    if (c.salt.empty()) {
+        return fail(std::string("no hash salt: give --salt-file FILE or set ") + SALT_ENVIRONMENT);
+    }
+    if (!isUsableSalt(c.salt)) return fail("the hash salt must be 16 to 256 ASCII letters and digits");
+    out.config = std::move(c);
+    return out;
+}
+
+}  // namespace server

@@ -1,0 +1,98 @@
+// Where accounts and their totals live. One interface, two implementations (SQLite for a
+// single machine, PostgreSQL for several server processes sharing one database); both are
+// safe to call from many request threads at once.
+#pragma once
+#include "server/Rankings.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct NewAccount {
+    std::string login;         // as typed
+    std::string loginKey;      // the login folded to lower case: unique
+    std::string passwordHash;  // argon2id string of the password digest
+    std::string publicName;
+    std::string email;
+    bool newsletter = false;
+    std::string appId;
+    std::int64_t createdAt = 0;  // Unix seconds
+};
+
+struct AccountAuth {
+    std::int64_t id = 0;
+    std::string login;
+    std::string passwordHash;
+};
+
+struct Totals {
+    std::int64_t highscore = 0;
+    std::int64_t gems = 0;
+    std::int64_t gamesPlayed = 0;
+    std::int64_t playSeconds = 0;
+    Platform os = Platform::Android;
+    std::int64_t updatedAt = 0;  // Unix seconds
+};
+
+/// What the ranking index needs of one account; `rev` grows with every update in the store.
+struct RankedEntry {
+    std::int64_t id = 0;
+    Platform os = Platform::Android;
+    std::int64_t values[RANKING_COUNT] = {0, 0, 0};  // by Ranking
+    std::int64_t updatedAt = 0;
+    std::int64_t rev = 0;
+};
+
+/// One ranking row as the leaderboard shows it.
+struct RankingRow {
+    std::string login;
+    std::string publicName;
+    std::int64_t highscore = 0, gems = 0, gamesPlayed = 0, playSeconds = 0;
+    Platform os = Platform::Android;
+    std::string country;
+};
+
+struct TopQuery {
+    Ranking ranking = Ranking::Scores;
+    OsFilter os = OsFilter::All;
+    std::int64_t updatedSince = 0;  // only accounts updated at or after this (0: ever updated)
+    int limit = 20;
+};
+
+/// A failure of the database itself (not of the caller's data).
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    enum class CreateResult { Created, NameTaken };
+    virtual CreateResult createAccount(const NewAccount& account) = 0;
+    virtual std::optional<AccountAuth> findAccount(const std::string& loginKey) = 0;
+    /// Records the totals and returns the account's new index entry.
+    virtual RankedEntry updateTotals(std::int64_t accountId, const Totals& totals) = 0;
+    /// Best first, ties by account age; only accounts that reported totals.
+    virtual std::vector<RankingRow> topRows(const TopQuery& query) = 0;
+    /// Accounts that reported totals with rev > afterRev, in rev order, at most `limit`.
+    virtual std::vector<RankedEntry> changesSince(std::int64_t afterRev, int limit) = 0;
+    /// A cheap round trip for /healthz.
+    virtual bool ping() = 0;
+    virtual std::string kind() const = 0;
+};
+
+/// Opens "sqlite:PATH" or "postgresql://..." (schema: the PostgreSQL schema to use, created
+/// when missing). Throws StoreError.
+std::unique_ptr<Store> openStore(const std::string& url, const std::string& schema = "public",
+                                 int connections = 8);
+
+/// The name of the column a ranking orders by; never built from request text.
+const char* rankingColumn(Ranking r);
+
+}  // namespace server

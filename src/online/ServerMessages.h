@@ -1,0 +1,49 @@
+// Building the game's requests to its server and accepting the server's replies.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace online {
+
+inline constexpr std::string_view ACCOUNT_ENDPOINT = "/activate/mobile_account.php";
+inline constexpr std::string_view LEADERBOARD_ENDPOINT = "/activate/lb.php";
+inline constexpr std::string_view VERSION_ENDPOINT = "/versioncheck/mobile.php";
+inline constexpr std::string_view HOME_PAGE_PATH = "/mobile/vantro/";
+inline constexpr std::string_view PRIVACY_PAGE_PATH = "/mobile/privacy-vantro.html";
+
+/// "https://host" for a bare host; a host given with its scheme (a local
+/// "http://127.0.0.1:8765") is kept. No trailing slash.
+std::string serverBaseUrl(std::string_view host);
+
+/// The URL of a packed request: base + endpoint + "?data=" + form-encoded packed message +
+/// "&aid=" + the application identifier (inserted as it is).
+std::string buildRequestUrl(std::string_view host, std::string_view endpoint,
+                            const nlohmann::ordered_json& message, std::string_view appId);
+
+/// The version query: appid, appver and unique, each form-encoded, nothing packed.
+std::string buildVersionCheckUrl(std::string_view host, std::string_view appId,
+                                 std::string_view appVersion, std::string_view unique);
+
+enum class ReplyPacking { Packed, Plain };
+
+struct ServerReply {
+    enum class Kind {
+        None,     // transport error, "error", empty, or text that does not unpack
+        NotJson,  // text that does not start with "{" or does not parse as an object
+        Json,
+    };
+    Kind kind = Kind::None;
+    std::string text;              // the (unpacked) reply text
+    nlohmann::ordered_json json;   // the object when kind is Json
+
+    bool hasReply() const { return kind != Kind::None; }
+    bool isJson() const { return kind == Kind::Json; }
+};
+
+/// Accepts a reply: `transportError` is the HTTP facility's error text ("" on success).
+ServerReply acceptReply(std::string_view transportError, std::string_view body,
+                        ReplyPacking packing);
+
+}  // namespace online

@@ -1,0 +1,97 @@
+// vantro-server started as a program: refuses to run without a salt, serves, and stops
+// cleanly on SIGTERM.
+#include "TestStores.h"
+
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Child {
+    pid_t pid = -1;
+    std::string logPath;
+};
+
+Child start(const std::vector<std::string>& args, const std::string& dir, bool withSalt) {
+    Child c;
+    c.logPath = dir + "/server.log";
+    c.pid = fork();
+    if (c.pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        std::freopen(c.logPath.c_str(), "w", stderr);
+        if (!withSalt) unsetenv("VANTRO_HASH_SALT");
+        std::vector<std::string> all = {VANTRO_SERVER_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(VANTRO_SERVER_BINARY, argv.data());
+        _exit(127);
+    }
+    return c;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int waitExit(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(ServerProcess, RefusesToStartWithoutASalt) {
+    testing_support::TempDir dir;
+    Child c = start({"--listen", "127.0.0.1:0"}, dir.path(), false);
+    EXPECT_EQ(waitExit(c.pid, 5s), 2);
+    EXPECT_NE(readFile(c.logPath).find("no hash salt"), std::string::npos);
+}
+
+TEST(ServerProcess, ServesAndStopsOnSigterm) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
+    int port = 0;
+    const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
+    for (int i = 0; i < 500 && port == 0; ++i) {
+        std::smatch m;
+        const std::string log = readFile(c.logPath);
+        if (std::regex_search(log, m, serving)) port = std::stoi(m[1]);
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_NE(port, 0) << readFile(c.logPath);
+    httplib::Client client("127.0.0.1", port);
+    auto res = client.Get("/healthz");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "ok");
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c.pid, 10s), 0);
+    const std::string log = readFile(c.logPath);
+    EXPECT_NE(log.find("stopping on signal 15"), std::string::npos) << log;
+    EXPECT_NE(log.find("access 127.0.0.1 GET /healthz 200"), std::string::npos) << log;
+    EXPECT_TRUE(std::ifstream(dir.path() + "/vantro-server.db").good()) << "the default store is a file in the working folder";
+}
+
+}  // namespace

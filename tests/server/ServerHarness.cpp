@@ -1,0 +1,134 @@
+#include "ServerHarness.h"
+
+#include "engine/Http.h"
+#include "online/Crypt.h"
+#include "online/MessagePacking.h"
+
+#include <chrono>
+
+namespace testing_support {
+
+using nlohmann::ordered_json;
+
+server::ServerConfig ServerHarness::defaultConfig() {
+    server::ServerConfig c;
+    c.port = 0;
+    c.salt = TEST_SALT;
+    c.passwordLimits = server::PasswordHasher::Limits::fastForTests();
+    c.threads = 16;
+    c.feedIntervalSeconds = 0.05;
+    c.newestVersions[TEST_APP] = "1.9.1.0";
+    return c;
+}
+
+ServerHarness::ServerHarness(server::Store& store, server::ServerConfig config) : config_(std::move(config)) {
+    log_.setSink([this](std::string_view line) {
+        std::lock_guard lock(logMutex_);
+        lines_.emplace_back(line);
+    });
+    game_ = std::make_unique<server::GameServer>(store, config_, log_, [this] { return now_.load(); });
+    port_ = game_->bind();
+    thread_ = std::thread([this] { game_->run(); });
+    while (!game_->isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+ServerHarness::~ServerHarness() {
+    game_->stop();
+    thread_.join();
+}
+
+Reply ServerHarness::get(const std::string& pathAndQuery) {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(10);
+    auto res = client.Get(pathAndQuery.c_str());
+    if (!res) return {};
+    return {res->status, res->body};
+}
+
+Reply ServerHarness::account(const ordered_json& message, const std::string& aid) {
+    return get("/activate/mobile_account.php?data=" + engine::Http::formEncode(online::CryptSimple(message.dump())) +
+               "&aid=" + aid);
+}
+
+std::string ServerHarness::accountStatus(const ordered_json& message) {
+    const Reply r = account(message);
+    if (r.status != 200 || r.body == "error") return "";
+    auto text = online::tryDecryptSimple(r.body);
+    if (!text) return "<not packed>";
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object() || !j.contains("status")) return "<no status>";
+    return j["status"].get<std::string>();
+}
+
+std::string ServerHarness::signup(const std::string& login, const std::string& password,
+                                  const std::string& publicName, const std::string&) {
+    ordered_json m;
+    m["op"] = "signup";
+    m["nuid"] = login;
+    m["npwd"] = online::GetSha256HashOnly(password);
+    m["npub"] = publicName;
+    m["nema"] = "";
+    m["nnws"] = "0";
+    m["naid"] = TEST_APP;
+    return accountStatus(m);
+}
+
+ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr, long long gem,
+                           long long ply, long long tme, const std::string& os, const std::string& salt) {
+    ordered_json m;
+    m["op"] = "logupd";
+    m["uid"] = login;
+    m["pwd"] = online::GetSha256HashOnly(password);
+    m["scr"] = scr;
+    m["gem"] = gem;
+    m["ply"] = ply;
+    m["tme"] = tme;
+    m["os"] = os;
+    m["aid"] = TEST_APP;
+    m["hsh"] = online::integrityHash(scr, gem, ply, salt);
+    return m;
+}
+
+std::string ServerHarness::logupd(const std::string& login, const std::string& password, long long scr,
+                                  long long gem, long long ply, long long tme, const std::string& os,
+                                  const std::string& salt) {
+    return accountStatus(logupdMessage(login, password, scr, gem, ply, tme, os, salt));
+}
+
+ordered_json rankingMessage(const std::string& lbt, const std::string& os, const std::string& period, long long ref,
+                            int lmt) {
+    ordered_json m;
+    m["aid"] = TEST_APP;
+    m["lbt"] = lbt;
+    m["lmt"] = lmt;
+    m["os"] = os;
+    m["for"] = period;
+    m["ref"] = ref;
+    return m;
+}
+
+Reply ServerHarness::rankingRaw(const std::string& text, const std::string& aid, bool pack) {
+    const std::string data = pack ? online::CryptSimple(text) : text;
+    return get("/activate/lb.php?data=" + engine::Http::formEncode(data) + "&aid=" + aid);
+}
+
+nlohmann::json ServerHarness::ranking(const std::string& lbt, const std::string& os, const std::string& period,
+                                      long long ref, int lmt) {
+    const Reply r = rankingRaw(rankingMessage(lbt, os, period, ref, lmt).dump());
+    auto j = nlohmann::json::parse(r.body, nullptr, false);
+    return j.is_discarded() ? nlohmann::json() : j;
+}
+
+std::vector<std::string> ServerHarness::logLines() {
+    std::lock_guard lock(logMutex_);
+    return lines_;
+}
+
+bool ServerHarness::logContains(const std::string& text) {
+    for (const auto& l : logLines()) {
+        if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,58 @@
+#include "TestStores.h"
+
+#include "server/PostgresStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace testing_support {
+
+std::string randomHex(int bytes) {
+    std::random_device rd;
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned v = rd() & 0xFF;
+        out += hex[v >> 4];
+        out += hex[v & 15];
+    }
+    return out;
+}
+
+TempDir::TempDir() {
+    path_ = (std::filesystem::temp_directory_path() / ("vantro-test-" + randomHex(8))).string();
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+TestStore::TestStore(const std::string& kind) {
+    if (kind == "sqlite") {
+        url_ = "sqlite:" + dir_.path() + "/accounts.db";
+        store_ = server::openStore(url_);
+        return;
+    }
+    const char* pg = std::getenv("VANTRO_TEST_PG");
+    if (!pg || !*pg) {
+        skipReason_ = "VANTRO_TEST_PG is not set (scripts/run-tests starts a PostgreSQL cluster and sets it)";
+        return;
+    }
+    url_ = pg;
+    schema_ = "test_" + randomHex(8);  // parallel tests never share tables
+    store_ = server::openStore(url_, schema_, 4);
+}
+
+TestStore::~TestStore() {
+    if (auto* pg = dynamic_cast<server::PostgresStore*>(store_.get())) {
+        try {
+            pg->dropSchema();
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace testing_support

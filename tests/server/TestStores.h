@@ -1,0 +1,41 @@
+// Stores for tests: a fresh SQLite file in its own folder, or a fresh schema in the
+// PostgreSQL test database named by VANTRO_TEST_PG (dropped again afterwards).
+#pragma once
+#include "server/Store.h"
+
+#include <memory>
+#include <string>
+
+namespace testing_support {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class TestStore {
+public:
+    /// kind: "sqlite" or "postgresql". For PostgreSQL without VANTRO_TEST_PG, store() is null
+    /// and skipReason() says why.
+    explicit TestStore(const std::string& kind);
+    ~TestStore();
+    server::Store* store() { return store_.get(); }
+    const std::string& skipReason() const { return skipReason_; }
+    /// The address a second server process would be given.
+    std::string url() const { return url_; }
+    std::string schema() const { return schema_; }
+
+private:
+    TempDir dir_;
+    std::string url_, schema_ = "public", skipReason_;
+    std::unique_ptr<server::Store> store_;
+};
+
+std::string randomHex(int bytes);
+
+}  // namespace testing_support
