@@ -189,6 +189,29 @@ public:
     /// High-score gift for a new best score.
     static int highScoreGift(int score);
 
+    // ---- Dialog answers, continue questions, store and video entries, spinner ----
+    /// The result method of the game's own dialogs (defined with the dialog, in src/ui).
+    void ModalResult(const std::string& id, const std::string& btn, const std::string& param);
+    /// ModalResult as a dialog's result method.
+    std::function<void(const std::string&, const std::string&, const std::string&)> modalResultMethod();
+    void buyContinue(const std::string& priceTxt);
+    void askForAD(const std::string& askStore);
+    void continueBonusClick();
+    void InternetForAdsIsNotAvailable(const std::string& action, const std::string& defaultMessage);
+    void ShowLoadingSpinner(bool SpinUntilDone);
+    void CloseLoadingSpinner();
+    /// The component on `continueDialog` (null when the scene has none).
+    ContinueController* continueController() const;
+    /// The gem store on a tab (-1: none in particular) and the rewarded videos. They reach
+    /// their screens through these hooks; without them a store does not open and the video
+    /// service counts as absent.
+    void showStore(int tab);
+    void showRewardedAdd(const std::string& rewardType);
+    std::function<void(int)> storeHook;
+    std::function<void(const std::string&)> rewardedVideoHook;
+    /// After a refused video for a continue: buy one for gems, or visit the store when short.
+    void showGemOffer();
+
     // ---- HUD ----
     void updateScoreText();
     void updateGemsText();

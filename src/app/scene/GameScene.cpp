@@ -2,7 +2,10 @@
 
 #include "app/GameServices.h"
 #include "app/scene/Audio.h"
+#include "app/scene/ContinueDialog.h"
 #include "app/scene/Hud.h"
+#include "app/scene/ModalDialog.h"
+#include "app/scene/Spinner.h"
 #include "app/scene/WheelAndBall.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
@@ -33,5 +36,9 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
 
     buildWheelAndBall(scene, c);
     buildHud(scene, canvas, c);
+    // Drawn over the HUD in this order: the continue dialog, the question, the spinner.
+    buildContinueDialog(scene, canvas, c);
+    buildModalDialog(scene, canvas, c);
+    buildSpinner(scene, canvas, c);
     return c;
 }
