@@ -33,10 +33,11 @@ void GameControllerScript::awake() {
 }
 
 void GameControllerScript::start() {
-    // Seasonal themes pick their own wheel when they apply; until they exist the player's own
-    // wheel and background are loaded.
-    loadWheelTheme(Settings::getColorsForWheelInCurrentMode(), Settings::getWheelNameInCurrentMode());
-    setBgForWheelTheme(Settings::freePlayWheelTheme);
+    // A seasonal theme only changes the look: the player's own choices stay stored.
+    if (!applySeasonalTheme()) {
+        loadWheelTheme(Settings::getColorsForWheelInCurrentMode(), Settings::getWheelNameInCurrentMode());
+        setBgForWheelTheme(Settings::freePlayWheelTheme);
+    }
 
     showContinue(false);
     updateGemsText();

@@ -123,8 +123,6 @@ public:
         std::function<void(bool)> showMenusAfterGame;
         std::function<void(bool)> hideLevelMenu, hideStageMenu;
         std::function<void()> loadFreePlayModeLikeSettings;
-        std::function<void(const std::string&)> setBgForWheelTheme;
-        std::function<void()> rescaleBackground;
         std::function<engine::GameObject*()> modalObject;
         std::function<void()> closeModal;
     } menuHooks;
@@ -231,6 +229,19 @@ public:
     void showAchievementInfo(const std::string& achievement, int achievementType);
     void showMessageInfo(const std::string& informationTxt, float timeVisible);
     engine::Routine showTutorial();
+
+    // ---- Themes and seasons (Themes.cpp; setBgForWheelTheme is with the menus below) ----
+    /// The summer, back-to-school, Halloween and Christmas checks of the scene start, in
+    /// that order; true when one of them applied its theme.
+    bool applySeasonalTheme();
+    /// Gems, continue and story texts: grey on the school theme, orange at Halloween and
+    /// Christmas, white elsewhere. In free play only the background theme counts.
+    engine::Color GetHudTextColor(bool isfreeplay) const;
+    /// The big level-up message's colour for the current wheel.
+    engine::Color GetLevelUpTextColor() const;
+    /// Recolours the free-play HUD and the free-play selector (nothing unless `isfreeplay`).
+    void updateHUDTextColors(bool isfreeplay);
+    void StartStopChristmasSantaAnim(bool start);
 
     // ---- Sound ----
     /// Every sound goes through here: voices are dropped while they are switched off, on the

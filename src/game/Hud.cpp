@@ -22,9 +22,6 @@ engine::Text* firstChildText(engine::Text* t) {
     if (!t || t->transform().childCount() == 0) return nullptr;
     return t->transform().child(0)->gameObject().getComponent<engine::Text>();
 }
-// Text colours of the HUD follow the theme once themes colour it; white until then.
-engine::Color hudTextColor() { return Constants::colorDefaultHUDText; }
-engine::Color levelUpTextColor() { return Constants::colorDefaultHUDText; }
 }  // namespace
 
 void GameControllerScript::updateScoreText() {
@@ -36,9 +33,9 @@ void GameControllerScript::updateScoreText() {
 void GameControllerScript::updateGemsText() {
     if (gemsText) {
         gemsText->text = std::to_string(Settings::gemsValue);
-        gemsText->color = hudTextColor();
+        gemsText->color = GetHudTextColor(false);
     }
-    if (continueText) continueText->color = hudTextColor();
+    if (continueText) continueText->color = GetHudTextColor(false);
     if (gemsImage && gemsImage->gameObject().activeInHierarchy())
         Tweens::animateCollectibleWithPunch(gemsImage->gameObject(), 0.7f, "2000", 0);
 }
@@ -59,7 +56,7 @@ void GameControllerScript::updateLevelText() {
 void GameControllerScript::updateContinueText() {
     if (!continueText || !continueText->gameObject().activeInHierarchy()) return;
     continueText->text = std::to_string(Settings::bonusContinueCount);
-    continueText->color = hudTextColor();
+    continueText->color = GetHudTextColor(false);
 }
 
 void GameControllerScript::updatePercentageForStoryMode(int newValue) {
@@ -98,12 +95,12 @@ void GameControllerScript::resetStoryModeHUD() {
         for (engine::Transform* t : HUDStars->transform().children())
             if (auto* img = t->gameObject().getComponent<engine::Image>()) img->color = Constants::goldStarColorGrayed;
     if (percentageInStoryText) {
-        percentageInStoryText->color = hudTextColor();
-        if (auto* inner = firstChildText(percentageInStoryText)) inner->color = hudTextColor();
+        percentageInStoryText->color = GetHudTextColor(false);
+        if (auto* inner = firstChildText(percentageInStoryText)) inner->color = GetHudTextColor(false);
         percentageInStoryText->text = "0%";
     }
-    if (gemsText) gemsText->color = hudTextColor();
-    if (continueText) continueText->color = hudTextColor();
+    if (gemsText) gemsText->color = GetHudTextColor(false);
+    if (continueText) continueText->color = GetHudTextColor(false);
 }
 
 namespace {
@@ -159,6 +156,7 @@ void GameControllerScript::showFreePlayHUD(float) {
         slideInX(tw, *stats->transform().child(i), fromX, 0.5f + 0.1f * static_cast<float>(i), onStart);
     }
     if (stats->transform().childCount() == 0) stats->setActive(true);
+    updateHUDTextColors(true);
 }
 
 void GameControllerScript::showNewLevelInfo(const std::string& changeText, float displayForSeconds) {
@@ -176,7 +174,7 @@ void GameControllerScript::showNewLevelInfo(const std::string& changeText, float
     engine::GameObject* obj = levelUpText;
     tw.punchScale(t, {1, 1, 0}, 1.0f, 3, 0.5f)->setDelay(0.2f).onStart([obj] { obj->setActive(true); });
     if (text) {
-        text->color = levelUpTextColor();
+        text->color = GetLevelUpTextColor();
         engine::fade(tw, *text, 0.0f, 0.4f)->setDelay(displayForSeconds + 0.3f);
     }
     tw.moveY(t, 7.0f, 1.0f)->setEase(engine::Ease::InBack).setDelay(displayForSeconds - 0.5f).onComplete([this, obj] { resetLevelTextpos(obj); });

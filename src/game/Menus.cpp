@@ -53,16 +53,8 @@ void GameControllerScript::loadFreePlayModeLikeSettings() {
     if (!Settings::freePlayWheelName.empty()) loadWheelTheme(Settings::getColorsForWheelInCurrentMode(), Settings::freePlayWheelName);
 }
 
-void GameControllerScript::setBgForWheelTheme(const std::string& wheelType) {
-    if (menuHooks.setBgForWheelTheme) menuHooks.setBgForWheelTheme(wheelType);
-}
-
 void GameControllerScript::saveStars(int score) {
     Settings::setStarsForStage(Settings::getWheelNameInCurrentMode(), Settings::getColorsForWheelInCurrentMode(), score);
-}
-
-void GameControllerScript::rescaleBackground() {
-    if (menuHooks.rescaleBackground) menuHooks.rescaleBackground();
 }
 
 engine::GameObject* GameControllerScript::modalObject() const {
