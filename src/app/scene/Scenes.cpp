@@ -81,6 +81,8 @@ void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out) {
     overlays["infoBar"] = shown(c->achievementInfoImage);
     overlays["HUDStats"] = shown(c->HUDStats);
     overlays["HUDStoryMode"] = shown(c->HUDStoryMode);
+    overlays["results"] = shown(c->HUDWonGame);
+    overlays["store"] = shown(c->StoreController);
     out["overlays"] = overlays;
     dumpAudio(engine, out);
 }
