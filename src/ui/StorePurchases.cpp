@@ -1,6 +1,7 @@
 // Every gem payment the store makes: its own items, and the colour levels, the free-play mode
-// and the free-play items the menus buy through it. Purchases change Settings in memory; the
-// next save of the player state writes them.
+// and the free-play items the menus buy through it. A purchase is saved at once: the counters
+// are written at the next game over, so paid gems would otherwise reach the store without
+// the item they paid for.
 #include "ui/StoreController.h"
 
 #include "engine/Engine.h"
@@ -16,6 +17,7 @@ constexpr const char* CREDITS_ITEM = "10 CREDITS";
 }  // namespace
 
 bool StoreController::buyIfPossible(int stagePrice) {
+    // -1 is "no price": taking it would give a gem.
     if (stagePrice < 0 || Settings::gemsValue < stagePrice) return false;
     Settings::gemsValue -= stagePrice;
     if (gameController) gameController->updateGemsText();
@@ -89,6 +91,7 @@ void StoreController::buyOrSellItem(engine::GameObject* item, const std::string&
     if (Settings::isFreePlayItemUnlocked(itemName, isBG) || itemPrice == -1) return;
     if (buyIfPossible(itemPrice)) {
         Settings::unlockFreePlayItem(itemName, isBG);
+        Settings::saveSettings();
         setPriceForItem(item, itemName, itemPrice, isBG);
         buyAnimation(&item->transform());
     } else {
@@ -102,6 +105,8 @@ void StoreController::buyOrSellStage(engine::GameObject*, const std::string&, in
 void StoreController::buyCredits(engine::GameObject* item, int howMany, int stagePrice) {
     if (buyIfPossible(stagePrice)) {
         if (gameController) gameController->continueAddDel(howMany);
+        else Settings::bonusContinueCount += howMany;
+        Settings::saveSettings();
         buyAnimation(item ? &item->transform() : nullptr);
     } else {
         notEnoughGems();
@@ -111,6 +116,7 @@ void StoreController::buyCredits(engine::GameObject* item, int howMany, int stag
 void StoreController::buyColorFromOutside(const std::string& stageName, int whichColors, engine::GameObject* itemClicked) {
     if (buyIfPossible(Settings::getStageColorsPrice(stageName))) {
         Settings::unlockColors(stageName, whichColors);
+        Settings::saveSettings();
         buyAnimation(itemClicked ? &itemClicked->transform() : nullptr);
     } else {
         notEnoughGems();
@@ -120,6 +126,7 @@ void StoreController::buyColorFromOutside(const std::string& stageName, int whic
 void StoreController::buyStageFromOutside(const std::string& stageName, engine::Transform* btnToAnimate) {
     if (buyIfPossible(Settings::getStagePrice(stageName))) {
         Settings::unlockLevel(stageName);
+        Settings::saveSettings();
         buyAnimation(btnToAnimate);
     } else {
         notEnoughGems();
@@ -130,6 +137,7 @@ bool StoreController::buyFreePlayFromOutside(const std::string& itemName, bool i
     if (Settings::isFreePlayItemUnlocked(itemName, isBG)) return false;
     if (buyIfPossible(Settings::getItemPrice(itemName, isBG))) {
         Settings::unlockFreePlayItem(itemName, isBG);
+        Settings::saveSettings();
         buyAnimation(btnToAnimate);
         return true;
     }

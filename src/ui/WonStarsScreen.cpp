@@ -52,7 +52,6 @@ void WonStarsScreen::showWonMessageWithStars(int scoreValue) {
     }
     gemsWon = grade.gems;
     creditsWon = grade.continues;
-    // In memory only: the next save of the player state writes them.
     Settings::gemsValue += gemsWon;
     Settings::bonusContinueCount += creditsWon;
 
@@ -62,6 +61,9 @@ void WonStarsScreen::showWonMessageWithStars(int scoreValue) {
         Settings::unlockFreePlayItem(stage, false);
         Settings::unlockFreePlayItem(stage, true);
     }
+    // Saved at once with the stars of this game: the game over before this screen saved the
+    // counters only, and nothing else saves before the next game or the application's pause.
+    Settings::saveSettings();
 
     setBigMessage(tr(grade.messageKey));
     startRoutine(Congratulate(grade.messageDelay, grade.voice));

@@ -64,6 +64,7 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
 
     auto& results = rect(s, "ResultsPanel", screen, {0, 90}, {600, 200});
     results.addComponent<engine::CanvasGroup>();
+    won.ResultsPanel = &results;
     image(s, "gemsResultsIcon", results, {-230, 45}, {64, 64}, "Sprites/gem").raycastTarget = false;
     b.label(results, "gemsResultsLabel", {-40, 45}, 34, "GUI.RESULTS.GEMSWON", {300, 60}).alignment = engine::TextAlign::Left;
     won.gemsResults = &text(s, "gemsResults", results, {220, 45}, 48, "0", {140, 70});
