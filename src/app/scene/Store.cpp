@@ -59,7 +59,8 @@ struct Builder {
         text(s, "Price", buySell, {-12, 0}, 24, "", {size.x - 60, 36}).alignment = engine::TextAlign::Right;
         image(s, "Icon", buySell, {size.x / 2 - 30, 0}, {30, 30}, "Sprites/gem").raycastTarget = false;
         engine::GameObject* self = &o;
-        b.addListener([this, self] { store.buy(self); });
+        StoreController* st = &store;  // the builder is gone when the button is pressed
+        b.addListener([st, self] { st->buy(self); });
         return o;
     }
 
