@@ -97,7 +97,7 @@ int seed(const Args& a) {
         pqxx::connection c(db);
         pqxx::work w(c);
         w.exec("SET LOCAL search_path TO " + w.quote_name(schema));
-        std::string sql = std::string("INSERT INTO accounts ") + COLUMNS + " " + seedSelect("g", now) +
+        std::string sql = std::string("INSERT INTO accounts ") + COLUMNS + " " + seedSelect("(g::bigint)", now) +
                           " FROM generate_series(1, " + std::to_string(n) + ") AS g";
         replaceAll(sql, ":hash", w.quote(hash));
         replaceAll(sql, ":false", "false");
