@@ -19,7 +19,7 @@ test: build
 	@scripts/run-tests $(BUILD)
 
 sanitize:
-	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DVANTRO_BUILD_BENCH=OFF"
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DVANTRO_BUILD_BENCH=OFF"
 
 bench:
 	@scripts/setup --bench

@@ -42,11 +42,15 @@ bool Application::start(std::string& error) {
 }
 
 void Application::frame(double seconds) {
-    script_->beforeFrame();
+    engine_->applyPendingLoad();
+    // Scripted input begins once the splash has handed over to the game.
+    const bool scripted = engine_->scene().name() != "splash";
+    if (scripted) script_->beforeFrame();
     if (bot_) bot_->beforeFrame();
     engine_->frame(seconds);
     if (bot_) bot_->afterFrame();
-    script_->afterFrame();
+    if (scripted) script_->afterFrame();
+    if (afterFrame_) afterFrame_();
 }
 
 void Application::pause(bool paused) { engine_->notifyApplicationPause(paused); }

@@ -26,11 +26,13 @@ void GameServices::open(engine::Engine& engine, const std::string& prefsFolder) 
         tr->SwitchLanguage(code.empty() ? "SYS" : code);
         if (!runLang.empty()) tr->overrideLanguageForRun(runLang);
     };
+    Settings::languageCodeToStore = [tr] { return tr->languageCodeToStore(); };
 }
 
 GameServices::~GameServices() {
     Settings::attachStore(nullptr, nullptr, nullptr);
     Settings::applyLanguage = nullptr;
+    Settings::languageCodeToStore = nullptr;
     prefs.reset();
     credentials.reset();
     if (!scratchFolder.empty()) {

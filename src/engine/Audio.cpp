@@ -23,6 +23,8 @@ void Audio::setDevice(AudioDevice* device) {
 }
 
 void Audio::record(const AudioSource& source, const std::string& clip, float volume, bool oneShot) {
+    // A long session keeps the most recent sounds only.
+    if (played_.size() >= MAX_RECORDED) played_.erase(played_.begin(), played_.begin() + MAX_RECORDED / 2);
     played_.push_back({time_.realtimePrecise(), time_.timePrecise(), source.gameObject().name(), clip, volume, oneShot});
 }
 

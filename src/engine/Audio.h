@@ -44,7 +44,8 @@ public:
     void setDevice(AudioDevice* device);  // null: record only
     AudioDevice* device() const { return device_; }
 
-    /// Everything asked to play, audible or not (tests read this).
+    static constexpr size_t MAX_RECORDED = 20000;
+    /// What was asked to play, audible or not, the latest MAX_RECORDED (tests read this).
     const std::vector<PlayedSound>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
     void record(const AudioSource& source, const std::string& clip, float volume, bool oneShot);

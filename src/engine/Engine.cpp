@@ -38,12 +38,15 @@ void Engine::doLoad(const std::string& name) {
 
 Camera* Engine::mainCamera() { return scene_ ? scene_->findObjectOfType<Camera>() : nullptr; }
 
+void Engine::applyPendingLoad() {
+    if (pendingLoad_.empty() || inFrame_) return;
+    std::string name;
+    name.swap(pendingLoad_);
+    doLoad(name);
+}
+
 void Engine::frame(double realSeconds) {
-    if (!pendingLoad_.empty()) {
-        std::string name;
-        name.swap(pendingLoad_);
-        doLoad(name);
-    }
+    applyPendingLoad();
     inFrame_ = true;
     time_.advance(realSeconds);
     const float dt = time_.deltaTime();
@@ -53,6 +56,7 @@ void Engine::frame(double realSeconds) {
     scene_->runUpdates();
     routines_.resumeDue();
     tweens_.advance(dt);
+    http_.poll();
     for (auto& poll : pollers_) poll();
     scene_->collectDestroyed();
     input_.endFrame();

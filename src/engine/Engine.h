@@ -7,6 +7,7 @@
 #pragma once
 #include "engine/Audio.h"
 #include "engine/EventSystem.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "engine/Platform.h"
@@ -50,6 +51,7 @@ public:
     Platform& platform() { return platform_; }
     Random& random() { return random_; }
     Screen& screen() { return screen_; }
+    Http& http() { return http_; }
 
     // Scenes
     using SceneBuilder = std::function<void(Scene&)>;
@@ -57,6 +59,8 @@ public:
     /// Loads at once (start-up, tests) or, from inside a frame, at the start of the next one.
     void loadScene(const std::string& name);
     Scene* currentScene() { return scene_.get(); }
+    /// Loads a scene asked for during the last frame now, before input for the next is set.
+    void applyPendingLoad();
     Scene& scene() { return *scene_; }
     /// The first active camera of the scene.
     Camera* mainCamera();
@@ -88,6 +92,7 @@ private:
     Tweens tweens_;
     Physics2D physics_;
     Screen screen_;
+    Http http_;
     EventSystem events_{*this};
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;  // last member: its objects use the services above

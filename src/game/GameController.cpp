@@ -1,6 +1,7 @@
 // Life cycle of the game controller and the flows that start and restart games.
 #include "game/GameControllerScript.h"
 
+#include "game/ContinueController.h"
 #include "game/Overlay.h"
 
 #include "engine/Engine.h"
@@ -95,6 +96,7 @@ void GameControllerScript::RestartGame(bool isFromContinue) {
     }
     if (isFromContinue && isContinuePossible) {
         // The continue dialog opens; the game waits for the player's choice.
+        if (ContinueController* cc = continueController()) cc->showContinue();
         return;
     }
     setRotationValue(INITIAL_ROTATION_ANGLE, false);

@@ -189,6 +189,29 @@ public:
     /// High-score gift for a new best score.
     static int highScoreGift(int score);
 
+    // ---- Dialog answers, continue questions, store and video entries, spinner ----
+    /// The result method of the game's own dialogs (defined with the dialog, in src/ui).
+    void ModalResult(const std::string& id, const std::string& btn, const std::string& param);
+    /// ModalResult as a dialog's result method.
+    std::function<void(const std::string&, const std::string&, const std::string&)> modalResultMethod();
+    void buyContinue(const std::string& priceTxt);
+    void askForAD(const std::string& askStore);
+    void continueBonusClick();
+    void InternetForAdsIsNotAvailable(const std::string& action, const std::string& defaultMessage);
+    void ShowLoadingSpinner(bool SpinUntilDone);
+    void CloseLoadingSpinner();
+    /// The component on `continueDialog` (null when the scene has none).
+    ContinueController* continueController() const;
+    /// The gem store on a tab (-1: none in particular) and the rewarded videos. They reach
+    /// their screens through these hooks; without them a store does not open and the video
+    /// service counts as absent.
+    void showStore(int tab);
+    void showRewardedAdd(const std::string& rewardType);
+    std::function<void(int)> storeHook;
+    std::function<void(const std::string&)> rewardedVideoHook;
+    /// After a refused video for a continue: buy one for gems, or visit the store when short.
+    void showGemOffer();
+
     // ---- HUD ----
     void updateScoreText();
     void updateGemsText();
@@ -210,8 +233,31 @@ public:
     engine::Routine showTutorial();
 
     // ---- Sound ----
+    /// Every sound goes through here: voices are dropped while they are switched off, on the
+    /// Halloween wheel and within a second of the last voice let through.
     void playAudio(const std::string& soundType, const std::string& soundName, float volume);
+    /// Waits `waitFor` seconds of game time, then plays.
     engine::Routine waitAndPlayAudio(float waitFor, std::string soundType, std::string soundName, float volume);
+    void playAudioDelayed(float waitFor, const std::string& soundType, const std::string& soundName, float volume);
+    void backgroundMusicOnOff();
+    void allSoundsMusicOnOff();
+    void turnOnOffSounds(bool turnedOn);
+    void setMusicImage();
+    /// Fades the main music out in `inTime` seconds, then stops it.
+    void MusicPause(float inTime);
+    /// Fades the main music in; it must already be playing to be heard.
+    void MusicUnPause(float inTime);
+    void PlayBackgroundSound();
+    void StopBackgroundSound();
+    void StartHalloweenSound();
+    void StopHalloweenSound();
+    void StartChristmasSound();
+    void StopChristmasSound();
+    /// Vibration requests: this game never vibrates the device.
+    void startVibrateDevice(int timeToVibrate);
+    engine::Routine vibrateDevice(int timeToVibrate);
+    /// The settings panel's SetUpOptions, attached by the panel (empty while there is none).
+    std::function<void()> setUpOptionsHook;
 
     // ---- Menus (filled by the menu screens) ----
     engine::Routine waitAndExitToHomeScreenWithMenu(float waitFor, bool showAds);

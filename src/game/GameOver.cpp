@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/Tweens.h"
+#include "ui/ModalController.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 
@@ -18,6 +19,10 @@ int GameControllerScript::gamesPlayedMilestoneGift(int gamesPlayed) {
     for (auto [games, gems] : MILESTONES)
         if (games == gamesPlayed) return gems;
     return 0;
+}
+
+namespace {
+constexpr int CONTINUE_PRICE = 100;
 }
 
 int GameControllerScript::highScoreGift(int score) { return std::min(2 * score, 20) * 2; }
@@ -117,4 +122,38 @@ void GameControllerScript::highlightContinues() {
 
 void GameControllerScript::checkBallAfterAd() {
     if (!isGameOver && ball && !ball->activeSelf()) respawnBallAgain();
+}
+
+void GameControllerScript::buyContinue(const std::string& priceTxt) {
+    const int price = priceTxt == "fornothing" ? 0 : CONTINUE_PRICE;
+    if (Settings::gemsValue < price) {
+        if (modalDialog)
+            modalDialog->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
+                                        formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {2LL, static_cast<long long>(CONTINUE_PRICE)}),
+                                        modalResultMethod(), "");
+        playAudio("voice", "voice_nogems", 1.0f);
+        return;
+    }
+    playAudio("game", "buy_sound", 1.0f);
+    Settings::gemsValue -= price;
+    updateGemsText();
+    continueAddDel(1);
+    showNewLevelInfo(tr("CODE.GAME.INFO.GOODLUCK"), 2.0f);
+    Settings::saveUserResults();
+}
+
+void GameControllerScript::askForAD(const std::string& askStore) {
+    isContinuePaused = true;
+    if (modalDialog)
+        modalDialog->ShowModalYesNo("SHOW_AD", ModalButtonsType::YESNO, tr("CODE.GAME.MODAL.VIDEOREWARD"),
+                                    modalResultMethod(), askStore);
+}
+
+void GameControllerScript::continueBonusClick() { askForAD("askforstore"); }
+
+void GameControllerScript::InternetForAdsIsNotAvailable(const std::string& action, const std::string& defaultMessage) {
+    if (!modalDialog) return;
+    const std::string text = defaultMessage.empty() ? tr("GAME.MODAL.INTERNETOFF.TRYAGAIN") : defaultMessage;
+    modalDialog->ShowModalYesNo(action, ModalButtonsType::YESNO, text,
+                                modalResultMethod(), "");
 }

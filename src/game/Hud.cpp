@@ -6,6 +6,7 @@
 #include "game/Tweens.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+#include "ui/SpinnerController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -260,4 +261,12 @@ engine::Routine GameControllerScript::showTutorial() {
     co_await engine::waitSeconds(6.0);
     if (!running()) co_return;
     showMessageInfo(tr("CODE.GAME.TUTORIAL5"), 2.0f);
+}
+
+void GameControllerScript::ShowLoadingSpinner(bool SpinUntilDone) {
+    if (auto* spinner = mySpinner ? mySpinner->getComponent<SpinnerController>() : nullptr) spinner->ShowSpinner(SpinUntilDone);
+}
+
+void GameControllerScript::CloseLoadingSpinner() {
+    if (auto* spinner = mySpinner ? mySpinner->getComponent<SpinnerController>() : nullptr) spinner->HideSpinner();
 }

@@ -3,7 +3,10 @@
 #include "game/GameControllerScript.h"
 
 #include "engine/Engine.h"
+#include "game/ContinueController.h"
 #include "game/Overlay.h"
+#include "progress/VantroUtils.h"
+#include "ui/ModalController.h"
 #include "progress/Settings.h"
 
 void GameControllerScript::handleBackKey() {
@@ -11,6 +14,17 @@ void GameControllerScript::handleBackKey() {
     if (!e.input().backDown()) return;
     // The same press must not also release a ball.
     nextFire = e.time().time() + exitSpeedRate;
+    if (modalDialog && modalDialog->isModalVisible()) {
+        modalDialog->closeOrClickNO();
+        return;
+    }
+    // The store and the info panel stand in front of the continue dialog; their screens
+    // answer through the hook.
+    if ((isOverlayShown(StoreController) || isOverlayShown(infoCreditsSetting)) && backKeyHook && backKeyHook()) return;
+    if (ContinueController* cc = continueController(); cc && cc->isContinueVisible()) {
+        cc->hideContinue(true);
+        return;
+    }
     if (backKeyHook && backKeyHook()) return;
 }
 
@@ -51,8 +65,40 @@ void GameControllerScript::rescaleBackground() {
     if (menuHooks.rescaleBackground) menuHooks.rescaleBackground();
 }
 
-engine::GameObject* GameControllerScript::modalObject() const { return menuHooks.modalObject ? menuHooks.modalObject() : nullptr; }
+engine::GameObject* GameControllerScript::modalObject() const {
+    if (modalDialog) return &modalDialog->gameObject();
+    return menuHooks.modalObject ? menuHooks.modalObject() : nullptr;
+}
 
 void GameControllerScript::CloseModalYesNo() {
-    if (menuHooks.closeModal) menuHooks.closeModal();
+    if (modalDialog) {
+        if (modalDialog->isModalVisible()) modalDialog->CloseModalYesNo();
+    } else if (menuHooks.closeModal) {
+        menuHooks.closeModal();
+    }
+}
+
+ContinueController* GameControllerScript::continueController() const {
+    return continueDialog ? continueDialog->getComponent<ContinueController>() : nullptr;
+}
+
+void GameControllerScript::showStore(int tab) {
+    if (storeHook) storeHook(tab);
+}
+
+void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
+    if (rewardedVideoHook) {
+        rewardedVideoHook(rewardType);
+        return;
+    }
+    // No video service: what a device without one answers. Offline the question is the
+    // network's; online no video is ever ready.
+    VantroUtils::NetworkCheck();
+    if (!Settings::isNetworkAvailable) {
+        InternetForAdsIsNotAvailable("EARNFROMADS", "");
+        return;
+    }
+    CloseModalYesNo();
+    if (rewardType == "continues") InternetForAdsIsNotAvailable("EARNFROMADS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+    else if (rewardType == "gems") InternetForAdsIsNotAvailable("EARNGEMS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
 }

@@ -58,6 +58,7 @@ void Settings::reset() {
 #undef VANTRO_SETTINGS_RESET
     applySoundSwitch = nullptr;
     applyLanguage = nullptr;
+    languageCodeToStore = nullptr;
     attachStore(nullptr, nullptr, nullptr);
 }
 

@@ -99,6 +99,9 @@ public:
     /// localisation code to apply them. Empty until that code sets them.
     static inline std::function<void(bool)> applySoundSwitch;
     static inline std::function<void(const std::string&)> applyLanguage;
+    /// The language code the saves write; empty: currentLangCode. Set where a run's own
+    /// language (--lang) must not replace the player's choice in the store.
+    static inline std::function<std::string()> languageCodeToStore;
 
     /// Every field back to its start value, the wiring and hooks cleared (tests).
     static void reset();

@@ -141,7 +141,7 @@ void Settings::saveSettings() {
 
     prefs->setBool("userHasRatedTheApp", userHasRatedTheApp);
     prefs->setBool("playVoiceMessages", playVoiceMessages);
-    prefs->setString("currentLangCode", currentLangCode);
+    prefs->setString("currentLangCode", languageCodeToStore ? languageCodeToStore() : currentLangCode);
     prefs->setBool("playBackgroundMusic", playBackgroundMusic);
     prefs->setBool("playSoundsMusic", playSoundsMusic);
     prefs->setString("userAccountLogin", userAccountLogin);

@@ -33,21 +33,23 @@ TEST_F(FreePlayGame, ATapReleasesTheWaitingBallAndLocksTapsForHalfASecond) {
 
 TEST_F(FreePlayGame, ATapThatFoundNoBallStillStartsTheLock) {
     h.aim(true);
-    h.tap();                          // releases the ball
-    h.step(10);
-    const float lockedUntil = g.nextFire;
-    h.tap();                          // ignored: locked
-    EXPECT_EQ(g.nextFire, lockedUntil);
-    h.step(25);
-    h.tap();                          // accepted, though the ball is still falling or counted
-    EXPECT_GT(g.nextFire, lockedUntil);
-    const float relocked = g.nextFire;
-    // A new ball waits 0.3 s after the score; the tap lock from the empty tap still holds.
-    h.runUntil([&] { return h.ballWaiting(); }, 2);
-    if (h.engine().time().time() < relocked) {
-        h.tap();
-        EXPECT_TRUE(h.ballWaiting());
-    }
+    h.tap();
+    ASSERT_TRUE(h.runUntil([&] { return g.scoreValue == 1; }, 3));
+    // The fall took longer than the first tap's lock; the next ball waits 0.3 s after the score.
+    ASSERT_GT(h.engine().time().time(), g.nextFire);
+    ASSERT_FALSE(h.ballWaiting());
+    h.tap();  // finds no ball, but is accepted
+    const float emptyTapAt = h.engine().time().time();
+    EXPECT_NEAR(g.nextFire, emptyTapAt + 0.5f, 1e-3);
+    // The next ball waits before that lock is over: a tap then does nothing.
+    ASSERT_TRUE(h.runUntil([&] { return h.ballWaiting(); }, 1));
+    ASSERT_LT(h.engine().time().time(), emptyTapAt + 0.5f);
+    h.aim(true);
+    h.tap();
+    EXPECT_TRUE(h.ballWaiting());
+    h.run(0.5);
+    h.tap();
+    EXPECT_FALSE(h.ballWaiting());
 }
 
 TEST_F(FreePlayGame, TheBackKeyLocksTapsForHalfASecond) {

@@ -1,7 +1,11 @@
 #include "app/scene/GameScene.h"
 
 #include "app/GameServices.h"
+#include "app/scene/Audio.h"
+#include "app/scene/ContinueDialog.h"
 #include "app/scene/Hud.h"
+#include "app/scene/ModalDialog.h"
+#include "app/scene/Spinner.h"
 #include "app/scene/WheelAndBall.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
@@ -18,7 +22,6 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     controllerObj.setTag("GameController");
     auto& c = controllerObj.addComponent<GameControllerScript>();
     c.translator = services.translator.get();
-    c.audioManager = services.audioManager;
 
     auto& music = scene.create("BackgroundMusic");
     auto& source = music.addComponent<engine::AudioSource>();
@@ -26,11 +29,16 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     source.loop = true;
     source.setVolume(0);
     c.backgroundMusic = &source;
+    buildAudio(scene, c);
 
     auto& canvas = scene.create("Canvas");
     canvas.addComponent<engine::Canvas>();
 
     buildWheelAndBall(scene, c);
     buildHud(scene, canvas, c);
+    // Drawn over the HUD in this order: the continue dialog, the question, the spinner.
+    buildContinueDialog(scene, canvas, c);
+    buildModalDialog(scene, canvas, c);
+    buildSpinner(scene, canvas, c);
     return c;
 }

@@ -1,5 +1,6 @@
 #include "app/scene/Scenes.h"
 
+#include "app/scene/Audio.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/SplashScene.h"
 #include "engine/Rendering.h"
@@ -81,4 +82,5 @@ void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out) {
     overlays["HUDStats"] = shown(c->HUDStats);
     overlays["HUDStoryMode"] = shown(c->HUDStoryMode);
     out["overlays"] = overlays;
+    dumpAudio(engine, out);
 }

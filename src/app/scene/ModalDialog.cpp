@@ -1,0 +1,48 @@
+#include "app/scene/ModalDialog.h"
+
+#include "app/scene/UiBuild.h"
+#include "engine/Engine.h"
+#include "game/GameControllerScript.h"
+#include "themes/Constants.h"
+#include "ui/ModalController.h"
+
+using namespace uibuild;
+
+namespace {
+// Canvas (0, 0) is world (0, 1.5) at 100 reference pixels a unit: the panel rests at world
+// y 3.6 and waits at world x 6.8.
+constexpr engine::Vec2 PANEL_PARKED{680, 210};
+
+engine::Button& dialogButton(engine::Scene& s, const std::string& name, engine::GameObject& panel, float x) {
+    auto& b = button(s, name, panel, {x, -150}, {250, 96}, "Sprites/menu_button");
+    text(s, name + "Text", b.gameObject(), {0, 0}, 36, "", {240, 90}).bold = true;
+    return b;
+}
+}  // namespace
+
+void buildModalDialog(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
+    auto& backdrop = rect(s, "ModalBackdrop", canvas, {0, 0}, {0, 0});
+    auto& backdropRect = *backdrop.getComponent<engine::RectTransform>();
+    backdropRect.anchorMin = {0, 0};
+    backdropRect.anchorMax = {1, 1};
+    backdropRect.setAnchoredPosition({0, 0});
+    backdrop.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 150);
+
+    auto& panelImage = image(s, "ModalDialogYesNo", backdrop, PANEL_PARKED, {640, 480}, "Sprites/white_panel");
+    panelImage.color = engine::Color::rgba8(40, 44, 70, 245);
+    engine::GameObject& panel = panelImage.gameObject();
+    auto& modal = panel.addComponent<ModalController>();
+    modal.modalDialogYesNo = &panel;
+    modal.gameController = &c;
+    modal.modalDialogYesNoText = &text(s, "ModalDialogYesNoText", panel, {0, 60}, 38, "", {580, 260});
+
+    dialogButton(s, "YesBTN", panel, -150).addListener([&modal] { modal.buttonClicked("YES"); });
+    dialogButton(s, "NoBTN", panel, 150).addListener([&modal] { modal.buttonClicked("NO"); });
+
+    backdrop.setActive(false);
+    c.modalDialog = &modal;
+    c.menuHooks.modalObject = [&panel] { return &panel; };
+    c.menuHooks.closeModal = [&modal] {
+        if (modal.isModalVisible()) modal.CloseModalYesNo();
+    };
+}

@@ -1,0 +1,51 @@
+#include "app/scene/Spinner.h"
+
+#include "app/scene/UiBuild.h"
+#include "engine/Engine.h"
+#include "game/GameControllerScript.h"
+#include "l10n/LocalizedLabel.h"
+#include "themes/Constants.h"
+#include "ui/SpinnerController.h"
+
+using namespace uibuild;
+
+namespace {
+// Turns the spinner graphic while it is shown.
+class SpinWhileShown : public engine::Component {
+public:
+    float degreesPerSecond = -270;
+
+protected:
+    void update() override { transform().rotate({0, 0, 1}, degreesPerSecond * engine().time().deltaTime()); }
+};
+}  // namespace
+
+void buildSpinner(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
+    auto& spinner = rect(s, "Spinner", canvas, {0, 0}, {0, 0});
+    auto& r = *spinner.getComponent<engine::RectTransform>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.setAnchoredPosition({0, 0});
+    spinner.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 150);
+    auto& controller = spinner.addComponent<SpinnerController>();
+    controller.gameController = &c;
+
+    auto& graphic = rect(s, "SpinnerGraphic", spinner, {0, 60}, {160, 160});
+    graphic.addComponent<engine::CanvasGroup>();
+    auto& wheel = image(s, "SpinnerWheel", graphic, {0, 0}, {140, 140}, "Sprites/continue");
+    wheel.raycastTarget = false;
+    wheel.gameObject().addComponent<SpinWhileShown>();
+    auto& wait = text(s, "SpinnerText", graphic, {0, -130}, 36, "", {500, 60});
+    if (c.translator) LocalizedLabel::bind(wait.gameObject(), *c.translator, "GUI.SPINNER.PLEASEWAIT");
+
+    auto& abort = button(s, "AbortBTN", spinner, {0, -260}, {260, 80}, "Sprites/menu_button");
+    abort.gameObject().getComponent<engine::Image>()->color = Constants::colorForGrayedBTN;
+    auto& abortText = text(s, "AbortBTNText", abort.gameObject(), {0, 0}, 32, "", {250, 70});
+    if (c.translator) LocalizedLabel::bind(abortText.gameObject(), *c.translator, "GUI.SPINNER.ABORT");
+    abort.addListener([&controller] { controller.OnAbortBTNClick(); });
+    controller.AbortBTN = &abort.gameObject();
+    abort.gameObject().setActive(false);
+
+    spinner.setActive(false);
+    c.mySpinner = &spinner;
+}

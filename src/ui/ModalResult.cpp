@@ -1,0 +1,63 @@
+// The answers to the game's own dialogs, by dialog id. Every answer closes the dialog unless
+// it shows the next question in its place.
+#include "game/GameControllerScript.h"
+
+#include "l10n/FormatText.h"
+#include "progress/Settings.h"
+#include "ui/ModalController.h"
+
+namespace {
+constexpr int CONTINUE_PRICE = 100;
+}
+
+void GameControllerScript::ModalResult(const std::string& id, const std::string& btn, const std::string& param) {
+    const bool yes = btn == "YES";
+    auto close = [this] {
+        if (modalDialog) modalDialog->CloseModalYesNo();
+    };
+    if (id == "SHOW_AD") {
+        if (yes) {
+            isContinuePaused = true;
+            // The video offer closes the dialog or puts its own question in its place.
+            showRewardedAdd("continues");
+        } else if (param == "askforstore") {
+            showGemOffer();
+        } else {
+            close();
+        }
+    } else if (id == "EARNFROMADS") {
+        if (yes) {
+            close();
+            showRewardedAdd("continues");
+        } else {
+            showGemOffer();
+        }
+    } else if (id == "BUY_CONTINUE") {
+        isContinuePaused = yes;
+        if (yes) buyContinue(param);
+        // buyContinue may have asked to visit the store instead; that question stays.
+        if (!(yes && modalDialog && modalDialog->messageID != "BUY_CONTINUE")) close();
+    } else if (id == "VISIT_STORE") {
+        isContinuePaused = yes;
+        if (yes) showStore(0);
+        close();
+    } else {
+        close();
+    }
+}
+
+std::function<void(const std::string&, const std::string&, const std::string&)> GameControllerScript::modalResultMethod() {
+    return [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); };
+}
+
+void GameControllerScript::showGemOffer() {
+    isContinuePaused = true;
+    if (!modalDialog) return;
+    auto method = modalResultMethod();
+    if (Settings::gemsValue >= CONTINUE_PRICE)
+        modalDialog->ShowModalYesNo("BUY_CONTINUE", ModalButtonsType::YESNO,
+                                    formatText(tr("CODE.GAME.MODAL.BUYCONTINUES"), {1LL, static_cast<long long>(CONTINUE_PRICE)}), method, "");
+    else
+        modalDialog->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
+                                    formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {1LL, static_cast<long long>(CONTINUE_PRICE)}), method, "");
+}

@@ -1,0 +1,131 @@
+#include "harness/SceneHarness.h"
+
+#include "game/ContinueController.h"
+#include "l10n/FormatText.h"
+#include "progress/Settings.h"
+#include "ui/ModalController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Answers : ::testing::Test {
+    SceneHarness h;
+    GameControllerScript& g = h.game();
+    ModalController& m = *g.modalDialog;
+    std::vector<int> storeTabs;
+    Answers() {
+        g.storeHook = [this](int tab) { storeTabs.push_back(tab); };
+    }
+    void answer(const char* result) {
+        m.gameObject().transform().find(std::string(result) == "YES" ? "YesBTN" : "NoBTN")->gameObject().getComponent<engine::Button>()->click();
+    }
+    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
+};
+}  // namespace
+
+TEST_F(Answers, RefusingAVideoForAContinueOffersToBuyOneOrToVisitTheStore) {
+    struct Row {
+        int gems;
+        const char* offer;
+        const char* key;
+    };
+    for (Row r : {Row{99, "VISIT_STORE", "CODE.GAME.MODAL.NOGEMSINFO"}, Row{100, "BUY_CONTINUE", "CODE.GAME.MODAL.BUYCONTINUES"}}) {
+        Settings::gemsValue = r.gems;
+        g.continueBonusClick();
+        EXPECT_EQ(shown(), "SHOW_AD");
+        EXPECT_EQ(m.parameters, "askforstore");
+        EXPECT_EQ(m.modalDialogYesNoText->text, g.tr("CODE.GAME.MODAL.VIDEOREWARD"));
+        EXPECT_TRUE(g.isContinuePaused);
+        answer("NO");
+        EXPECT_EQ(shown(), r.offer) << r.gems;
+        EXPECT_EQ(m.parameters, "");
+        EXPECT_EQ(m.modalDialogYesNoText->text, formatText(g.tr(r.key), {1LL, 100LL}));
+        EXPECT_TRUE(g.isContinuePaused);
+        answer("NO");
+        EXPECT_EQ(shown(), "(closed)");
+        EXPECT_FALSE(g.isContinuePaused);
+    }
+    EXPECT_TRUE(storeTabs.empty());
+}
+
+TEST_F(Answers, YesToTheOffersBuysAContinueOrOpensTheStoreOnItsGemsTab) {
+    Settings::gemsValue = 100;
+    Settings::bonusContinueCount = 2;
+    g.askForAD("askforstore");
+    answer("NO");
+    answer("YES");
+    EXPECT_EQ(Settings::gemsValue, 0);
+    EXPECT_EQ(Settings::bonusContinueCount, 3);
+    EXPECT_EQ(shown(), "(closed)");
+    EXPECT_TRUE(g.isContinuePaused);
+
+    g.askForAD("askforstore");
+    answer("NO");
+    ASSERT_EQ(shown(), "VISIT_STORE");
+    answer("YES");
+    EXPECT_EQ(storeTabs, std::vector<int>{0});
+    EXPECT_EQ(shown(), "(closed)");
+    EXPECT_TRUE(g.isContinuePaused);
+}
+
+TEST_F(Answers, WithoutAStoreParameterRefusingTheVideoOnlyCloses) {
+    g.askForAD("");
+    answer("NO");
+    EXPECT_EQ(shown(), "(closed)");
+}
+
+TEST_F(Answers, WithoutANetworkTheVideoLeadsToTheTryAgainQuestion) {
+    h.engine().platform().setNetworkReachableOverride(false);
+    Settings::gemsValue = 500;
+    g.askForAD("");
+    answer("YES");
+    EXPECT_EQ(shown(), "EARNFROMADS");
+    EXPECT_EQ(m.modalDialogYesNoText->text, g.tr("GAME.MODAL.INTERNETOFF.TRYAGAIN"));
+    EXPECT_TRUE(g.isContinuePaused);
+    answer("YES");
+    EXPECT_EQ(shown(), "EARNFROMADS") << "tried again, still offline";
+    answer("NO");
+    EXPECT_EQ(shown(), "BUY_CONTINUE");
+}
+
+TEST_F(Answers, WithANetworkButNoVideoServiceNoVideoIsReady) {
+    h.engine().platform().setNetworkReachableOverride(true);
+    g.askForAD("");
+    answer("YES");
+    EXPECT_EQ(shown(), "EARNFROMADS");
+    EXPECT_EQ(m.modalDialogYesNoText->text, g.tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+}
+
+TEST_F(Answers, TheVideoServiceGetsTheRequestWhenThereIsOne) {
+    std::vector<std::string> videos;
+    g.rewardedVideoHook = [&](const std::string& type) { videos.push_back(type); };
+    g.askForAD("");
+    answer("YES");
+    g.InternetForAdsIsNotAvailable("EARNFROMADS", "");
+    answer("YES");
+    EXPECT_EQ(videos, (std::vector<std::string>{"continues", "continues"}));
+    EXPECT_EQ(shown(), "(closed)") << "EARNFROMADS closes before the next try";
+}
+
+TEST_F(Answers, TheNoInternetQuestionTakesItsTextOrTheDefault) {
+    g.InternetForAdsIsNotAvailable("EARNGEMS", "custom text");
+    EXPECT_EQ(shown(), "EARNGEMS");
+    EXPECT_EQ(m.modalDialogYesNoText->text, "custom text");
+    EXPECT_EQ(m.parameters, "");
+    g.InternetForAdsIsNotAvailable("EARNFROMADS", "");
+    EXPECT_EQ(m.modalDialogYesNoText->text, g.tr("GAME.MODAL.INTERNETOFF.TRYAGAIN"));
+}
+
+TEST_F(Answers, AnUnknownDialogIsOnlyClosed) {
+    m.ShowModalYesNo("SOMETHING_ELSE", ModalButtonsType::YESNO, "q", g.modalResultMethod(), "");
+    const int gems = Settings::gemsValue;
+    answer("YES");
+    EXPECT_EQ(shown(), "(closed)");
+    EXPECT_EQ(Settings::gemsValue, gems);
+}
+
+TEST_F(Answers, TheContinueDialogsBuyButtonsOpenTheStoreOnTheirTabs) {
+    ContinueController& cc = *g.continueController();
+    for (const char* what : {"gems", "credits", "other"}) cc.OnBuyClick(what);
+    EXPECT_EQ(storeTabs, (std::vector<int>{0, 1, -1}));
+}
