@@ -145,6 +145,7 @@ for round in $(seq 1 "$rounds"); do
   add nginx_p99 "$(hey_p99 "$nginx_url")"
   add sqlite_p99 "$(hey_p99 "$sqlite_url")"
   [ -n "$pg_url_srv" ] && add pg_p99 "$(hey_p99 "$pg_url_srv")"
+  add static_p99 "$(hey_p99 "http://127.0.0.1:$sqlite_port/mobile/privacy-vantro.html")"
   add first_p99 "$(hey_p99 "http://127.0.0.1:$sqlite_port$first_path")"
   add last_p99 "$(hey_p99 "http://127.0.0.1:$sqlite_port$last_path")"
   # A login flood beside the fixed-rate ranking queries: first with the normal limits (the
@@ -177,6 +178,7 @@ $accounts accounts; $rounds alternated rounds of ${seconds}s, medians; wrk -t4 -
 | requests/s, keep-alive (wrk)                    | $(med nginx_rps) | $(med sqlite_rps) | $(med pg_rps) |
 | share of nginx's rate                           | 1.00 | $(ratio "$(med sqlite_rps)" "$(med nginx_rps)") | $(ratio "$(med pg_rps)" "$(med nginx_rps)") |
 | p99 ms at $rate req/s (hey -q)                  | $(med nginx_p99) | $(med sqlite_p99) | $(med pg_p99) |
+| p99 ms of a static page from vantro-server     | | $(med static_p99) | |
 | requests/s without keep-alive                   | | $(med sqlite_close_rps) | $(med pg_close_rps) |
 | keep-alive speed-up                             | | $(ratio "$(med sqlite_rps)" "$(med sqlite_close_rps)") | $(ratio "$(med pg_rps)" "$(med pg_close_rps)") |
 | place of the last vs the first player (in process, ns) | | $(field "$place_sqlite" last_ns) / $(field "$place_sqlite" first_ns) = $(field "$place_sqlite" ratio) | $(field "$place_pg" last_ns) / $(field "$place_pg" first_ns) = $(field "$place_pg" ratio) |
