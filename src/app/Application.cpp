@@ -29,6 +29,7 @@ bool Application::start(std::string& error) {
 
     script_ = std::make_unique<engine::ScriptDriver>(e);
     services_.languageForRun = options_.lang;
+    services_.seed = options_.seed;
     services_.open(e, options_.prefsDir);
     registerScenes(e, services_);
     registerScriptCommands(e, *script_);
@@ -43,11 +44,14 @@ bool Application::start(std::string& error) {
 
 void Application::frame(double seconds) {
     engine_->applyPendingLoad();
-    script_->beforeFrame();
+    // Scripted input begins once the splash has handed over to the game.
+    const bool scripted = engine_->scene().name() != "splash";
+    if (scripted) script_->beforeFrame();
     if (bot_) bot_->beforeFrame();
     engine_->frame(seconds);
     if (bot_) bot_->afterFrame();
-    script_->afterFrame();
+    if (scripted) script_->afterFrame();
+    if (afterFrame_) afterFrame_();
 }
 
 void Application::pause(bool paused) { engine_->notifyApplicationPause(paused); }

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/ScriptDriver.h"
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +24,8 @@ public:
     /// Saves the player state (focus lost, quit).
     void pause(bool paused);
     void quit();
+    /// Runs after every frame (the offscreen screenshots are taken here).
+    void setAfterFrame(std::function<void()> f) { afterFrame_ = std::move(f); }
 
     engine::Engine& engine() { return *engine_; }
     engine::ScriptDriver& script() { return *script_; }
@@ -38,5 +41,6 @@ private:
     std::unique_ptr<engine::ScriptDriver> script_;
     GameServices services_;
     std::unique_ptr<AutoplayBot> bot_;
+    std::function<void()> afterFrame_;
     bool hasScript_ = false;
 };

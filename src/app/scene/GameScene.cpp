@@ -14,6 +14,10 @@
 #include "game/GameControllerScript.h"
 
 GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& services) {
+    if (services.seed) {
+        scene.engine().random().seed(*services.seed);
+        scene.engine().tweens().seed(*services.seed);
+    }
     auto& cam = scene.create("Main Camera");
     cam.transform().setPosition({0, 1.5f, -10});
     auto& camera = cam.addComponent<engine::Camera>();

@@ -1,0 +1,404 @@
+#include "render/SceneRenderer.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/UI.h"
+#include "engine/Widgets.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace render {
+
+namespace {
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Angles within this of a whole turn draw as plain blits, which the software renderer does
+// much faster than triangles.
+constexpr float STRAIGHT_DEGREES = 0.05f;
+constexpr float PI = std::numbers::pi_v<float>;
+
+bool straight(float degrees) {
+    float d = std::fmod(std::fabs(degrees), 360.0f);
+    return d < STRAIGHT_DEGREES || d > 360.0f - STRAIGHT_DEGREES;
+}
+
+TextAlignment alignmentOf(const engine::Text& t) {
+    return t.alignment == engine::TextAlign::Left    ? TextAlignment::Left
+           : t.alignment == engine::TextAlign::Right ? TextAlignment::Right
+                                                     : TextAlignment::Center;
+}
+
+// How much a turn about x or y flattens the picture, as the orthographic camera sees it.
+float tilt(float degrees) { return std::cos(degrees * PI / 180.0f); }
+
+class Painter : public GuiPainter {
+public:
+    Painter(SDL_Renderer* r, TextRenderer& texts, const Viewport& v) : r_(r), texts_(texts), v_(v) {}
+    void label(const ScreenRect& rect, const std::string& text, engine::Color c, int fontSize) override {
+        const CachedTexture* t = texts_.get(text, fontSize, false, 0, TextAlignment::Left);
+        if (!t) return;
+        SDL_SetTextureColorMod(t->texture, byte(c.r), byte(c.g), byte(c.b));
+        SDL_SetTextureAlphaMod(t->texture, byte(c.a));
+        // Cut at the rect's width; a line may hang below its rect (glyphs reach past the size).
+        SDL_Rect src{0, 0, std::min(t->width, static_cast<int>(std::ceil(rect.width))), t->height};
+        SDL_Rect dst{static_cast<int>(rect.x), static_cast<int>(rect.y), src.w, src.h};
+        if (src.w > 0 && src.h > 0) SDL_RenderCopy(r_, t->texture, &src, &dst);
+    }
+    int screenWidth() const override { return v_.width; }
+    int screenHeight() const override { return v_.height; }
+
+private:
+    SDL_Renderer* r_;
+    TextRenderer& texts_;
+    const Viewport& v_;
+};
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool softwarePath)
+    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), softwarePath_(softwarePath) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
+    stats_ = {};
+    viewport_ = viewport;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    direct_ = softwarePath_ && target_ && target_->format->BytesPerPixel == 4 && target_->w == outW && target_->h == outH &&
+              (target_->format->format == SDL_PIXELFORMAT_ARGB8888 || target_->format->format == SDL_PIXELFORMAT_RGB888);
+    // The bars only: the camera's colour fills the game's rectangle anyway.
+    if (viewport.x > 0 || viewport.y > 0 || viewport.width < outW || viewport.height < outH || !engine.mainCamera()) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+
+    SDL_Rect vp{viewport.x, viewport.y, viewport.width, viewport.height};
+    SDL_RenderSetViewport(renderer_, &vp);
+    SDL_Rect clip{0, 0, viewport.width, viewport.height};
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    engine::Camera* cam = engine.mainCamera();
+    if (cam) {
+        const engine::Color bg = cam->backgroundColor;
+        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+        engine::Vec3 c = cam->transform().position();
+        proj_.cx = c.x;
+        proj_.cy = c.y;
+        proj_.ppu = static_cast<float>(viewport.height) / (2.0f * std::max(cam->orthographicSize, 0.001f));
+        proj_.halfW = static_cast<float>(viewport.width) * 0.5f;
+        proj_.halfH = static_cast<float>(viewport.height) * 0.5f;
+        drawWorld(engine);
+
+        canvases_.clear();
+        for (auto& o : engine.scene().objects())
+            if (auto* cv = o->getComponent<engine::Canvas>(); cv && !o->transform().parent() && o->activeInHierarchy() && cv->enabled())
+                canvases_.push_back(cv);
+        std::stable_sort(canvases_.begin(), canvases_.end(),
+                         [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        const double now = engine.time().realtimePrecise();
+        for (engine::Canvas* cv : canvases_) drawCanvas(*cv, now);
+    }
+    drawOverlays(engine);
+    texts_.endFrame();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+}
+
+void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap) {
+    if (!tex.texture || colour.a <= 0.002f || q.w == 0 || q.h == 0) return;
+    const bool flipX = q.w < 0, flipY = q.h < 0;
+    const float w = std::fabs(q.w), h = std::fabs(q.h);
+    // Skip what lies wholly outside the viewport (its bounding circle is enough).
+    const float reach = 0.5f * std::hypot(w, h);
+    if (q.x + reach < 0 || q.y + reach < 0 || q.x - reach > static_cast<float>(viewport_.width) ||
+        q.y - reach > static_cast<float>(viewport_.height))
+        return;
+    if (direct_ && tex.premultiplied && drawDirect(tex, q, colour)) return;
+    const bool blend = !tex.opaque || colour.a < 0.999f;
+    SDL_SetTextureBlendMode(tex.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+
+    if (straight(q.degrees) && !flipX && !flipY) {
+        SDL_SetTextureColorMod(tex.texture, byte(colour.r), byte(colour.g), byte(colour.b));
+        SDL_SetTextureAlphaMod(tex.texture, byte(colour.a));
+        SDL_FRect dst{q.x - w * 0.5f, q.y - h * 0.5f, w, h};
+        if (snap) dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
+        if (q.u0 == 0 && q.v0 == 0 && q.u1 == 1 && q.v1 == 1) {
+            SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+        } else {
+            SDL_Rect src{static_cast<int>(q.u0 * static_cast<float>(tex.width)), static_cast<int>(q.v0 * static_cast<float>(tex.height)),
+                         std::max(1, static_cast<int>((q.u1 - q.u0) * static_cast<float>(tex.width))),
+                         std::max(1, static_cast<int>((q.v1 - q.v0) * static_cast<float>(tex.height)))};
+            SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+        }
+        return;
+    }
+
+    // Turned or mirrored: two triangles; the colour rides on the vertices.
+    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex.texture, 255);
+    const float a = -q.degrees * PI / 180.0f;  // screen y points down
+    const float cs = std::cos(a), sn = std::sin(a);
+    const SDL_Color c{byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
+    const float hx = w * 0.5f, hy = h * 0.5f;
+    const float us[2] = {flipX ? q.u1 : q.u0, flipX ? q.u0 : q.u1};
+    const float vs[2] = {flipY ? q.v1 : q.v0, flipY ? q.v0 : q.v1};
+    SDL_Vertex v[4];
+    const float corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    const int uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        float px = corners[i][0], py = corners[i][1];
+        v[i].position = {q.x + px * cs - py * sn, q.y + px * sn + py * cs};
+        v[i].color = c;
+        v[i].tex_coord = {us[uv[i][0]], vs[uv[i][1]]};
+    }
+    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex.texture, v, 4, INDICES, 6);
+}
+
+bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour) {
+    const bool whole = q.u0 == 0 && q.v0 == 0 && q.u1 == 1 && q.v1 == 1;
+    if (straight(q.degrees) && q.w > 0 && q.h > 0 && whole) {
+        // Upright: SDL's own blit is fast at the picture's size, so resize once and keep it.
+        const int w = static_cast<int>(std::lround(q.w)), h = static_cast<int>(std::lround(q.h));
+        const CachedTexture* t = (w == tex.width && h == tex.height) ? &tex : textures_.scaledCopy(tex, w, h);
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t->texture, !t->opaque || colour.a < 0.999f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t->texture, byte(colour.r), byte(colour.g), byte(colour.b));
+        SDL_SetTextureAlphaMod(t->texture, byte(colour.a));
+        SDL_Rect dst{static_cast<int>(std::lround(q.x - q.w * 0.5f)), static_cast<int>(std::lround(q.y - q.h * 0.5f)), w, h};
+        SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+        return true;
+    }
+    // Turned or mirrored: our own filtered drawing, after everything queued so far.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    TransformedDraw d;
+    d.cx = q.x + static_cast<float>(viewport_.x);
+    d.cy = q.y + static_cast<float>(viewport_.y);
+    d.width = std::fabs(q.w);
+    d.height = std::fabs(q.h);
+    d.degrees = q.degrees;
+    d.u0 = q.w < 0 ? q.u1 : q.u0;
+    d.u1 = q.w < 0 ? q.u0 : q.u1;
+    d.v0 = q.h < 0 ? q.v1 : q.v0;
+    d.v1 = q.h < 0 ? q.v0 : q.v1;
+    d.tint = colour;
+    drawTransformed(*target_, clip, *tex.premultiplied, d);
+    return true;
+}
+
+void SceneRenderer::drawWorld(engine::Engine& engine) {
+    items_.clear();
+    std::size_t seq = 0;
+    for (auto& o : engine.scene().objects()) {
+        ++seq;
+        if (!o->activeInHierarchy()) continue;
+        for (auto& comp : o->components()) {
+            if (!comp->enabled()) continue;
+            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get())) {
+                if (sr->sprite && sr->color.a > 0.002f) items_.push_back({sr->sortingOrder, o->transform().position().z, seq, sr, nullptr});
+            } else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get())) {
+                if (!ps->particles().empty()) items_.push_back({ps->sortingOrder, o->transform().position().z, seq, nullptr, ps});
+            }
+        }
+    }
+    // Lower sorting orders first; within one, the farther from the camera (larger z) first.
+    std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+    for (const WorldItem& it : items_) {
+        if (it.sprite) drawSprite(*it.sprite);
+        else drawParticles(*it.particles);
+    }
+}
+
+void SceneRenderer::drawSprite(const engine::SpriteRenderer& r) {
+    const CachedTexture* tex = textures_.get(*r.sprite);
+    if (!tex) return;
+    const engine::Transform& t = r.transform();
+    const engine::Vec3 p = t.position(), s = t.lossyScale(), e = t.eulerAngles();
+    const engine::Vec2 at = proj_.toScreen(p.x, p.y);
+    Quad q{at.x, at.y, r.sprite->worldWidth() * s.x * tilt(e.y) * proj_.ppu, r.sprite->worldHeight() * s.y * tilt(e.x) * proj_.ppu, e.z};
+    if (r.flipX) q.w = -q.w;
+    drawQuad(*tex, q, r.color);
+    ++stats_.sprites;
+}
+
+void SceneRenderer::drawParticles(const engine::ParticleSystem& ps) {
+    const CachedTexture* tex = ps.sprite ? textures_.get(*ps.sprite) : nullptr;
+    if (!tex) tex = &textures_.particle();
+    for (const auto& p : ps.particles()) {
+        // Fades out and shrinks a little over its life.
+        float left = p.life > 0 ? std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) : 0.0f;
+        engine::Color c = p.color;
+        c.a *= left;
+        float size = p.size * (0.5f + 0.5f * left) * proj_.ppu;
+        engine::Vec2 at = proj_.toScreen(p.position.x, p.position.y);
+        drawQuad(*tex, Quad{at.x, at.y, size, size}, c);
+        ++stats_.particles;
+    }
+}
+
+void SceneRenderer::drawCanvas(engine::Canvas& canvas, double realTime) {
+    snap_ = canvas.pixelPerfect;
+    const float canvasScale = std::fabs(canvas.transform().lossyScale().y);
+    // Pre-order over active objects: later is drawn on top.
+    walk_.clear();
+    walk_.push_back(&canvas.transform());
+    while (!walk_.empty()) {
+        const engine::Transform* t = walk_.back();
+        walk_.pop_back();
+        const engine::GameObject& o = t->gameObject();
+        if (!o.activeSelf() || o.isDestroyed()) continue;
+        for (auto& comp : o.components())
+            if (auto* g = dynamic_cast<const engine::Graphic*>(comp.get()); g && g->enabled()) drawGraphic(*g, canvasScale, realTime);
+        drawWidgetExtras(*t, canvasScale, realTime);
+        const auto& kids = t->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_.push_back(*it);
+    }
+    snap_ = false;
+}
+
+void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, double realTime) {
+    const engine::RectTransform* rect = g.rect();
+    if (!rect) return;
+    const float alpha = g.effectiveAlpha();
+    if (alpha <= 0.002f) return;
+    engine::Color colour = g.color;
+    colour.a = alpha;
+
+    if (auto* text = dynamic_cast<const engine::Text*>(&g)) {
+        if (!text->text.empty()) drawText(*text, text->text, colour, canvasScale);
+        return;
+    }
+    auto* image = dynamic_cast<const engine::Image*>(&g);
+    if (!image) return;
+    engine::Vec2 centre, size;
+    rect->worldRect(centre, size);
+    const engine::Vec2 at = proj_.toScreen(centre.x, centre.y);
+    const engine::Vec3 e = rect->transform().eulerAngles();
+    Quad q{at.x, at.y, size.x * proj_.ppu * tilt(e.y), size.y * proj_.ppu * tilt(e.x), e.z};
+    if (rect->transform().lossyScale().x < 0) q.w = -q.w;
+    if (rect->transform().lossyScale().y < 0) q.h = -q.h;
+    const CachedTexture* tex = image->sprite ? textures_.get(*image->sprite) : &textures_.white();
+    if (!tex) return;
+    if (image->sprite && image->preserveAspect && tex->width > 0 && tex->height > 0) {
+        float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+        if (std::fabs(q.w) / std::fabs(q.h) > aspect) q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
+        else q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
+    }
+    if (image->fillAmount < 1.0f) {
+        // Filled from the left, as a progress bar.
+        float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        if (f <= 0) return;
+        float full = q.w;
+        q.w *= f;
+        q.u1 = f;
+        if (straight(q.degrees)) q.x -= (full - q.w) * 0.5f;
+    }
+    drawQuad(*tex, q, colour, snap_);
+    ++stats_.graphics;
+    (void)realTime;
+}
+
+const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std::string& value, float canvasScale) {
+    const engine::RectTransform* rect = t.rect();
+    if (!rect || canvasScale <= 0 || value.empty()) return nullptr;
+    // Rasterised at the canvas's size; the object's own scale (punches, pops) stretches the
+    // texture, so an animated text is not drawn anew every frame.
+    const float pxPerRef = canvasScale * proj_.ppu;
+    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
+    const int wrap = std::max(0, static_cast<int>(std::lround(rect->size().x * pxPerRef)));
+    return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
+}
+
+float SceneRenderer::drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale) {
+    const CachedTexture* tex = textTexture(t, value, canvasScale);
+    if (!tex) return 0;
+    const engine::RectTransform* rect = t.rect();
+    engine::Vec2 centre, size;
+    rect->worldRect(centre, size);
+    const engine::Vec2 at = proj_.toScreen(centre.x, centre.y);
+    const engine::Vec3 ls = rect->transform().lossyScale(), e = rect->transform().eulerAngles();
+    const float sx = ls.x / canvasScale * tilt(e.y), sy = ls.y / canvasScale * tilt(e.x);
+    const float w = static_cast<float>(tex->width) * sx, h = static_cast<float>(tex->height) * sy;
+    const float rectW = size.x * proj_.ppu;
+    const TextAlignment align = alignmentOf(t);
+    float x = at.x;
+    if (align == TextAlignment::Left) x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
+    else if (align == TextAlignment::Right) x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
+    drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
+    ++stats_.texts;
+    return std::fabs(w);
+}
+
+void SceneRenderer::drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime) {
+    const engine::GameObject& o = t.gameObject();
+    auto* rect = o.getComponent<engine::RectTransform>();
+    if (!rect) return;
+    auto* graphic = o.getComponent<engine::Graphic>();
+    const float alpha = graphic ? graphic->effectiveAlpha() / std::max(graphic->color.a, 0.001f) : 1.0f;
+    if (alpha <= 0.002f) return;
+    engine::Vec2 centre, size;
+    rect->worldRect(centre, size);
+    const engine::Vec2 at = proj_.toScreen(centre.x, centre.y);
+    const float w = size.x * proj_.ppu, h = size.y * proj_.ppu;
+    const CachedTexture& white = textures_.white();
+
+    if (auto* slider = o.getComponent<engine::Slider>(); slider && slider->enabled()) {
+        float range = slider->maxValue - slider->minValue;
+        float f = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        if (f > 0) drawQuad(white, Quad{at.x - w * 0.5f + w * f * 0.5f, at.y, w * f, h * 0.7f}, {1, 1, 1, 0.85f * alpha}, snap_);
+    }
+    if (auto* toggle = o.getComponent<engine::Toggle>(); toggle && toggle->enabled()) {
+        // Toggles drawn with their own pictures show their state through them.
+        auto* image = o.getComponent<engine::Image>();
+        if (!image || !image->sprite) {
+            float box = std::min(w, h) * 0.6f;
+            float bx = at.x - w * 0.5f + box * 0.5f + h * 0.2f;
+            drawQuad(white, Quad{bx, at.y, box, box}, {1, 1, 1, 0.9f * alpha}, snap_);
+            drawQuad(white, Quad{bx, at.y, box * 0.8f, box * 0.8f}, {0.15f, 0.15f, 0.2f, alpha}, snap_);
+            if (toggle->isOn()) drawQuad(white, Quad{bx, at.y, box * 0.55f, box * 0.55f}, {0.3f, 0.85f, 0.4f, alpha}, snap_);
+        }
+    }
+    if (auto* field = o.getComponent<engine::InputField>(); field && field->enabled()) {
+        const engine::Text* shown = field->textComponent;
+        float textWidth = 0;
+        const float textAlpha = shown ? shown->effectiveAlpha() : alpha;
+        if (shown && shown->text.empty() && field->text().empty() && !field->placeholder.empty()) {
+            engine::Color grey = shown->color;
+            grey.a = textAlpha * 0.5f;
+            drawText(*shown, field->placeholder, grey, canvasScale);
+        } else if (shown) {
+            if (const CachedTexture* tex = textTexture(*shown, shown->text, canvasScale))
+                textWidth = static_cast<float>(tex->width) * std::fabs(shown->transform().lossyScale().x / canvasScale);
+        }
+        // A blinking caret after the text while the field takes typing.
+        if (field->isFocused && std::fmod(realTime, 1.0) < 0.5) {
+            float caretH = h * 0.6f;
+            float cx = shown && shown->alignment == engine::TextAlign::Left ? at.x - w * 0.5f + textWidth + 4 : at.x + textWidth * 0.5f + 3;
+            drawQuad(white, Quad{cx, at.y, std::max(2.0f, caretH * 0.06f), caretH}, {1, 1, 1, textAlpha}, snap_);
+        }
+    }
+}
+
+void SceneRenderer::drawOverlays(engine::Engine& engine) {
+    Painter painter(renderer_, texts_, viewport_);
+    for (auto& o : engine.scene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& comp : o->components())
+            if (auto* gui = dynamic_cast<ImmediateGui*>(comp.get()); gui && gui->enabled()) gui->onGUI(painter);
+    }
+}
+
+}  // namespace render

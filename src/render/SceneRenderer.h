@@ -1,0 +1,101 @@
+// Draws one engine frame with an SDL renderer: the camera's clear colour, the world's
+// sprites and particle effects by sorting order (then depth), every canvas by its sorting
+// order in hierarchy order (images, texts, widgets, fade groups), then the immediate-mode
+// overlays. The window and the offscreen screenshots share this code.
+#pragma once
+#include "render/ImmediateGui.h"
+#include "render/TextRenderer.h"
+#include "render/TextureCache.h"
+#include "render/Viewport.h"
+
+#include <cstddef>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+class Canvas;
+class Engine;
+class Graphic;
+class ParticleSystem;
+class SpriteRenderer;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace render {
+
+class SceneRenderer {
+public:
+    /// With `softwarePath`, turned and resized pictures are drawn by our own code straight
+    /// into the target surface given with setSoftwareTarget (SDL's software renderer is slow
+    /// at both).
+    explicit SceneRenderer(SDL_Renderer* renderer, bool softwarePath = false);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Draws the current scene into `viewport` of the renderer's output; the rest of the
+    /// output is black. Does not present.
+    void draw(engine::Engine& engine, const Viewport& viewport);
+
+    struct Stats {
+        int sprites = 0, particles = 0, graphics = 0, texts = 0;
+    };
+    /// What the last draw() drew.
+    const Stats& stats() const { return stats_; }
+    /// The 32-bit surface the software renderer draws into; null turns the path off.
+    void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
+    TextureCache& textures() { return textures_; }
+    TextRenderer& texts() { return texts_; }
+
+private:
+    // World to viewport pixels for the frame being drawn.
+    struct Projection {
+        float cx = 0, cy = 0, ppu = 100, halfW = 0, halfH = 0;
+        engine::Vec2 toScreen(float wx, float wy) const { return {(wx - cx) * ppu + halfW, halfH - (wy - cy) * ppu}; }
+    };
+    // A textured quad: centre and size in pixels, turned counter-clockwise by degrees, the
+    // source fraction [u0,u1]x[v0,v1] of the texture.
+    struct Quad {
+        float x, y, w, h, degrees = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    struct WorldItem {
+        int order;
+        float z;
+        std::size_t seq;
+        const engine::SpriteRenderer* sprite;
+        const engine::ParticleSystem* particles;
+    };
+
+    void drawWorld(engine::Engine& engine);
+    void drawSprite(const engine::SpriteRenderer& r);
+    void drawParticles(const engine::ParticleSystem& ps);
+    void drawCanvas(engine::Canvas& canvas, double realTime);
+    void drawGraphic(const engine::Graphic& g, float canvasScale, double realTime);
+    /// Draws a text in the rect (centre and size in pixels); returns the text's drawn width.
+    const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale);
+    float drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale);
+    void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
+    void drawOverlays(engine::Engine& engine);
+    bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
+    void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    TextRenderer texts_;
+    Projection proj_;
+    Viewport viewport_;
+    Stats stats_;
+    std::vector<WorldItem> items_;
+    std::vector<engine::Canvas*> canvases_;
+    std::vector<const engine::Transform*> walk_;
+    bool snap_ = false;  // the canvas being drawn is pixel-perfect
+    bool softwarePath_ = false;
+    SDL_Surface* target_ = nullptr;
+    bool direct_ = false;  // this frame draws turned pictures into target_
+};
+
+}  // namespace render

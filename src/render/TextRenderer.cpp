@@ -1,0 +1,143 @@
+#include "render/TextRenderer.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+namespace render {
+
+namespace {
+constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr int MIN_PIXEL_SIZE = 4, MAX_PIXEL_SIZE = 400;
+// Frames a text may go unseen before its texture is dropped.
+constexpr std::uint64_t KEEP_FRAMES = 180;
+constexpr size_t MAX_TEXTS = 600;
+
+// Next code point of a UTF-8 string; malformed bytes count as themselves.
+char32_t nextCodePoint(const std::string& s, size_t& i) {
+    auto b = static_cast<unsigned char>(s[i++]);
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
+    for (int k = 0; k < extra && i < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    return cp;
+}
+}  // namespace
+
+bool TextRenderer::hasCjk(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c = nextCodePoint(utf8, i);
+        if ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F))
+            return true;
+    }
+    return false;
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (TTF_Init() != 0) {
+        engine::Log::line(std::string("Could not start the font library: ") + TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    ready_ = font(Face::Regular, 24) != nullptr;
+    if (!ready_) engine::Log::line(std::string("No text font at ") + REGULAR_FONT + "; texts are not drawn");
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, e] : texts_)
+        if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+    // A missing face shares the regular one's font: close each font once.
+    std::set<TTF_Font*> open;
+    for (auto& [key, f] : fonts_)
+        if (f) open.insert(f);
+    for (TTF_Font* f : open) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* TextRenderer::font(Face face, int px) {
+    auto key = std::make_pair(face, px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const char* file = face == Face::Bold ? BOLD_FONT : face == Face::Cjk ? CJK_FONT : REGULAR_FONT;
+    TTF_Font* f = std::filesystem::exists(file) ? TTF_OpenFont(file, px) : nullptr;
+    if (!f && face != Face::Regular) f = font(Face::Regular, px);  // the regular face stands in
+    else if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+const CachedTexture* TextRenderer::get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align) {
+    if (!ready_ || text.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+    wrapWidth = std::max(wrapWidth, 0);
+    std::string key;
+    key.reserve(text.size() + 24);
+    key.append(std::to_string(pixelSize)).push_back(bold ? 'b' : 'r');
+    key.append(std::to_string(wrapWidth)).push_back(static_cast<char>('0' + static_cast<int>(align)));
+    key.push_back('|');
+    key.append(text);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture.texture ? &it->second.texture : nullptr;
+    }
+
+    const bool cjk = hasCjk(text);
+    TTF_Font* f = font(cjk ? Face::Cjk : bold ? Face::Bold : Face::Regular, pixelSize);
+    Entry e;
+    e.lastUsed = frame_;
+    if (f) {
+        TTF_SetFontStyle(f, cjk && bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        TTF_SetFontWrappedAlign(f, align == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+        if (s) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            if (argb) {
+                e.texture.texture = SDL_CreateTextureFromSurface(renderer_, argb);
+                e.texture.width = argb->w;
+                e.texture.height = argb->h;
+                if (e.texture.texture) {
+                    SDL_SetTextureBlendMode(e.texture.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(e.texture.texture, SDL_ScaleModeLinear);
+                }
+                SDL_FreeSurface(argb);
+            }
+        }
+    }
+    auto& slot = texts_[key];
+    slot = e;
+    return slot.texture.texture ? &slot.texture : nullptr;
+}
+
+void TextRenderer::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0 && texts_.size() <= MAX_TEXTS) return;
+    // Drop what was not drawn lately; when still too many, the oldest go first.
+    std::uint64_t keepAfter = frame_ > KEEP_FRAMES ? frame_ - KEEP_FRAMES : 0;
+    if (texts_.size() > MAX_TEXTS) {
+        std::vector<std::uint64_t> ages;
+        ages.reserve(texts_.size());
+        for (auto& [k, e] : texts_) ages.push_back(e.lastUsed);
+        std::nth_element(ages.begin(), ages.begin() + static_cast<long>(texts_.size() - MAX_TEXTS / 2), ages.end());
+        keepAfter = std::max(keepAfter, ages[texts_.size() - MAX_TEXTS / 2]);
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed < keepAfter) {
+            if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,55 @@
+// Texts as textures: DejaVu Sans (full Polish and Western European sets), its bold face, and
+// WenQuanYi Micro Hei for texts with Chinese, Japanese or Korean characters. Textures are
+// white (tinted when drawn) and kept while they are used; a text unused for a few seconds
+// of frames is dropped.
+#pragma once
+#include "render/TextureCache.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+typedef struct _TTF_Font TTF_Font;
+
+namespace render {
+
+enum class TextAlignment { Left, Center, Right };
+
+class TextRenderer {
+public:
+    explicit TextRenderer(SDL_Renderer* renderer);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    /// False when not even the regular face could be opened (texts are then not drawn).
+    bool ready() const { return ready_; }
+
+    /// The text at `pixelSize`, broken into lines no wider than `wrapWidth` pixels (0: only at
+    /// line breaks), lines aligned as asked. Null for an empty text or without fonts.
+    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align);
+    /// Ages the cache; call once per drawn frame.
+    void endFrame();
+    size_t cachedTexts() const { return texts_.size(); }
+
+    static bool hasCjk(const std::string& utf8);
+
+private:
+    enum class Face { Regular, Bold, Cjk };
+    TTF_Font* font(Face face, int pixelSize);
+    struct Entry {
+        CachedTexture texture;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Renderer* renderer_;
+    std::map<std::pair<Face, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> texts_;
+    std::uint64_t frame_ = 0;
+    bool ready_ = false;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace render

@@ -1,0 +1,159 @@
+// What the renderer draws on top of what, and that the pointer finds UI where it is drawn.
+#include "engine/Engine.h"
+#include "engine/Rendering.h"
+#include "engine/UI.h"
+#include "render/OffscreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+using engine::Color;
+
+struct World {
+    engine::Engine e;
+    render::OffscreenRenderer r;
+    World() {
+        auto& cam = e.scene().create("Main Camera");
+        cam.transform().setPosition({0, 0, -10});
+        cam.addComponent<engine::Camera>().backgroundColor = Color::black();
+    }
+    engine::SpriteRenderer& panel(Color c, int order, engine::Vec3 at = {}, engine::Vec3 scale = {1, 1, 1}) {
+        auto& o = e.scene().create("panel");
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(scale);
+        auto& sr = o.addComponent<engine::SpriteRenderer>();
+        sr.sprite = e.resources().loadSprite("Sprites/white_panel");
+        sr.color = c;
+        sr.sortingOrder = order;
+        return sr;
+    }
+    engine::GameObject& canvas() {
+        auto& o = e.scene().create("Canvas");
+        o.addComponent<engine::Canvas>();
+        return o;
+    }
+    engine::Image& box(engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size, Color c) {
+        auto& o = e.scene().create("box", &parent);
+        auto& rt = o.addComponent<engine::RectTransform>();
+        rt.setSizeDelta(size);
+        rt.setAnchoredPosition(at);
+        auto& img = o.addComponent<engine::Image>();
+        img.color = c;
+        return img;
+    }
+    void draw() {
+        e.frame(1.0 / 60);
+        std::string error;
+        ASSERT_TRUE(r.render(e, error)) << error;
+    }
+    render::Rgba at(engine::Vec2 world) {
+        engine::Vec2 s = e.events().worldToScreen(world);
+        return r.pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+};
+
+struct Stage : ::testing::Test, World {};
+
+constexpr render::Rgba RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255}, GREEN{0, 255, 0, 255}, BLACK{0, 0, 0, 255};
+}  // namespace
+
+TEST_F(Stage, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
+    struct Case { int redOrder, blueOrder; render::Rgba expected; };
+    for (Case c : std::vector<Case>{{1, 2, BLUE}, {2, 1, RED}, {-5, 7, BLUE}}) {
+        World fresh;
+        fresh.panel({1, 0, 0, 1}, c.redOrder);
+        fresh.panel({0, 0, 1, 1}, c.blueOrder);
+        fresh.draw();
+        EXPECT_EQ(fresh.at({0, 0}), c.expected) << c.redOrder << " vs " << c.blueOrder;
+    }
+}
+
+TEST_F(Stage, WithinOneSortingOrderTheNearerSpriteIsOnTop) {
+    panel({0, 0, 1, 1}, 0, {0, 0, -1});  // nearer the camera, made first
+    panel({1, 0, 0, 1}, 0, {0, 0, 1});
+    draw();
+    EXPECT_EQ(at({0, 0}), BLUE);
+}
+
+TEST_F(Stage, SpritesTurnScaleAndFade) {
+    auto& bar = panel({1, 0, 0, 1}, 0, {0, 0, 0}, {4, 0.3f, 1});
+    bar.transform().setEulerAngles({0, 0, 90});
+    auto& ghost = panel({0, 1, 0, 0}, 5, {2, 2, 0});  // fully transparent
+    (void)ghost;
+    draw();
+    EXPECT_EQ(at({0, 2}), RED) << "a bar turned upright reaches above the centre";
+    EXPECT_EQ(at({2, 0}), BLACK) << "and no longer to the side";
+    EXPECT_EQ(at({2, 2}), BLACK) << "an invisible sprite leaves no trace";
+}
+
+TEST_F(Stage, LaterUiElementsCoverEarlierOnesAndFadeGroupsHide) {
+    auto& c = canvas();
+    box(c, {0, 0}, {200, 200}, {1, 0, 0, 1});
+    box(c, {0, 0}, {100, 100}, {0, 0, 1, 1});
+    auto& hidden = box(c, {250, 0}, {100, 100}, {0, 1, 0, 1});
+    hidden.gameObject().addComponent<engine::CanvasGroup>().alpha = 0;
+    draw();
+    EXPECT_EQ(r.pixel(270, 480), BLUE);
+    EXPECT_EQ(r.pixel(270 - 75 * 540 / 720, 480), RED);
+    EXPECT_EQ(r.pixel(270 + 250 * 540 / 720, 480), BLACK);
+}
+
+TEST_F(Stage, ThePointerHitsAUiElementWhereItIsDrawn) {
+    auto& c = canvas();
+    auto& img = box(c, {200, -300}, {100, 60}, {0, 1, 0, 1});
+    draw();
+    engine::Vec2 centre, size;
+    img.rect()->worldRect(centre, size);
+    engine::Vec2 s = e.events().worldToScreen(centre);
+    EXPECT_EQ(r.pixel(static_cast<int>(s.x), static_cast<int>(s.y)), GREEN);
+    std::vector<engine::Graphic*> hits;
+    e.events().raycastAll(s, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], &img);
+    // Just past its right edge: neither drawn nor hit.
+    engine::Vec2 outside{s.x + 50 * 540.0f / 720.0f + 3, s.y};
+    EXPECT_EQ(r.pixel(static_cast<int>(outside.x), static_cast<int>(outside.y)), BLACK);
+    e.events().raycastAll(outside, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(Stage, TextsAreDrawnInPolishAndChinese) {
+    auto& c = canvas();
+    for (const char* value : {"Zażółć gęślą jaźń", "继续游戏"}) {
+        auto& o = e.scene().create("text", &c);
+        auto& rt = o.addComponent<engine::RectTransform>();
+        rt.setSizeDelta({600, 100});
+        rt.setAnchoredPosition({0, 0});
+        auto& t = o.addComponent<engine::Text>();
+        t.text = value;
+        t.fontSize = 50;
+        draw();
+        int lit = 0;
+        for (int y = 440; y < 520; ++y)
+            for (int x = 50; x < 490; ++x) lit += r.pixel(x, y).r > 128;
+        EXPECT_GT(lit, 200) << value;
+        EXPECT_EQ(r.stats().texts, 1);
+        e.scene().destroy(o);
+        e.frame(1.0 / 60);
+    }
+}
+
+TEST_F(Stage, ParticlesAreDrawnWhileTheyLive) {
+    auto& o = e.scene().create("burst");
+    auto& ps = o.addComponent<engine::ParticleSystem>();
+    ps.startColor = {1, 1, 0, 1};
+    ps.startSize = 0.5f;
+    ps.startSpeed = 0.5f;
+    ps.burstCount = 20;
+    e.frame(1.0 / 60);
+    ps.play();
+    draw();
+    EXPECT_EQ(r.stats().particles, 20);
+    EXPECT_GT(at({0, 0}).r, 100);
+    for (int i = 0; i < 120; ++i) e.frame(1.0 / 60);
+    draw();
+    EXPECT_EQ(r.stats().particles, 0);
+}
