@@ -11,6 +11,7 @@
 #include "l10n/Translator.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "ui/WonStarsScreen.h"
 
 using engine::GameObject;
 
@@ -143,8 +144,8 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
     switch (Settings::currentGameMode) {
         case GameMode::STORYMODE:
             if (!(HUDWonGame && HUDWonGame->activeInHierarchy())) {
-                // The results screen opens here once it exists.
                 engine::Log::line("Story game finished with " + std::to_string(scoreValue) + " points");
+                if (WonStarsScreen* results = wonStarsScreen()) results->showWonMessageWithStars(scoreValue);
             }
             break;
         case GameMode::FREEPLAY:

@@ -22,6 +22,8 @@ class AudioManager;
 class ModalController;
 class ContinueController;
 class BackgroundAnimator;
+class StoreController;
+class WonStarsScreen;
 
 class GameControllerScript : public engine::Component {
 public:
@@ -200,9 +202,11 @@ public:
     void CloseLoadingSpinner();
     /// The component on `continueDialog` (null when the scene has none).
     ContinueController* continueController() const;
-    /// The gem store on a tab (-1: none in particular) and the rewarded videos. They reach
-    /// their screens through these hooks; without them a store does not open and the video
-    /// service counts as absent.
+    /// The components on `StoreController` and `HUDWonGame` (null when the scene has none).
+    ::StoreController* storeController() const;
+    WonStarsScreen* wonStarsScreen() const;
+    /// The gem store on a tab (-1: none in particular) and the rewarded videos. A store hook
+    /// replaces the scene's store; without a video hook the video service counts as absent.
     void showStore(int tab);
     void showRewardedAdd(const std::string& rewardType);
     std::function<void(int)> storeHook;

@@ -7,6 +7,8 @@
 #include "game/Overlay.h"
 #include "progress/VantroUtils.h"
 #include "ui/ModalController.h"
+#include "ui/StoreController.h"
+#include "ui/WonStarsScreen.h"
 #include "progress/Settings.h"
 
 void GameControllerScript::handleBackKey() {
@@ -18,11 +20,22 @@ void GameControllerScript::handleBackKey() {
         modalDialog->closeOrClickNO();
         return;
     }
-    // The store and the info panel stand in front of the continue dialog; their screens
-    // answer through the hook.
-    if ((isOverlayShown(StoreController) || isOverlayShown(infoCreditsSetting)) && backKeyHook && backKeyHook()) return;
+    if (::StoreController* store = storeController(); store && store->isStoreVisible()) {
+        store->hideStore(true);
+        return;
+    }
+    // The info panel stands in front of the continue dialog; it answers through the hook.
+    if (isOverlayShown(infoCreditsSetting) && backKeyHook && backKeyHook()) return;
     if (ContinueController* cc = continueController(); cc && cc->isContinueVisible()) {
         cc->hideContinue(true);
+        return;
+    }
+    // The results screen, unless the leaderboards or a menu stand in front of it: after a
+    // failed game it replays the level, after a won one it goes back to the stage menu.
+    const bool menuInFront = isOverlayShown(LeaderBoardsGUI) || isOverlayShown(freePlaySelector) ||
+                             (LevelSelector && LevelSelector->activeInHierarchy());
+    if (WonStarsScreen* results = wonStarsScreen(); results && !menuInFront && HUDWonGame->activeInHierarchy()) {
+        results->closeWonMessageAndShowMenu(true, false);
         return;
     }
     if (backKeyHook && backKeyHook()) return;
@@ -74,8 +87,20 @@ ContinueController* GameControllerScript::continueController() const {
     return continueDialog ? continueDialog->getComponent<ContinueController>() : nullptr;
 }
 
+::StoreController* GameControllerScript::storeController() const {
+    return StoreController ? StoreController->getComponent<::StoreController>() : nullptr;
+}
+
+WonStarsScreen* GameControllerScript::wonStarsScreen() const {
+    return HUDWonGame ? HUDWonGame->getComponent<WonStarsScreen>() : nullptr;
+}
+
 void GameControllerScript::showStore(int tab) {
-    if (storeHook) storeHook(tab);
+    if (storeHook) {
+        storeHook(tab);
+        return;
+    }
+    if (::StoreController* store = storeController()) store->showStore(tab);
 }
 
 void GameControllerScript::showRewardedAdd(const std::string& rewardType) {

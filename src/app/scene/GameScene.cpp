@@ -5,7 +5,9 @@
 #include "app/scene/ContinueDialog.h"
 #include "app/scene/Hud.h"
 #include "app/scene/ModalDialog.h"
+#include "app/scene/ResultsScreen.h"
 #include "app/scene/Spinner.h"
+#include "app/scene/Store.h"
 #include "app/scene/WheelAndBall.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
@@ -40,8 +42,11 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
 
     buildWheelAndBall(scene, c);
     buildHud(scene, canvas, c);
-    // Drawn over the HUD in this order: the continue dialog, the question, the spinner.
+    // Drawn over the HUD in this order: the results screen, the continue dialog, the store
+    // (opened from both), the question, the spinner.
+    buildResultsScreen(scene, canvas, c);
     buildContinueDialog(scene, canvas, c);
+    buildStore(scene, canvas, c);
     buildModalDialog(scene, canvas, c);
     buildSpinner(scene, canvas, c);
     return c;
