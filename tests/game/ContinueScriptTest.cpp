@@ -44,7 +44,7 @@ struct Headless : ::testing::Test {
             for (size_t i = 0; i < parts && i < all.size(); ++i) out << all[i];
         }
         const std::string state = dir + "/" + name + ".json";
-        const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --prefs '" + dir + "/" + name +
+        const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --date 2025-03-12 --prefs '" + dir + "/" + name +
                                 "' --script '" + script + "' --dump-state '" + state + "' >'" + dir + "/" + name + ".log' 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::ifstream in(state);

@@ -19,6 +19,8 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     engine_->tweens().seed(config_.seed);
     engine_->platform().setUrlOpeningEnabled(false);
     engine_->platform().setNetworkReachableOverride(false);
+    if (auto d = engine::Platform::parseDate(config_.date)) engine_->platform().setFixedDate(d->year, d->month, d->day);
+    else if (!config_.date.empty()) throw std::runtime_error("not a date: " + config_.date);
     services_.languageForRun = config_.lang;
     services_.seed = config_.seed;
     services_.open(*engine_, config_.prefs);

@@ -22,6 +22,8 @@ public:
         std::string prefs = ":memory:";  // or a folder
         unsigned seed = 7;
         std::string lang = "en";
+        // A day outside every seasonal theme, so a test never depends on the day it runs.
+        std::string date = "2025-03-12";
     };
     SceneHarness();
     explicit SceneHarness(Config config);

@@ -2,6 +2,7 @@
 
 #include "app/GameServices.h"
 #include "app/scene/Audio.h"
+#include "app/scene/Background.h"
 #include "app/scene/ContinueDialog.h"
 #include "app/scene/Hud.h"
 #include "app/scene/ModalDialog.h"
@@ -40,6 +41,7 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     auto& canvas = scene.create("Canvas");
     canvas.addComponent<engine::Canvas>();
 
+    buildBackground(scene, camera, c);
     buildWheelAndBall(scene, c);
     buildHud(scene, canvas, c);
     // Drawn over the HUD in this order: the results screen, the continue dialog, the store

@@ -10,6 +10,7 @@ using namespace uibuild;
 void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     // Canvas (0, 0) is the camera centre, world (0, 1.5); 100 reference pixels to a unit.
     c.scoreText = &text(s, "scoreText", canvas, {0, 440}, 110, "0", {400, 130});  // below the waiting ball
+    c.scoreText->gameObject().setTag("GUI HUD Wheel");  // recoloured for each new background
     c.lastScoreText = &text(s, "lastScoreText", canvas, {0, 440}, 56, "", {600, 80});
 
     auto& stats = rect(s, "HUDStats", canvas, {0, 0}, {720, 1280});
@@ -69,6 +70,7 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     auto& promptButton = button(s, "continueTextButton", prompt, {0, -40}, {260, 80}, "Sprites/continue");
     promptButton.addListener([&c] { c.RestartGame(true); });
     c.continueTextObject = &prompt;
+    prompt.setTag("GUI Continue Text");
     c.continueTextButton = &promptButton.gameObject();
     prompt.setActive(false);
 
