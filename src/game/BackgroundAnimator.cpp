@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -96,7 +97,8 @@ void BackgroundAnimator::setBackground(const std::string& command) {
         const char* first = value.data();
         const char* last = value.data() + value.size();
         auto [ptr, ec] = std::from_chars(first, last, n);
-        if (ec != std::errc() || ptr != last || value.empty()) {
+        // "nan" and "inf" parse too, and would leave the picture nowhere.
+        if (ec != std::errc() || ptr != last || value.empty() || !std::isfinite(n)) {
             logIgnored(command, "not a number");
             return;
         }

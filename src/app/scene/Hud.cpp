@@ -10,8 +10,9 @@ using namespace uibuild;
 void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     // Canvas (0, 0) is the camera centre, world (0, 1.5); 100 reference pixels to a unit.
     c.scoreText = &text(s, "scoreText", canvas, {0, 440}, 110, "0", {400, 130});  // below the waiting ball
-    c.scoreText->gameObject().setTag("GUI HUD Wheel");  // recoloured for each new background
     c.lastScoreText = &text(s, "lastScoreText", canvas, {0, 440}, 56, "", {600, 80});
+    // Recoloured for each new background; the score itself follows the wheel instead.
+    c.lastScoreText->gameObject().setTag("GUI HUD Wheel");
 
     auto& stats = rect(s, "HUDStats", canvas, {0, 0}, {720, 1280});
     c.HUDStats = &stats;
