@@ -136,9 +136,12 @@ TEST(SeasonalTheme, HalloweenAndChristmasComeBackInEveryRunButOnlyOnceInARun) {
             EXPECT_EQ(first.countLog("Seasonal theme"), 1);
             // The game scene starts again in the same run: the season is not applied twice.
             first.engine().loadScene("game");
-            first.step(2);
+            first.step(30);
             auto* c = first.scene().findWithTag("GameController")->getComponent<GameControllerScript>();
-            ASSERT_NE(c, &first.game()) << "the scene was not built again";
+            auto* wheel = c->circle->getComponent<engine::SpriteRenderer>();
+            ASSERT_TRUE(wheel->sprite);
+            EXPECT_EQ(wheel->sprite->path, "PlayerThemes/Wheels/3 colors/Vantro/Wheel") << "the player's own wheel this time";
+            EXPECT_EQ(c->gameBackground->renderer()->sprite->path, "Backgrounds/1");
             EXPECT_EQ(first.countLog("Seasonal theme"), 1);
             first.engine().notifyApplicationQuit();
         }
