@@ -125,6 +125,8 @@ public:
         std::function<void(bool)> showMenusAfterGame;
         std::function<void(bool)> hideLevelMenu, hideStageMenu;
         std::function<void()> loadFreePlayModeLikeSettings;
+        std::function<void(const std::string&)> setBgForWheelTheme;
+        std::function<void()> rescaleBackground;
         std::function<engine::GameObject*()> modalObject;
         std::function<void()> closeModal;
     } menuHooks;
@@ -234,7 +236,8 @@ public:
     void showMessageInfo(const std::string& informationTxt, float timeVisible);
     engine::Routine showTutorial();
 
-    // ---- Themes and seasons (Themes.cpp; setBgForWheelTheme is with the menus below) ----
+    // ---- Themes and seasons (Themes.cpp; setBgForWheelTheme and updateHUDTextColors are
+    // with the menus below, which call them) ----
     /// The summer, back-to-school, Halloween and Christmas checks of the scene start, in
     /// that order; true when one of them applied its theme.
     bool applySeasonalTheme();
@@ -243,8 +246,6 @@ public:
     engine::Color GetHudTextColor(bool isfreeplay) const;
     /// The big level-up message's colour for the current wheel.
     engine::Color GetLevelUpTextColor() const;
-    /// Recolours the free-play HUD and the free-play selector (nothing unless `isfreeplay`).
-    void updateHUDTextColors(bool isfreeplay);
     void StartStopChristmasSantaAnim(bool start);
 
     // ---- Sound ----
@@ -280,6 +281,7 @@ public:
     void hideStageMenu(bool playSound);
     void loadFreePlayModeLikeSettings();
     void setBgForWheelTheme(const std::string& wheelType);
+    void updateHUDTextColors(bool isfreeplay);
     void saveStars(int score);
 
     /// The game's own text for a key (empty when no translator is attached).
