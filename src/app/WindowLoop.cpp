@@ -79,6 +79,7 @@ int runWindow(Application& app, std::string& error) {
         shots.afterFrame(engine);
         window.drawAndPresent(engine);
         ++frames;
+        if (engine.platform().quitRequested()) break;
 
         const ApplicationSettings* settings = ApplicationSettings::find(engine);
         window.setVSync(!settings || settings->vSyncCount > 0);

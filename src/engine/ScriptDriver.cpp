@@ -30,7 +30,7 @@ const std::map<std::string, std::pair<size_t, size_t>>& builtins() {
     // name -> (min, max) argument counts
     static const std::map<std::string, std::pair<size_t, size_t>> b = {
         {"wait", {1, 1}}, {"tap", {0, 2}}, {"hold", {0, 2}}, {"release", {0, 0}}, {"back", {0, 0}},
-        {"space", {0, 0}}, {"click", {1, 1}}, {"swipe", {1, 1}}, {"type", {1, 1000}},
+        {"space", {0, 0}}, {"click", {1, 1000}}, {"swipe", {1, 1}}, {"type", {1, 1000}},
     };
     return b;
 }
@@ -166,10 +166,13 @@ bool ScriptDriver::execute(const Command& c, std::string& error) {
         swipeActive_ = true;
         in.pressPointer(defaultPoint());
     } else if (name == "click") {
-        GameObject* obj = engine_.scene().find(w[1]);
+        // Names may hold blanks ("3 colors").
+        std::string target = w[1];
+        for (size_t i = 2; i < w.size(); ++i) target += " " + w[i];
+        GameObject* obj = engine_.scene().find(target);
         Button* b = obj ? obj->getComponent<Button>() : nullptr;
         if (!b) {
-            error = "no active button named " + w[1];
+            error = "no active button named " + target;
             return false;
         }
         engine_.events().setSelected(obj);

@@ -144,6 +144,8 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
             if (!(HUDWonGame && HUDWonGame->activeInHierarchy())) {
                 // The results screen opens here once it exists.
                 engine::Log::line("Story game finished with " + std::to_string(scoreValue) + " points");
+                // Until then the stage's menu comes back at once.
+                if (!HUDWonGame) startRoutine(waitAndExitToHomeScreenWithMenu(0, true));
             }
             break;
         case GameMode::FREEPLAY:

@@ -3,9 +3,13 @@
 #include "app/GameServices.h"
 #include "app/scene/Audio.h"
 #include "app/scene/ContinueDialog.h"
+#include "app/scene/FreePlayMenu.h"
+#include "app/scene/HomeScreen.h"
 #include "app/scene/Hud.h"
+#include "app/scene/LevelMenu.h"
 #include "app/scene/ModalDialog.h"
 #include "app/scene/Spinner.h"
+#include "app/scene/StageMenu.h"
 #include "app/scene/WheelAndBall.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
@@ -36,6 +40,11 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
 
     buildWheelAndBall(scene, c);
     buildHud(scene, canvas, c);
+    // The menus, over the HUD and under the dialogs.
+    buildHomeScreen(scene, canvas, c);
+    buildFreePlayMenu(scene, canvas, c);
+    buildLevelMenu(scene, canvas, c);
+    buildStageMenu(scene, canvas, c);
     // Drawn over the HUD in this order: the continue dialog, the question, the spinner.
     buildContinueDialog(scene, canvas, c);
     buildModalDialog(scene, canvas, c);

@@ -1,0 +1,18 @@
+// Shows the home screen's row of buttons exactly while the home screen is up: a game is
+// over and no continue countdown runs. Sits on an object that stays active.
+#pragma once
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+class GameControllerScript;
+
+class HomeScreenButtons : public engine::Component {
+public:
+    GameControllerScript* gameController = nullptr;
+    engine::GameObject* buttons = nullptr;
+
+    bool isHomeScreen() const;
+
+protected:
+    void update() override;
+};
