@@ -25,11 +25,13 @@ struct SubtreeCountUpdate {
         std::int64_t above = 0;
         auto it = node_begin();
         const auto end = node_end();
+        // Each step reads only the node it moves to, whichever way it goes, so the last
+        // place costs what the first does.
         while (it != end) {
             if ((*it)->first > value) {
-                above += (*it)->second;
-                if (it.get_r_child() != end) above += it.get_r_child().get_metadata();
-                it = it.get_l_child();
+                const auto left = it.get_l_child();
+                above += it.get_metadata() - (left != end ? left.get_metadata() : 0);
+                it = left;
             } else {
                 it = it.get_r_child();
             }
@@ -48,6 +50,8 @@ public:
     void remove(std::int64_t value) { change(value, -1); }
     std::int64_t countAbove(std::int64_t value) const { return tree_.countAbove(value); }
     std::int64_t size() const { return size_; }
+    /// Adds `count` copies of `value`; meant for filling a tree in ascending value order.
+    void addMany(std::int64_t value, std::int64_t count) { change(value, count); }
     void clear() {
         tree_.clear();
         size_ = 0;

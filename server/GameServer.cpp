@@ -19,6 +19,9 @@ std::int64_t unixNow() {
 void send(httplib::Response& res, const Answer& a) {
     res.status = a.status;
     res.set_content(a.body, a.contentType.c_str());
+    // A client over its limit loses its kept-alive connection, and with it the worker
+    // thread it held: a flood then pays for a new connection per request.
+    if (a.status == 429) res.set_header("Connection", "close");
 }
 
 const char* HTML = "text/html; charset=utf-8";

@@ -1,5 +1,7 @@
 #include "server/RankingIndex.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 // Revs from PostgreSQL sequences may commit slightly out of order; re-reading a window of
@@ -61,8 +63,62 @@ void RankingIndex::apply(const RankedEntry& entry) {
     if (listener_) listener_(hadBefore ? &before : nullptr, entry);
 }
 
+// Start-up: counting values first and filling each tree once per distinct value is many
+// times faster than a million single updates.
+void RankingIndex::bulkLoad(const std::vector<RankedEntry>& entries) {
+    std::unique_lock lock(mutex_);
+    std::int64_t maxId = 0, now = 0;
+    for (const auto& e : entries) maxId = std::max(maxId, e.id);
+    accounts_.assign(static_cast<size_t>(maxId) + 1, AccountState{});
+    for (const auto& e : entries) {  // an account read twice keeps its latest state
+        if (e.id <= 0) continue;
+        AccountState& a = accounts_[static_cast<size_t>(e.id)];
+        if (!a.present || a.entry.rev < e.rev) a = AccountState{e, true};
+        lastRev_ = std::max(lastRev_, e.rev);
+        now = std::max(now, e.updatedAt);
+    }
+    for (int p = 0; p < PERIOD_COUNT; ++p) {
+        const std::int64_t bucket = periodBucket(static_cast<Period>(p), now);
+        for (int r = 0; r < RANKING_COUNT; ++r) {
+            std::vector<std::vector<std::int64_t>> values(OS_FILTER_COUNT);
+            for (const auto& a : accounts_) {
+                if (!a.present || periodBucket(static_cast<Period>(p), a.entry.updatedAt) != bucket) continue;
+                values[static_cast<int>(a.entry.os)].push_back(a.entry.values[r]);
+                values[ALL_OS].push_back(a.entry.values[r]);
+            }
+            for (int os = 0; os < OS_FILTER_COUNT; ++os) {
+                auto& v = values[os];
+                std::sort(v.begin(), v.end());
+                Slot& s = slot(r, os, p);
+                s.tree.clear();
+                s.bucket = v.empty() ? -1 : bucket;
+                for (size_t i = 0; i < v.size();) {
+                    size_t j = i;
+                    while (j < v.size() && v[j] == v[i]) ++j;
+                    s.tree.addMany(v[i], static_cast<std::int64_t>(j - i));
+                    i = j;
+                }
+            }
+        }
+    }
+}
+
 size_t RankingIndex::catchUp(Store& store) {
     std::lock_guard guard(catchUpMutex_);
+    if (lastRev() == 0) {
+        std::vector<RankedEntry> all;
+        std::int64_t from = 0;
+        for (;;) {
+            auto batch = store.changesSince(from, BATCH);
+            all.insert(all.end(), batch.begin(), batch.end());
+            if (batch.size() < static_cast<size_t>(BATCH)) break;
+            from = batch.back().rev;
+        }
+        if (!all.empty()) {
+            bulkLoad(all);
+            return all.size();
+        }
+    }
     size_t applied = 0;
     std::int64_t from = std::max<std::int64_t>(0, lastRev() - REREAD_WINDOW);
     for (;;) {

@@ -48,6 +48,7 @@ private:
         return slots_[(ranking * OS_FILTER_COUNT + os) * PERIOD_COUNT + period];
     }
     void insertLocked(const RankedEntry& e);
+    void bulkLoad(const std::vector<RankedEntry>& entries);
     void removeLocked(const RankedEntry& e);
 
     mutable std::shared_mutex mutex_;

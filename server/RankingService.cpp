@@ -34,10 +34,13 @@ void RankingService::onChange(const RankedEntry* before, const RankedEntry& afte
     }
 }
 
+RankingService::Key RankingService::keyOf(Ranking ranking, OsFilter os, Period period, std::int64_t now) const {
+    return Key{static_cast<int>(ranking), static_cast<int>(os), static_cast<int>(period), periodBucket(period, now)};
+}
+
 std::vector<RankingRow> RankingService::top(Ranking ranking, OsFilter os, Period period, int limit) {
     const std::int64_t now = clock_();
-    const Key key{static_cast<int>(ranking), static_cast<int>(os), static_cast<int>(period),
-                  periodBucket(period, now)};
+    const Key key = keyOf(ranking, os, period, now);
     std::uint64_t generation;
     {
         std::lock_guard lock(cacheMutex_);
@@ -69,8 +72,8 @@ std::vector<RankingRow> RankingService::top(Ranking ranking, OsFilter os, Period
     return out;
 }
 
-std::string RankingService::reply(const RankingQueryMessage& query) {
-    const auto rows = top(query.ranking, query.os, query.period, query.limit);
+namespace {
+std::string rowsJson(const std::vector<RankingRow>& rows) {
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     int place = 0;
     for (const auto& row : rows) {
@@ -85,11 +88,46 @@ std::string RankingService::reply(const RankingQueryMessage& query) {
         r["country"] = row.country;
         data[std::to_string(++place)] = std::move(r);
     }
-    nlohmann::ordered_json out;
-    out["count"] = rows.size() + 1;
-    out["playerpos"] = index_.placeOf(query.ranking, query.os, query.period, query.ref, clock_());
-    out["data"] = std::move(data);
-    return out.dump();
+    return data.dump();
+}
+}  // namespace
+
+// The rows' JSON is kept with the cached rows: most replies differ only in "playerpos".
+std::shared_ptr<const RankingService::Fragment> RankingService::fragment(const RankingQueryMessage& q) {
+    const Key key = keyOf(q.ranking, q.os, q.period, clock_());
+    std::uint64_t generation;
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) {
+            auto f = it->second.fragments.find(q.limit);
+            if (f != it->second.fragments.end()) return f->second;
+        }
+        generation = generation_;
+    }
+    const auto rows = top(q.ranking, q.os, q.period, q.limit);
+    auto made = std::make_shared<const Fragment>(Fragment{rows.size(), rowsJson(rows)});
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto it = cache_.find(key);
+        if (it != cache_.end() && generation == generation_) it->second.fragments.emplace(q.limit, made);
+    }
+    return made;
+}
+
+std::string RankingService::reply(const RankingQueryMessage& query) {
+    const auto data = fragment(query);
+    const std::int64_t place = index_.placeOf(query.ranking, query.os, query.period, query.ref, clock_());
+    std::string out;
+    out.reserve(data->json.size() + 48);
+    out += "{\"count\":";
+    out += std::to_string(data->rows + 1);
+    out += ",\"playerpos\":";
+    out += std::to_string(place);
+    out += ",\"data\":";
+    out += data->json;
+    out += '}';
+    return out;
 }
 
 }  // namespace server

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -36,10 +38,17 @@ public:
 
 private:
     using Key = std::tuple<int, int, int, std::int64_t>;  // ranking, os, period, bucket
+    struct Fragment {
+        size_t rows = 0;
+        std::string json;  // the reply's "data" object
+    };
     struct Cached {
         std::vector<RankingRow> rows;  // up to 100
         std::int64_t cutoff = 0;       // value of the last row
+        std::map<int, std::shared_ptr<const Fragment>> fragments;  // by row limit
     };
+    std::shared_ptr<const Fragment> fragment(const RankingQueryMessage& query);
+    Key keyOf(Ranking ranking, OsFilter os, Period period, std::int64_t now) const;
     void onChange(const RankedEntry* before, const RankedEntry& after);
 
     Store& store_;

@@ -22,7 +22,7 @@ struct ServerConfig {
     std::map<std::string, std::string> newestVersions;  // by application id
     std::string salt;                                   // the shared hash salt
     std::string tlsCert, tlsKey;
-    int threads = 128;
+    int threads = 256;  // each kept-alive connection holds one
     bool accessLog = true;
     double loginsPerMinutePerAddress = 30, loginBurstPerAddress = 30;
     double loginsPerMinutePerAccount = 10, loginBurstPerAccount = 10;

@@ -54,7 +54,7 @@ std::string serverUsage() {
            std::string(SALT_ENVIRONMENT) +
            ")\n"
            "  --tls-cert FILE --tls-key FILE   serve HTTPS\n"
-           "  --threads N              request threads (default 128)\n"
+           "  --threads N              request threads (default 256)\n"
            "  --db-connections N       database connections (default 8)\n"
            "  --logins-per-minute N    per address (default 30) and --account-logins-per-minute N (10)\n"
            "  --no-access-log          leave out the per-request lines\n";

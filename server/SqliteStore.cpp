@@ -61,13 +61,7 @@ public:
         const int rc = sqlite3_step(s_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        lastError_ = rc;
         fail(db_, "step");
-    }
-    int stepResult() {
-        const int rc = sqlite3_step(s_);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) lastError_ = rc;
-        return rc;
     }
     std::int64_t integer(int col) { return sqlite3_column_int64(s_, col); }
     bool isNull(int col) { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
@@ -84,7 +78,6 @@ private:
     }
     sqlite3* db_;
     sqlite3_stmt* s_;
-    int lastError_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "l10n/Translator.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class AudioManager;
@@ -19,6 +20,8 @@ struct GameServices {
     std::unique_ptr<Translator> translator;
     AudioManager* audioManager = nullptr;
     std::string languageForRun;  // --lang
+    /// --seed: the game scene starts its random numbers from it, however long the splash ran.
+    std::optional<unsigned> seed;
     std::string scratchFolder;   // a throw-away prefs folder (":memory:")
 
     /// Opens the stores in `prefsFolder` ("" for the user's data folder, ":memory:" for a

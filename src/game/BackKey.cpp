@@ -7,6 +7,8 @@
 #include "game/Overlay.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/StoreController.h"
+#include "ui/WonStarsScreen.h"
 
 namespace {
 constexpr int STARS_FROM_SCORE = 15;
@@ -33,8 +35,8 @@ void GameControllerScript::handleBackKey() {
     };
     if (modalDialog && modalDialog->isModalVisible()) {
         modalDialog->closeOrClickNO();
-    } else if (isOverlayShown(StoreController)) {
-        foreign(call(screenHooks.hideStore, true));
+    } else if (::StoreController* store = storeController(); store && store->isStoreVisible()) {
+        store->hideStore(true);
     } else if (isOverlayShown(infoCreditsSetting)) {
         foreign(call(screenHooks.hideInfoCreditsPanel, true));
     } else if (ContinueController* cc = continueController(); cc && cc->isContinueVisible()) {
@@ -45,8 +47,8 @@ void GameControllerScript::handleBackKey() {
         hideFreePlayMenu();
     } else if (active(LevelSelector)) {
         hideLevelMenu(true);
-    } else if (active(HUDWonGame)) {
-        foreign(call(screenHooks.closeWonMessageAndShowMenu, true, false));
+    } else if (WonStarsScreen* results = wonStarsScreen(); results && active(HUDWonGame)) {
+        results->closeWonMessageAndShowMenu(true, false);
     } else if (active(StageMenuSelector)) {
         hideStageMenu(false);
         showLevelMenu(true);

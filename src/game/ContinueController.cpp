@@ -99,7 +99,8 @@ void ContinueController::OnContinueWith(const std::string& how) {
 
 void ContinueController::OnBuyClick(const std::string& gemsorcredits) {
     if (!gameController) return;
-    gameController->showStore(gemsorcredits == "gems" ? 0 : gemsorcredits == "credits" ? 1 : -1);
+    // The pack of ten continues is sold on the free-play tab; the stages tab sells nothing.
+    gameController->showStore(gemsorcredits == "gems" ? 0 : gemsorcredits == "credits" ? 2 : -1);
 }
 
 void ContinueController::update() {

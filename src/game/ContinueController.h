@@ -32,7 +32,8 @@ public:
     void deactivateContinue();
     /// "gems", "credits" or "videoad"; the dialog closes in every case.
     void OnContinueWith(const std::string& gemscreditsorvideo);
-    /// The store on the gems tab ("gems"), the continues tab ("credits"), else on none.
+    /// The store on the gems tab ("gems"), the free-play tab with the ten continues
+    /// ("credits"), else on none.
     void OnBuyClick(const std::string& gemsorcredits);
 
     bool isContinueVisible() const { return isContinueVisibleVal; }

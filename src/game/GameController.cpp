@@ -11,6 +11,7 @@
 #include "l10n/Translator.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "ui/WonStarsScreen.h"
 
 using engine::GameObject;
 
@@ -142,10 +143,9 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
     switch (Settings::currentGameMode) {
         case GameMode::STORYMODE:
             if (!(HUDWonGame && HUDWonGame->activeInHierarchy())) {
-                // The results screen opens here once it exists.
                 engine::Log::line("Story game finished with " + std::to_string(scoreValue) + " points");
-                // Until then the stage's menu comes back at once.
-                if (!HUDWonGame) startRoutine(waitAndExitToHomeScreenWithMenu(0, true));
+                if (WonStarsScreen* results = wonStarsScreen()) results->showWonMessageWithStars(scoreValue);
+                else startRoutine(waitAndExitToHomeScreenWithMenu(0, true));  // no results screen: the stage menu at once
             }
             break;
         case GameMode::FREEPLAY:

@@ -23,6 +23,8 @@ class AudioManager;
 class ModalController;
 class ContinueController;
 class BackgroundAnimator;
+class StoreController;
+class WonStarsScreen;
 
 class GameControllerScript : public engine::Component {
 public:
@@ -203,9 +205,11 @@ public:
     void CloseLoadingSpinner();
     /// The component on `continueDialog` (null when the scene has none).
     ContinueController* continueController() const;
-    /// The gem store on a tab (-1: none in particular) and the rewarded videos. They reach
-    /// their screens through these hooks; without them a store does not open and the video
-    /// service counts as absent.
+    /// The components on `StoreController` and `HUDWonGame` (null when the scene has none).
+    ::StoreController* storeController() const;
+    WonStarsScreen* wonStarsScreen() const;
+    /// The gem store on a tab (-1: none in particular) and the rewarded videos. A store hook
+    /// replaces the scene's store; without a video hook the video service counts as absent.
     void showStore(int tab);
     void showRewardedAdd(const std::string& rewardType);
     std::function<void(int)> storeHook;
@@ -295,30 +299,18 @@ public:
     /// Ends the application after this frame (the window and headless loops stop).
     void quitApplication();
 
-    /// The gem store's payments for the menus. Until the store attaches its own, the gems
-    /// are taken here the same way.
-    void buyColorFromOutside(const std::string& stageName, int whichColors, engine::GameObject* itemClicked);
-    void buyStageFromOutside(const std::string& stageName, engine::Transform* btnToAnimate);
-    bool buyFreePlayFromOutside(const std::string& itemName, bool isBG, engine::Transform* btnToAnimate);
-
-    /// Operations of screens and services built elsewhere (store, info panel, leaderboards,
-    /// results screen, store page, sharing, videos), by their own names. An empty hook is a
+    /// Operations of screens and services built elsewhere (info panel, leaderboards, HUD
+    /// colours, store page, sharing), by their own names. An empty hook is a
     /// screen or service that is not there yet: the call does nothing.
     struct ScreenHooks {
-        std::function<void(bool)> hideStore;
-        std::function<void(const std::string&, int, engine::GameObject*)> buyColorFromOutside;
-        std::function<void(const std::string&, engine::Transform*)> buyStageFromOutside;
-        std::function<bool(const std::string&, bool, engine::Transform*)> buyFreePlayFromOutside;
         std::function<void(int)> showInfoCreditsPanel;
         std::function<void(bool)> hideInfoCreditsPanel;
         std::function<void()> showLeaderBoards;
         /// The leaderboards' own back step: closes their filters or login panel, else them.
         std::function<void()> leaderBoardsBackKey;
-        std::function<void(bool, bool)> closeWonMessageAndShowMenu;
         std::function<void(bool)> updateHUDTextColors;
         std::function<void()> updateInAppStore, rateInAppStore, emailFeedback;
         std::function<void()> shareSocial;
-        std::function<void(const std::string&)> EarnOnAds;
     } screenHooks;
 
     /// The game's own text for a key (empty when no translator is attached).

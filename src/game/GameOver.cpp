@@ -3,10 +3,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
+#include "game/ContinueController.h"
 #include "game/Tweens.h"
-#include "ui/ModalController.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
+#include "ui/ModalController.h"
 
 #include <algorithm>
 #include <array>
@@ -19,10 +20,6 @@ int GameControllerScript::gamesPlayedMilestoneGift(int gamesPlayed) {
     for (auto [games, gems] : MILESTONES)
         if (games == gamesPlayed) return gems;
     return 0;
-}
-
-namespace {
-constexpr int CONTINUE_PRICE = 100;
 }
 
 int GameControllerScript::highScoreGift(int score) { return std::min(2 * score, 20) * 2; }
@@ -125,11 +122,11 @@ void GameControllerScript::checkBallAfterAd() {
 }
 
 void GameControllerScript::buyContinue(const std::string& priceTxt) {
-    const int price = priceTxt == "fornothing" ? 0 : CONTINUE_PRICE;
+    const int price = priceTxt == "fornothing" ? 0 : ContinueController::GEMS_PRICE;
     if (Settings::gemsValue < price) {
         if (modalDialog)
             modalDialog->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
-                                        formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {2LL, static_cast<long long>(CONTINUE_PRICE)}),
+                                        formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {2LL, static_cast<long long>(ContinueController::GEMS_PRICE)}),
                                         modalResultMethod(), "");
         playAudio("voice", "voice_nogems", 1.0f);
         return;

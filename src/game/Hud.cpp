@@ -7,6 +7,7 @@
 #include "progress/Settings.h"
 #include "themes/Constants.h"
 #include "ui/SpinnerController.h"
+#include "ui/StoreController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,6 +40,8 @@ void GameControllerScript::updateGemsText() {
         gemsText->color = hudTextColor();
     }
     if (continueText) continueText->color = hudTextColor();
+    if (StoreController && StoreController->activeInHierarchy())
+        if (::StoreController* store = storeController()) store->updateGemsInfo(std::to_string(Settings::gemsValue));
     if (gemsImage && gemsImage->gameObject().activeInHierarchy())
         Tweens::animateCollectibleWithPunch(gemsImage->gameObject(), 0.7f, "2000", 0);
 }

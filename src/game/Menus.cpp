@@ -12,6 +12,8 @@
 #include "ui/MainMenuController.h"
 #include "ui/ModalController.h"
 #include "ui/StageMenuController.h"
+#include "ui/StoreController.h"
+#include "ui/WonStarsScreen.h"
 
 namespace {
 constexpr float MENU_SLIDE_SECONDS = 0.5f, MENU_SHOW_DELAY = 0.1f;
@@ -188,8 +190,20 @@ ContinueController* GameControllerScript::continueController() const {
     return continueDialog ? continueDialog->getComponent<ContinueController>() : nullptr;
 }
 
+::StoreController* GameControllerScript::storeController() const {
+    return StoreController ? StoreController->getComponent<::StoreController>() : nullptr;
+}
+
+WonStarsScreen* GameControllerScript::wonStarsScreen() const {
+    return HUDWonGame ? HUDWonGame->getComponent<WonStarsScreen>() : nullptr;
+}
+
 void GameControllerScript::showStore(int tab) {
-    if (storeHook) storeHook(tab);
+    if (storeHook) {
+        storeHook(tab);
+        return;
+    }
+    if (::StoreController* store = storeController()) store->showStore(tab);
 }
 
 void GameControllerScript::showRewardedAdd(const std::string& rewardType) {

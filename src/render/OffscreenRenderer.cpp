@@ -29,7 +29,8 @@ bool OffscreenRenderer::resize(int w, int h, std::string& error) {
         error = std::string("could not make an offscreen picture: ") + SDL_GetError();
         return false;
     }
-    scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, true);
+    scene_->setSoftwareTarget(surface_);
     return true;
 }
 

@@ -59,7 +59,8 @@ private:
 };
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), texts_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool softwarePath)
+    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), softwarePath_(softwarePath) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -68,8 +69,15 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     viewport_ = viewport;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    direct_ = softwarePath_ && target_ && target_->format->BytesPerPixel == 4 && target_->w == outW && target_->h == outH &&
+              (target_->format->format == SDL_PIXELFORMAT_ARGB8888 || target_->format->format == SDL_PIXELFORMAT_RGB888);
+    // The bars only: the camera's colour fills the game's rectangle anyway.
+    if (viewport.x > 0 || viewport.y > 0 || viewport.width < outW || viewport.height < outH || !engine.mainCamera()) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
 
     SDL_Rect vp{viewport.x, viewport.y, viewport.width, viewport.height};
     SDL_RenderSetViewport(renderer_, &vp);
@@ -113,6 +121,7 @@ void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Co
     if (q.x + reach < 0 || q.y + reach < 0 || q.x - reach > static_cast<float>(viewport_.width) ||
         q.y - reach > static_cast<float>(viewport_.height))
         return;
+    if (direct_ && tex.premultiplied && drawDirect(tex, q, colour)) return;
     const bool blend = !tex.opaque || colour.a < 0.999f;
     SDL_SetTextureBlendMode(tex.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 
@@ -152,6 +161,38 @@ void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Co
     }
     static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex.texture, v, 4, INDICES, 6);
+}
+
+bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour) {
+    const bool whole = q.u0 == 0 && q.v0 == 0 && q.u1 == 1 && q.v1 == 1;
+    if (straight(q.degrees) && q.w > 0 && q.h > 0 && whole) {
+        // Upright: SDL's own blit is fast at the picture's size, so resize once and keep it.
+        const int w = static_cast<int>(std::lround(q.w)), h = static_cast<int>(std::lround(q.h));
+        const CachedTexture* t = (w == tex.width && h == tex.height) ? &tex : textures_.scaledCopy(tex, w, h);
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t->texture, !t->opaque || colour.a < 0.999f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t->texture, byte(colour.r), byte(colour.g), byte(colour.b));
+        SDL_SetTextureAlphaMod(t->texture, byte(colour.a));
+        SDL_Rect dst{static_cast<int>(std::lround(q.x - q.w * 0.5f)), static_cast<int>(std::lround(q.y - q.h * 0.5f)), w, h};
+        SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+        return true;
+    }
+    // Turned or mirrored: our own filtered drawing, after everything queued so far.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    TransformedDraw d;
+    d.cx = q.x + static_cast<float>(viewport_.x);
+    d.cy = q.y + static_cast<float>(viewport_.y);
+    d.width = std::fabs(q.w);
+    d.height = std::fabs(q.h);
+    d.degrees = q.degrees;
+    d.u0 = q.w < 0 ? q.u1 : q.u0;
+    d.u1 = q.w < 0 ? q.u0 : q.u1;
+    d.v0 = q.h < 0 ? q.v1 : q.v0;
+    d.v1 = q.h < 0 ? q.v0 : q.v1;
+    d.tint = colour;
+    drawTransformed(*target_, clip, *tex.premultiplied, d);
+    return true;
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 class Canvas;
@@ -27,7 +28,10 @@ namespace render {
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(SDL_Renderer* renderer);
+    /// With `softwarePath`, turned and resized pictures are drawn by our own code straight
+    /// into the target surface given with setSoftwareTarget (SDL's software renderer is slow
+    /// at both).
+    explicit SceneRenderer(SDL_Renderer* renderer, bool softwarePath = false);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -41,6 +45,8 @@ public:
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
+    /// The 32-bit surface the software renderer draws into; null turns the path off.
+    void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
     TextRenderer& texts() { return texts_; }
 
@@ -74,6 +80,7 @@ private:
     float drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale);
     void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
     void drawOverlays(engine::Engine& engine);
+    bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
     void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
 
     SDL_Renderer* renderer_;
@@ -86,6 +93,9 @@ private:
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
     bool snap_ = false;  // the canvas being drawn is pixel-perfect
+    bool softwarePath_ = false;
+    SDL_Surface* target_ = nullptr;
+    bool direct_ = false;  // this frame draws turned pictures into target_
 };
 
 }  // namespace render

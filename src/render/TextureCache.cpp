@@ -46,25 +46,42 @@ CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 TextureCache::~TextureCache() { clear(); }
 
+static void destroy(CachedTexture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.surface) SDL_FreeSurface(t.surface);
+    t = {};
+}
+
 void TextureCache::clear() {
-    for (auto& [sprite, e] : bySprite_)
-        if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+    for (auto& [sprite, e] : bySprite_) destroy(e.texture);
     bySprite_.clear();
-    if (particle_.texture) SDL_DestroyTexture(particle_.texture);
-    if (white_.texture) SDL_DestroyTexture(white_.texture);
-    particle_ = white_ = {};
+    for (auto& [tex, s] : scaled_) destroy(s.texture);
+    scaled_.clear();
+    destroy(particle_);
+    destroy(white_);
 }
 
 const CachedTexture* TextureCache::get(const engine::Sprite& sprite) {
     auto it = bySprite_.find(&sprite);
     if (it != bySprite_.end() && it->second.file == sprite.file) return it->second.texture.texture ? &it->second.texture : nullptr;
-    if (it != bySprite_.end() && it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+    if (it != bySprite_.end()) {
+        if (auto sc = scaled_.find(it->second.texture.texture); sc != scaled_.end()) {
+            destroy(sc->second.texture);
+            scaled_.erase(sc);
+        }
+        destroy(it->second.texture);
+    }
 
     Entry e{sprite.file, {}};
     if (SDL_Surface* loaded = IMG_Load(sprite.file.c_str())) {
         if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, FORMAT, 0)) {
             e.texture = upload(renderer_, converted);
-            SDL_FreeSurface(converted);
+            if (keepPixels_ && e.texture.texture) {
+                e.texture.premultiplied = std::make_shared<PremultipliedPixels>(premultiply(*converted));
+                e.texture.surface = converted;
+            } else {
+                SDL_FreeSurface(converted);
+            }
         }
         SDL_FreeSurface(loaded);
     }
@@ -101,6 +118,25 @@ CachedTexture TextureCache::makeWhite() {
     CachedTexture t = upload(renderer_, s);
     SDL_FreeSurface(s);
     return t;
+}
+
+const CachedTexture* TextureCache::scaledCopy(const CachedTexture& t, int w, int h) {
+    if (!t.surface || w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+    auto& slot = scaled_[t.texture];
+    if (slot.texture.texture && slot.w == w && slot.h == h) return &slot.texture;
+    destroy(slot.texture);
+    slot = {w, h, {}};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, FORMAT);
+    if (!s) return nullptr;
+    if (SDL_SoftStretchLinear(t.surface, nullptr, s, nullptr) == 0) {
+        slot.texture.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        slot.texture.width = w;
+        slot.texture.height = h;
+        slot.texture.opaque = t.opaque;
+        if (slot.texture.texture) SDL_SetTextureBlendMode(slot.texture.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(s);
+    return slot.texture.texture ? &slot.texture : nullptr;
 }
 
 const CachedTexture& TextureCache::particle() {

@@ -1,10 +1,14 @@
 // The renderer's textures for the engine's sprites, loaded from their PNG files on first use.
 // Each renderer keeps its own cache: a texture belongs to the SDL renderer that made it.
 #pragma once
+#include "render/SoftwareBlit.h"
+
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -17,11 +21,15 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;  // no pixel with alpha below 255: drawn without blending when untinted
+    // Kept for drawing without SDL on a software target (pictures only, not texts).
+    SDL_Surface* surface = nullptr;
+    std::shared_ptr<const PremultipliedPixels> premultiplied;
 };
 
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    /// With `keepPixels`, pictures also keep their pixels for the software drawing path.
+    explicit TextureCache(SDL_Renderer* renderer, bool keepPixels = false) : renderer_(renderer), keepPixels_(keepPixels) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -32,6 +40,8 @@ public:
     const CachedTexture& particle();
     /// A 1x1 white texture: solid rectangles drawn as textured quads.
     const CachedTexture& white();
+    /// The picture resized to exactly w x h pixels, made once per size (software path).
+    const CachedTexture* scaledCopy(const CachedTexture& t, int w, int h);
     size_t size() const { return bySprite_.size(); }
     void clear();
 
@@ -43,8 +53,14 @@ private:
     CachedTexture makeDisc(int diameter);
     CachedTexture makeWhite();
 
+    struct Scaled {
+        int w = 0, h = 0;
+        CachedTexture texture;
+    };
     SDL_Renderer* renderer_;
+    bool keepPixels_;
     std::unordered_map<const engine::Sprite*, Entry> bySprite_;
+    std::unordered_map<const SDL_Texture*, Scaled> scaled_;
     CachedTexture particle_, white_;
 };
 

@@ -4,7 +4,9 @@
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
+#include "progress/VantroUtils.h"
 #include "ui/ModalController.h"
+#include "ui/StoreController.h"
 
 void FreePlayLockedItems::awake() { bindParts(); }
 
@@ -44,7 +46,12 @@ void FreePlayLockedItems::ModalResult(const std::string& id, const std::string& 
 void FreePlayLockedItems::unlocktheItem(const std::string& itemName) {
     if (!gameController) return;
     // When gems are short the store has put its own question in the dialog's place.
-    if (!gameController->buyFreePlayFromOutside(itemName, isBackground, &transform())) return;
+    ::StoreController* store = gameController->storeController();
+    if (!store) {
+        VantroUtils::MyLogger("No gem store in the scene: " + itemName + " stays locked");
+        return;
+    }
+    if (!store->buyFreePlayFromOutside(itemName, isBackground, &transform())) return;
     gameController->CloseModalYesNo();
     setUpButton();
 }

@@ -4,8 +4,10 @@
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
+#include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/StoreController.h"
 
 namespace {
 constexpr const char* COMPLETED_BACKGROUND = "Sprites/menu_button_completed";
@@ -102,7 +104,10 @@ void LevelActivity::unlockLevel(engine::GameObject* thisButton) {
 
 void LevelActivity::unlockLevel(const std::string& stageName, bool isFreeUnlock) {
     if (isFreeUnlock) Settings::unlockLevel(stageName);
-    else if (gameController) gameController->buyStageFromOutside(stageName, &transform());
+    else if (::StoreController* store = gameController ? gameController->storeController() : nullptr)
+        store->buyStageFromOutside(stageName, &transform());
+    else
+        VantroUtils::MyLogger("No gem store in the scene: " + stageName + " stays locked");
     setUpLevelButton();
 }
 

@@ -2,13 +2,11 @@
 // it shows the next question in its place.
 #include "game/GameControllerScript.h"
 
+#include "game/ContinueController.h"
+
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
-
-namespace {
-constexpr int CONTINUE_PRICE = 100;
-}
 
 void GameControllerScript::ModalResult(const std::string& id, const std::string& btn, const std::string& param) {
     const bool yes = btn == "YES";
@@ -56,12 +54,12 @@ void GameControllerScript::showGemOffer() {
     isContinuePaused = true;
     if (!modalDialog) return;
     auto method = modalResultMethod();
-    if (Settings::gemsValue >= CONTINUE_PRICE)
+    if (Settings::gemsValue >= ContinueController::GEMS_PRICE)
         modalDialog->ShowModalYesNo("BUY_CONTINUE", ModalButtonsType::YESNO,
-                                    formatText(tr("CODE.GAME.MODAL.BUYCONTINUES"), {1LL, static_cast<long long>(CONTINUE_PRICE)}), method, "");
+                                    formatText(tr("CODE.GAME.MODAL.BUYCONTINUES"), {1LL, static_cast<long long>(ContinueController::GEMS_PRICE)}), method, "");
     else
         modalDialog->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
-                                    formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {1LL, static_cast<long long>(CONTINUE_PRICE)}), method, "");
+                                    formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {1LL, static_cast<long long>(ContinueController::GEMS_PRICE)}), method, "");
 }
 
 bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std::string& param) {
@@ -90,8 +88,7 @@ bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std
     } else if (id == "EARNGEMS") {
         close();
         if (!yes) return true;
-        if (screenHooks.EarnOnAds) screenHooks.EarnOnAds("gems");
-        else InternetForAdsIsNotAvailable("EARNGEMS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));  // no video service: no video ready
+        showRewardedAdd("gems");
     } else if (id == "RATE_SHARE") {
         hook(yes ? screenHooks.rateInAppStore : screenHooks.shareSocial);
         close();

@@ -10,6 +10,7 @@
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/StoreController.h"
 
 #include <cctype>
 
@@ -157,7 +158,10 @@ void StageMenuController::unlockColorsDoItNow(const std::string& colorsNum, bool
         unlockAnimation(colorsNum);
         return;
     }
-    if (gameController) gameController->buyColorFromOutside(stageName(), n, colorButton(n));
+    if (::StoreController* store = gameController ? gameController->storeController() : nullptr)
+        store->buyColorFromOutside(stageName(), n, colorButton(n));
+    else
+        VantroUtils::MyLogger("No gem store in the scene: " + stageName() + " " + colorsName(n) + " stays locked");
     setUpLockedColors();
 }
 

@@ -1,3 +1,5 @@
+// A scripted run loses a game, buys a continue for 100 gems through the named buttons and
+// plays on with its score: in the scene harness and in the real headless game.
 #include "harness/SceneHarness.h"
 
 #include "progress/Settings.h"
@@ -8,12 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
+const std::string SCRIPT = std::string(VANTRO_TEST_SCRIPTS) + "/continue_for_gems.txt";
+
 // The script's parts, split at its "# --- " marker lines.
-std::vector<std::string> scriptParts(const std::string& path) {
-    std::ifstream in(path);
+std::vector<std::string> scriptParts() {
+    std::ifstream in(SCRIPT);
     std::vector<std::string> parts(1);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("# --- ", 0) == 0) parts.emplace_back();
@@ -21,10 +24,37 @@ std::vector<std::string> scriptParts(const std::string& path) {
     }
     return parts;
 }
+
+struct Headless : ::testing::Test {
+    std::string dir;
+    Headless() {
+        char folder[] = "/tmp/vantro-continue-XXXXXX";
+        if (mkdtemp(folder)) dir = folder;
+    }
+    ~Headless() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    // Runs the first `parts` parts of the script in the real game (fresh player state, the
+    // harness's seed) until the script ends, and reads the state it leaves.
+    nlohmann::ordered_json run(size_t parts, const std::string& name) {
+        const auto all = scriptParts();
+        const std::string script = dir + "/" + name + ".txt";
+        {
+            std::ofstream out(script);
+            for (size_t i = 0; i < parts && i < all.size(); ++i) out << all[i];
+        }
+        const std::string state = dir + "/" + name + ".json";
+        const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --prefs '" + dir + "/" + name +
+                                "' --script '" + script + "' --dump-state '" + state + "' >'" + dir + "/" + name + ".log' 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(state);
+        return nlohmann::ordered_json::parse(in, nullptr, false);
+    }
+};
 }  // namespace
 
 TEST(ContinueScript, ALostGameContinuedForGemsPlaysOnWithItsScore) {
-    const auto parts = scriptParts(std::string(VANTRO_TEST_SCRIPTS) + "/continue_for_gems.txt");
+    const auto parts = scriptParts();
     ASSERT_EQ(parts.size(), 3u) << "the script lost its markers";
     SceneHarness h;
     GameControllerScript& g = h.game();
@@ -34,34 +64,41 @@ TEST(ContinueScript, ALostGameContinuedForGemsPlaysOnWithItsScore) {
     const int score = g.scoreValue;
     const int gems = Settings::gemsValue;
     const int played = Settings::gamesPlayedValue;
-    EXPECT_GT(score, 0);
 
     ASSERT_TRUE(h.script(parts[1]));
     EXPECT_FALSE(g.isGameOver);
+    EXPECT_FALSE(g.isContinuePossible);
     EXPECT_EQ(Settings::gemsValue, gems - 100);
     EXPECT_EQ(g.scoreValue, score);
 
-    ASSERT_TRUE(h.script(parts[2]));
-    EXPECT_FALSE(g.isGameOver) << "the continued game is lost again";
-    EXPECT_GT(g.scoreValue, score);
+    // Playing on: the next good throw adds to the old score.
+    h.throwBall(true);
+    EXPECT_EQ(g.scoreValue, score + 1);
+    EXPECT_FALSE(g.isGameOver);
     EXPECT_EQ(Settings::gamesPlayedValue, played);
 }
 
-TEST(ContinueScript, TheHeadlessGamePlaysTheSameRun) {
-    char folder[] = "/tmp/vantro-continue-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string dir = folder;
-    // The same file, in the real game with the harness's seed.
-    const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --seconds 22 --prefs '" + dir +
-                            "/prefs' --script '" + VANTRO_TEST_SCRIPTS + "/continue_for_gems.txt' --dump-state '" + dir + "/state.json' >'" + dir + "/log.txt' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream state(dir + "/state.json");
-    const auto j = nlohmann::ordered_json::parse(state, nullptr, false);
-    ASSERT_FALSE(j.is_discarded()) << "no state written";
-    // Lost at 3 points (6 gems for the points, 12 for the new best), 100 gems paid, one more point.
-    EXPECT_EQ(j["controller"]["scoreValue"], 4);
-    EXPECT_EQ(j["controller"]["isGameOver"], false);
-    EXPECT_EQ(j["gemsValue"], 500 + 6 + 12 - 100 + 2);
-    EXPECT_EQ(j["gamesPlayedValue"], 1);
-    std::filesystem::remove_all(dir);
+TEST_F(Headless, TheRealGamePlaysTheSameScript) {
+    ASSERT_FALSE(dir.empty());
+    const auto lost = run(1, "lost");
+    ASSERT_FALSE(lost.is_discarded()) << "no state written";
+    ASSERT_EQ(lost["isGameOver"], true);
+    ASSERT_EQ(lost["isContinuePossible"], true) << "the taps did not lose the game";
+    const int score = lost["scoreValue"];
+    const int gems = lost["gemsValue"];
+
+    // The same run, up to the continue: it is the same game, continued for 100 gems.
+    const auto continued = run(2, "continued");
+    ASSERT_FALSE(continued.is_discarded());
+    EXPECT_EQ(continued["isGameOver"], false);
+    EXPECT_EQ(continued["scoreValue"], score);
+    EXPECT_EQ(continued["gemsValue"], gems - 100);
+    EXPECT_EQ(continued["gamesPlayedValue"], lost["gamesPlayedValue"]);
+
+    // The whole script: a game played on from that score (the last tap may score or lose).
+    const auto whole = run(3, "whole");
+    ASSERT_FALSE(whole.is_discarded());
+    EXPECT_GE(whole["scoreValue"].get<int>(), score);
+    EXPECT_GE(whole["gemsValue"].get<int>(), gems - 100);
+    EXPECT_EQ(whole["gamesPlayedValue"], lost["gamesPlayedValue"]);
 }

@@ -20,6 +20,7 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     engine_->platform().setUrlOpeningEnabled(false);
     engine_->platform().setNetworkReachableOverride(false);
     services_.languageForRun = config_.lang;
+    services_.seed = config_.seed;
     services_.open(*engine_, config_.prefs);
     driver_ = std::make_unique<engine::ScriptDriver>(*engine_);
     registerScenes(*engine_, services_);

@@ -57,6 +57,10 @@ TEST_F(SettingsFixture, AGameKilledWhileSavingKeepsTheLastCompleteSave) {
             }
         }
         close(fds[1]);
+        // Wait for one finished save, so a loaded machine still kills the child mid-save
+        // rather than before it ever wrote.
+        int first = 0;
+        if (read(fds[0], &first, sizeof first) == sizeof first) lastFinished = first;
         usleep(std::uniform_int_distribution<int>(1000, 20000)(rng));
         kill(child, SIGKILL);
         int status = 0;

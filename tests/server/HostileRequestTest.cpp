@@ -87,11 +87,11 @@ TEST_P(HostileRequests, AFloodFromOneAddressIsCutOff) {
 
 TEST_P(HostileRequests, TheAccessLogCarriesNoQuery) {
     ASSERT_EQ(srv().signup("ann", "secret1"), "ok");
+    EXPECT_TRUE(srv().waitForLog("access 127.0.0.1 GET /activate/mobile_account.php 200"));
     for (const auto& line : srv().logLines()) {
         EXPECT_EQ(line.find("data="), std::string::npos) << line;
         EXPECT_EQ(line.find(online::GetSha256HashOnly("secret1")), std::string::npos) << line;
     }
-    EXPECT_TRUE(srv().logContains("access 127.0.0.1 GET /activate/mobile_account.php 200"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HostileRequests, ::testing::Values("sqlite", "postgresql"), backendName);

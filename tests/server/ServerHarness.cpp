@@ -131,4 +131,12 @@ bool ServerHarness::logContains(const std::string& text) {
     return false;
 }
 
+bool ServerHarness::waitForLog(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+        if (logContains(text)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 }  // namespace testing_support

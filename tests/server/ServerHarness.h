@@ -50,6 +50,8 @@ public:
     void setNow(std::int64_t unixSeconds) { now_ = unixSeconds; }
     std::vector<std::string> logLines();
     bool logContains(const std::string& text);
+    /// Access lines are written after the answer went out: wait a little for them.
+    bool waitForLog(const std::string& text);
     server::GameServer& game() { return *game_; }
 
 private:

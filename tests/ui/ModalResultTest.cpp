@@ -127,5 +127,6 @@ TEST_F(Answers, AnUnknownDialogIsOnlyClosed) {
 TEST_F(Answers, TheContinueDialogsBuyButtonsOpenTheStoreOnTheirTabs) {
     ContinueController& cc = *g.continueController();
     for (const char* what : {"gems", "credits", "other"}) cc.OnBuyClick(what);
-    EXPECT_EQ(storeTabs, (std::vector<int>{0, 1, -1}));
+    // "credits" opens the free-play tab, where the pack of ten continues is sold.
+    EXPECT_EQ(storeTabs, (std::vector<int>{0, 2, -1}));
 }

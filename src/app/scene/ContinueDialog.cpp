@@ -102,6 +102,10 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     dialog.setActive(false);
     c.continueDialog = &dialog;
 
+    if (c.continueTextButton) {
+        engine::Text& tapText = text(s, "continueTextButtonText", *c.continueTextButton, {0, 0}, 30, "", {250, 70});
+        if (c.translator) LocalizedLabel::bind(tapText.gameObject(), *c.translator, "GUI.CONTINUE.TAPTOCONTINUE");
+    }
     // The continues icon asks for a video continue.
     if (c.continueImage) c.continueImage->gameObject().addComponent<engine::Button>().addListener([&c] { c.continueBonusClick(); });
 }

@@ -8,14 +8,20 @@
 #include "app/scene/Hud.h"
 #include "app/scene/LevelMenu.h"
 #include "app/scene/ModalDialog.h"
+#include "app/scene/ResultsScreen.h"
 #include "app/scene/Spinner.h"
 #include "app/scene/StageMenu.h"
+#include "app/scene/Store.h"
 #include "app/scene/WheelAndBall.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
 
 GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& services) {
+    if (services.seed) {
+        scene.engine().random().seed(*services.seed);
+        scene.engine().tweens().seed(*services.seed);
+    }
     auto& cam = scene.create("Main Camera");
     cam.transform().setPosition({0, 1.5f, -10});
     auto& camera = cam.addComponent<engine::Camera>();
@@ -40,13 +46,16 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
 
     buildWheelAndBall(scene, c);
     buildHud(scene, canvas, c);
-    // The menus, over the HUD and under the dialogs.
+    // The menus, over the HUD and under the results screen and the dialogs.
     buildHomeScreen(scene, canvas, c);
     buildFreePlayMenu(scene, canvas, c);
     buildLevelMenu(scene, canvas, c);
     buildStageMenu(scene, canvas, c);
-    // Drawn over the HUD in this order: the continue dialog, the question, the spinner.
+    // Drawn over them in this order: the results screen, the continue dialog, the store
+    // (opened from both), the question, the spinner.
+    buildResultsScreen(scene, canvas, c);
     buildContinueDialog(scene, canvas, c);
+    buildStore(scene, canvas, c);
     buildModalDialog(scene, canvas, c);
     buildSpinner(scene, canvas, c);
     return c;

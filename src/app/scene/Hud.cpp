@@ -9,8 +9,8 @@ using namespace uibuild;
 
 void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     // Canvas (0, 0) is the camera centre, world (0, 1.5); 100 reference pixels to a unit.
-    c.scoreText = &text(s, "scoreText", canvas, {0, 520}, 120, "0", {400, 140});
-    c.lastScoreText = &text(s, "lastScoreText", canvas, {0, 430}, 56, "", {600, 80});
+    c.scoreText = &text(s, "scoreText", canvas, {0, 440}, 110, "0", {400, 130});  // below the waiting ball
+    c.lastScoreText = &text(s, "lastScoreText", canvas, {0, 440}, 56, "", {600, 80});
 
     auto& stats = rect(s, "HUDStats", canvas, {0, 0}, {720, 1280});
     c.HUDStats = &stats;
@@ -20,7 +20,7 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     c.highLevelText = &text(s, "highLevelText", stats, {-220, 545}, 40, "0", {120, 60});
     text(s, "gamesPlayedLabel", stats, {-300, 490}, 30, "#", {60, 50});
     c.gamesPlayedText = &text(s, "gamesPlayedText", stats, {-220, 490}, 40, "0", {120, 60});
-    c.levelText = &text(s, "levelText", stats, {0, 360}, 40, "", {400, 60});
+    c.levelText = &text(s, "levelText", stats, {0, 350}, 40, "", {400, 60});
     text(s, "speedLabel", stats, {240, 490}, 26, "°/s", {60, 50});
     c.speedValueText = &text(s, "speedValueText", stats, {300, 490}, 36, "0", {100, 50});
 

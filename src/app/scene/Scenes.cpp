@@ -5,6 +5,7 @@
 #include "app/scene/SplashScene.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
+#include "game/Overlay.h"
 #include "progress/Settings.h"
 
 namespace {
@@ -81,6 +82,11 @@ void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out) {
     overlays["infoBar"] = shown(c->achievementInfoImage);
     overlays["HUDStats"] = shown(c->HUDStats);
     overlays["HUDStoryMode"] = shown(c->HUDStoryMode);
+    overlays["results"] = shown(c->HUDWonGame);
+    overlays["store"] = shown(c->StoreController);
+    overlays["modalDialog"] = isOverlayShown(c->modalObject());
+    overlays["continueDialog"] = isOverlayShown(c->continueDialog);
+    overlays["spinner"] = isOverlayShown(c->mySpinner);
     out["overlays"] = overlays;
     dumpAudio(engine, out);
 }

@@ -1,0 +1,121 @@
+#include "app/scene/ResultsScreen.h"
+
+#include "app/scene/UiBuild.h"
+#include "engine/Engine.h"
+#include "engine/Rendering.h"
+#include "game/GameControllerScript.h"
+#include "l10n/LocalizedLabel.h"
+#include "themes/Constants.h"
+#include "ui/WonStarsScreen.h"
+
+using namespace uibuild;
+
+namespace {
+constexpr engine::Vec2 BUTTON_SIZE{130, 130};
+
+struct Builder {
+    engine::Scene& s;
+    GameControllerScript& c;
+
+    engine::Text& label(engine::GameObject& parent, const std::string& name, engine::Vec2 at, int size, const std::string& key,
+                        engine::Vec2 box) {
+        engine::Text& t = text(s, name, parent, at, size, "", box);
+        if (c.translator) LocalizedLabel::bind(t.gameObject(), *c.translator, key);
+        return t;
+    }
+
+    // A round button with its icon and caption below.
+    engine::Button& iconButton(engine::GameObject& parent, const std::string& name, engine::Vec2 at, const std::string& icon,
+                               const std::string& captionKey) {
+        auto& b = button(s, name, parent, at, BUTTON_SIZE, "Sprites/menu_button");
+        image(s, name + "Icon", b.gameObject(), {0, 0}, {80, 80}, icon).raycastTarget = false;
+        label(b.gameObject(), name + "Caption", {0, -90}, 26, captionKey, {200, 40});
+        return b;
+    }
+};
+}  // namespace
+
+void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
+    Builder b{s, c};
+    auto& screen = rect(s, "HUDWonGame", canvas, {0, 0}, {0, 0});
+    auto& screenRect = *screen.getComponent<engine::RectTransform>();
+    screenRect.anchorMin = {0, 0};
+    screenRect.anchorMax = {1, 1};
+    screenRect.setAnchoredPosition({0, 0});
+    screen.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 170);
+    auto& won = screen.addComponent<WonStarsScreen>();
+    won.gameController = &c;
+
+    // The stars are named by their number: their sounds are "stars_1" to "stars_3".
+    engine::GameObject* stars[3];
+    for (int i = 0; i < 3; ++i) {
+        const float x = -180.0f + 180.0f * static_cast<float>(i);
+        const float y = i == 1 ? 470.0f : 430.0f;
+        stars[i] = &image(s, std::to_string(i + 1), screen, {x, y}, {150, 150}, "Sprites/star").gameObject();
+    }
+    won.star1 = stars[0];
+    won.star2 = stars[1];
+    won.star3 = stars[2];
+
+    auto& message = text(s, "CongratulationsMsg", screen, {0, 270}, 84, "", {700, 120});
+    message.bold = true;
+    message.color = Constants::goldStarColor;
+    won.CongratulationsMsg = &message.gameObject();
+
+    auto& results = rect(s, "ResultsPanel", screen, {0, 90}, {600, 200});
+    results.addComponent<engine::CanvasGroup>();
+    won.ResultsPanel = &results;
+    image(s, "gemsResultsIcon", results, {-230, 45}, {64, 64}, "Sprites/gem").raycastTarget = false;
+    b.label(results, "gemsResultsLabel", {-40, 45}, 34, "GUI.RESULTS.GEMSWON", {300, 60}).alignment = engine::TextAlign::Left;
+    won.gemsResults = &text(s, "gemsResults", results, {220, 45}, 48, "0", {140, 70});
+    image(s, "creditsResultsIcon", results, {-230, -45}, {64, 64}, "Sprites/continue").raycastTarget = false;
+    b.label(results, "creditsResultsLabel", {-40, -45}, 34, "GUI.RESULTS.CREDITSWON", {300, 60}).alignment = engine::TextAlign::Left;
+    won.creditsResults = &text(s, "creditsResults", results, {220, -45}, 48, "0", {140, 70});
+
+    // Two rows: the way on (replay or back, next) above the extras.
+    auto& buttons = rect(s, "ButtonsPanel", screen, {0, -200}, {700, 400});
+    b.iconButton(buttons, "ReplayBTN", {-180, 80}, "Sprites/icon_replay", "GUI.RESULTS.BTN.REPLAY")
+        .addListener([&won] { won.replayStageClick(); });
+    b.iconButton(buttons, "BackBTN", {-180, 80}, "Sprites/icon_back", "GUI.RESULTS.BTN.BACK")
+        .addListener([&won] { won.backButtonClick(); });
+    b.iconButton(buttons, "PlayNextBTN", {180, 80}, "Sprites/icon_play", "GUI.RESULTS.BTN.NEXT")
+        .addListener([&won] { won.closeWonMessageAndShowMenuInspector(true); });
+    b.iconButton(buttons, "RateBTN", {-240, -120}, "Sprites/icon_rate", "GUI.RESULTS.BTN.RATE")
+        .addListener([&won] { won.rateBTNClick(); });
+    b.iconButton(buttons, "LeaderBoardBTN", {-80, -120}, "Sprites/icon_leaderboard", "GUI.RESULTS.BTN.LEADERBOARDS")
+        .addListener([&won] { won.leaderBoardBTNClick(); });
+    b.iconButton(buttons, "ShareBTN", {80, -120}, "Sprites/icon_share", "GUI.RESULTS.BTN.SHARE")
+        .addListener([&won] { won.shareBTNClick(); });
+    b.iconButton(buttons, "StoreBTN", {240, -120}, "Sprites/icon_store", "GUI.RESULTS.BTN.STORE")
+        .addListener([&won] { won.storeBTNClick(); });
+    won.ButtonsPanel = &buttons;
+    won.ButtonsPanel_Underground = &rect(s, "ButtonsPanel_Underground", screen, {0, -200}, {700, 400});
+
+    auto& bottom = rect(s, "CongratulationsMsgBottom", screen, {0, -520}, {700, 140});
+    bottom.addComponent<engine::CanvasGroup>();
+    text(s, "CongratulationsMsgBottomLine0", bottom, {0, 35}, 44, "", {700, 60}).bold = true;
+    text(s, "CongratulationsMsgBottomLine1", bottom, {0, -30}, 30, "", {700, 50});
+    won.CongratulationsMsgBottom = &bottom;
+
+    // The fireworks stand in the world above the wheel, behind the screen's texts.
+    auto& fireworks = s.create("BirthdayFireworks");
+    fireworks.transform().setPosition({0, 5.5f, 0});
+    auto& ps = fireworks.addComponent<engine::ParticleSystem>();
+    ps.loop = true;
+    ps.playOnAwake = true;
+    ps.rate = 40;
+    ps.burstCount = 40;
+    ps.startSpeed = 4;
+    ps.startLifetime = 1.4f;
+    ps.gravity = 3;
+    ps.startSize = 0.2f;
+    ps.startColor = Constants::colorForHighlightenBTN;
+    fireworks.setActive(false);
+    won.BirthdayFireworks = &fireworks;
+
+    won.birthdayGreeting = {"WSZYSTKIEGO NAJLEPSZEGO, ZOSIU!", "Dziś kończysz 7 lat!", "Spełnienia marzeń i samych wygranych!"};
+    won.boyslifeGreeting = {"STO LAT, KUBUSIU!", "Dziś kończysz 10 lat!", "Dużo radości i wielkich przygód!"};
+
+    screen.setActive(false);
+    c.HUDWonGame = &screen;
+}

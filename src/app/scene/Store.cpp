@@ -1,0 +1,193 @@
+#include "app/scene/Store.h"
+
+#include "app/scene/UiBuild.h"
+#include "engine/Engine.h"
+#include "engine/Rendering.h"
+#include "game/GameControllerScript.h"
+#include "l10n/LocalizedLabel.h"
+#include "themes/Constants.h"
+#include "ui/StoreController.h"
+#include "ui/SwipeDetector.h"
+
+#include <array>
+#include <cctype>
+
+using namespace uibuild;
+
+namespace {
+// What the free-play tab sells, in the order shown.
+constexpr std::array<const char*, 16> WHEELS{"Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
+                                             "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool",
+                                             "Halloween", "Christmas"};
+constexpr std::array<const char*, 12> BACKGROUNDS{"Pizza", "Hearts", "Lollipop", "Leaves", "Birthday", "Animals",
+                                                  "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
+constexpr std::array<const char*, 17> STAGES{"Vantro", "Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
+                                             "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool",
+                                             "Halloween", "Christmas"};
+constexpr engine::Vec2 ITEM_SIZE{160, 100};
+constexpr float ITEM_STEP_X = 170, ITEM_STEP_Y = 105;
+constexpr int COLUMNS = 4;
+
+std::string stageKey(const std::string& stage) {
+    std::string key = "GUI.STAGE.";
+    for (char ch : stage) key += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return key;
+}
+
+struct Builder {
+    engine::Scene& s;
+    GameControllerScript& c;
+    StoreController& store;
+
+    engine::Text& label(engine::GameObject& parent, const std::string& name, engine::Vec2 at, int size, const std::string& key,
+                        engine::Vec2 box) {
+        engine::Text& t = text(s, name, parent, at, size, "", box);
+        if (c.translator) LocalizedLabel::bind(t.gameObject(), *c.translator, key);
+        return t;
+    }
+
+    // A store item: named after what it sells, with its picture and caption, and "BuySell"
+    // holding the "Price" text and the gem "Icon".
+    engine::GameObject& item(engine::GameObject& list, const std::string& name, engine::Vec2 at, engine::Vec2 size,
+                             const std::string& picture, const std::string& captionKey) {
+        auto& b = button(s, name, list, at, size, "Sprites/white_panel");
+        b.gameObject().getComponent<engine::Image>()->color = engine::Color::rgba8(58, 62, 96, 255);
+        engine::GameObject& o = b.gameObject();
+        image(s, "ItemPicture", o, {-size.x / 2 + 30, 12}, {50, 50}, picture).raycastTarget = false;
+        label(o, "ItemCaption", {18, 24}, 20, captionKey, {size.x - 64, 34});
+        auto& buySell = rect(s, "BuySell", o, {10, -26}, {size.x - 20, 40});
+        text(s, "Price", buySell, {-12, 0}, 24, "", {size.x - 60, 36}).alignment = engine::TextAlign::Right;
+        image(s, "Icon", buySell, {size.x / 2 - 30, 0}, {30, 30}, "Sprites/gem").raycastTarget = false;
+        engine::GameObject* self = &o;
+        StoreController* st = &store;  // the builder is gone when the button is pressed
+        b.addListener([st, self] { st->buy(self); });
+        return o;
+    }
+
+    engine::Vec2 cell(int index, float top) const {
+        const int col = index % COLUMNS, row = index / COLUMNS;
+        return {(static_cast<float>(col) - (COLUMNS - 1) / 2.0f) * ITEM_STEP_X, top - static_cast<float>(row) * ITEM_STEP_Y};
+    }
+
+    engine::GameObject& tabButton(engine::GameObject& panel, const std::string& name, float x, const std::string& key,
+                                  engine::Text*& caption, int tab) {
+        auto& b = button(s, name, panel, {x, 400}, {220, 80}, "Sprites/menu_button");
+        caption = &label(b.gameObject(), name + "Caption", {0, 0}, 32, key, {210, 70});
+        caption->bold = true;
+        StoreController* st = &store;
+        b.addListener([st, tab] { st->changeTab(tab); });
+        return b.gameObject();
+    }
+
+    engine::GameObject& tab(engine::GameObject& panel, const std::string& name, const std::string& listName) {
+        auto& content = rect(s, name, panel, {0, -140}, {720, 900});
+        rect(s, listName, content, {0, 0}, {720, 900});
+        return content;
+    }
+
+    void gemsTab(engine::GameObject& content) {
+        engine::GameObject& list = content.transform().child(0)->gameObject();
+        // First entry: the video for gems, shown only while a video is ready.
+        auto& earn = image(s, "EarnOnAdsEntry", list, {0, 330}, {640, 150}, "Sprites/white_panel");
+        earn.color = engine::Color::rgba8(58, 62, 96, 255);
+        image(s, "EarnOnAdsIcon", earn.gameObject(), {-250, 0}, {100, 100}, "Sprites/circled_earnonads").raycastTarget = false;
+        label(earn.gameObject(), "EarnOnAdsTitle", {-40, 30}, 34, "GUI.STORE.GEMS.EARN.TITLE", {340, 50}).bold = true;
+        auto& earnBtn = button(s, "EarnOnAdsBTN", earn.gameObject(), {170, -25}, {240, 70}, "Sprites/menu_button");
+        earnBtn.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
+        label(earnBtn.gameObject(), "EarnOnAdsBTNText", {0, 0}, 28, "GUI.STORE.GEMS.EARN.BUTTON", {230, 60});
+        StoreController* st = &store;
+        earnBtn.addListener([st] { st->EarnOnAds(); });
+
+        auto& howTo = rect(s, "GemsHowTo", list, {0, 60}, {640, 360});
+        label(howTo, "GemsHowToTitle", {0, 140}, 36, "GUI.STORE.GEMS.HOWTO", {640, 56}).bold = true;
+        const char* lines[] = {"GUI.STORE.GEMS.HOWTO.SCORE", "GUI.STORE.GEMS.HOWTO.LEVEL", "GUI.STORE.GEMS.HOWTO.HIGHSCORE",
+                               "GUI.STORE.GEMS.HOWTO.STARS"};
+        for (int i = 0; i < 4; ++i) {
+            const float y = 70.0f - 65.0f * static_cast<float>(i);
+            image(s, "GemsHowToIcon" + std::to_string(i), howTo, {-280, y}, {40, 40}, "Sprites/gem").raycastTarget = false;
+            label(howTo, "GemsHowToLine" + std::to_string(i), {20, y}, 30, lines[i], {540, 50}).alignment = engine::TextAlign::Left;
+        }
+    }
+
+    void stagesTab(engine::GameObject& content) {
+        engine::GameObject& list = content.transform().child(0)->gameObject();
+        label(list, "StagesInfo", {0, 400}, 30, "GUI.STORE.STAGES.INFO", {680, 50});
+        for (int i = 0; i < static_cast<int>(STAGES.size()); ++i)
+            item(list, STAGES[i], cell(i, 310), ITEM_SIZE, "PlayerThemes/Colors/" + std::string(STAGES[i]) + "/2", stageKey(STAGES[i]));
+    }
+
+    void itemsTab(engine::GameObject& content) {
+        engine::GameObject& list = content.transform().child(0)->gameObject();
+        item(list, "10 CREDITS", {-170, 400}, {330, 100}, "Sprites/continue", "GUI.STORE.FREEPLAY.CREDITS");
+        item(list, "FREEPLAY", {170, 400}, {330, 100}, "Sprites/icon_play", "GUI.STORE.FREEPLAY.MODE");
+        label(list, "WheelsHeader", {0, 322}, 30, "GUI.STORE.FREEPLAY.WHEELS", {680, 40}).bold = true;
+        for (int i = 0; i < static_cast<int>(WHEELS.size()); ++i)
+            item(list, WHEELS[i], cell(i, 255), ITEM_SIZE, "PlayerThemes/Colors/" + std::string(WHEELS[i]) + "/3", stageKey(WHEELS[i]));
+        label(list, "BackgroundsHeader", {0, -175}, 30, "GUI.STORE.FREEPLAY.BACKGROUNDS", {680, 40}).bold = true;
+        for (int i = 0; i < static_cast<int>(BACKGROUNDS.size()); ++i)
+            item(list, std::string("BG_") + BACKGROUNDS[i], cell(i, -240), ITEM_SIZE, "Backgrounds/" + std::string(BACKGROUNDS[i]),
+                 stageKey(BACKGROUNDS[i]));
+    }
+};
+
+// A burst where something was bought; the store removes each copy when it is done.
+engine::Prefab buyEffect() {
+    return {"BuyItemAnimation", [](engine::Scene& s) -> engine::GameObject& {
+                auto& o = s.create("BuyItemAnimation");
+                auto& ps = o.addComponent<engine::ParticleSystem>();
+                ps.burstCount = 40;
+                ps.startSpeed = 4;
+                ps.startLifetime = 1.0f;
+                ps.duration = 1.0f;
+                ps.startSize = 0.18f;
+                ps.startColor = Constants::boughtItemGemColor;
+                return o;
+            }};
+}
+}  // namespace
+
+void buildStore(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
+    auto& panel = rect(s, "StoreController", canvas, {0, 0}, {0, 0});
+    auto& panelRect = *panel.getComponent<engine::RectTransform>();
+    panelRect.anchorMin = {0, 0};
+    panelRect.anchorMax = {1, 1};
+    panelRect.setAnchoredPosition({0, 0});
+    panel.addComponent<engine::Image>().color = engine::Color::rgba8(28, 30, 52, 250);
+    auto& store = panel.addComponent<StoreController>();
+    store.gameController = &c;
+    store.modalDialog = c.modalDialog;
+    store.guiContainer = &canvas;
+    store.buyItemAnimation = buyEffect();
+    Builder b{s, c, store};
+
+    b.label(panel, "StoreTitle", {0, 580}, 56, "GUI.STORE.TITLE", {500, 80}).bold = true;
+    b.label(panel, "StoreYourGems", {-120, 500}, 32, "GUI.STORE.YOURGEMS", {260, 50}).alignment = engine::TextAlign::Right;
+    image(s, "GemsCounterIcon", panel, {40, 500}, {48, 48}, "Sprites/gem").raycastTarget = false;
+    auto& counter = text(s, "GemsCounter", panel, {140, 500}, 40, "0", {160, 56});
+    counter.alignment = engine::TextAlign::Left;
+    store.GemsCounter = &counter.gameObject();
+    auto& close = button(s, "StoreCloseBTN", panel, {290, 580}, {90, 90}, "Sprites/icon_close");
+    StoreController* st = &store;
+    close.addListener([st] { st->hideStore(true); });
+
+    store.GemsBTN = b.tabButton(panel, "GemsBTN", -230, "GUI.STORE.TAB.GEMS", store.GemsBTNCaption, 0).getComponent<engine::Button>();
+    store.StagesBTN = b.tabButton(panel, "StagesBTN", 0, "GUI.STORE.TAB.STAGES", store.StagesBTNCaption, 1).getComponent<engine::Button>();
+    store.ItemsBTN = b.tabButton(panel, "ItemsBTN", 230, "GUI.STORE.TAB.FREEPLAY", store.ItemsBTNCaption, 2).getComponent<engine::Button>();
+
+    store.GemsTab = &b.tab(panel, "GemsTab", "GemsList");
+    b.gemsTab(*store.GemsTab);
+    store.StagesTab = &b.tab(panel, "StagesTab", "StagesList");
+    b.stagesTab(*store.StagesTab);
+    store.ItemsTab = &b.tab(panel, "ItemsTab", "ItemsList");
+    b.itemsTab(*store.ItemsTab);
+    store.StagesTab->setActive(false);
+    store.ItemsTab->setActive(false);
+
+    auto& swipe = panel.addComponent<SwipeDetector>();
+    swipe.swipeController = &panel;
+    swipe.m_OnSwipeLeft.addListener([st] { st->nextTab(); });
+    swipe.m_OnSwipeRight.addListener([st] { st->previousTab(); });
+
+    panel.setActive(false);
+    c.StoreController = &panel;
+}
