@@ -186,6 +186,9 @@ TEST_F(Results, ClosingChoosesBetweenReplayingAndTheWayBack) {
     for (Row r : {Row{14, "back key", true, false}, Row{14, "BackBTN", false, true}, Row{20, "back key", false, true},
                   Row{20, "PlayNextBTN", false, true}, Row{20, "ReplayBTN", true, false}, Row{50, "ReplayBTN", true, false}}) {
         SCOPED_TRACE(std::to_string(r.score) + " " + r.control);
+        // Each case is a new story game, started as the stage menu starts one.
+        if (g.StageMenuSelector) g.StageMenuSelector->setActive(false);
+        startStory("Hearts", 2);
         g.isGameOver = true;
         returns0 = h.countLog("MENU: STORY STAGEMENU_");
         open(r.score);
