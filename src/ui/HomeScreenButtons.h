@@ -1,5 +1,6 @@
 // Shows the home screen's row of buttons exactly while the home screen is up: a game is
-// over and no continue countdown runs. Sits on an object that stays active.
+// over, no continue countdown runs, and neither free play nor the results screen is in
+// front. Sits on an object that stays active.
 #pragma once
 #include "engine/Component.h"
 #include "engine/GameObject.h"
