@@ -20,9 +20,12 @@ struct RunningGame {
         engine::Log::setQuiet(true);
         std::string error;
         if (!app.start(error)) throw std::runtime_error(error);
-        app.frame(FRAME);
-        app.frame(FRAME);
-        game = app.engine().scene().findWithTag("GameController")->getComponent<GameControllerScript>();
+        // The splash scene runs first; the game scene follows once it has handed over.
+        for (int i = 0; i < 60 * 30 && !game; ++i) {
+            app.frame(FRAME);
+            if (engine::GameObject* o = app.engine().scene().findWithTag("GameController")) game = o->getComponent<GameControllerScript>();
+        }
+        if (!game) throw std::runtime_error("no game scene after 30 s of splash");
         Settings::freePlayWheelName = "Gear";
         Settings::freePlayWheelColors = 4;
         Settings::gamesPlayedValue = 10;  // past the tutorial, whose messages start tweens
