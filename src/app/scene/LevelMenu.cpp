@@ -16,7 +16,7 @@ using namespace menubuild;
 
 namespace {
 constexpr engine::Vec2 MENU_REST{0, -7};
-constexpr float BUTTON = 200, COLUMN = 225, FIRST_ROW_Y = 290, ROW_STEP = 245;
+constexpr float BUTTON = 200, COLUMN = 225, FIRST_ROW_Y = 330, ROW_STEP = 245;
 constexpr int PER_ROW = 3, ROWS = 3;
 
 std::string stageKey(std::string_view stage) {
@@ -75,8 +75,8 @@ void buildLevelMenu(engine::Scene& s, engine::GameObject& canvas, GameController
     menu.Page2 = &page(s, c, panel, "Page2", ROWS * PER_ROW);
     menu.Page2->setActive(false);
 
-    captionButton(s, c, panel, "PreviousPageBTN", {-220, -300}, {240, 80}, "GUI.LEVELMENU.PREVIOUSPAGE", [&menu] { menu.PreviousLevelsPage(); });
-    captionButton(s, c, panel, "NextPageBTN", {220, -300}, {240, 80}, "GUI.LEVELMENU.NEXTPAGE", [&menu] { menu.NextLevelsPage(); });
+    captionButton(s, c, panel, "PreviousPageBTN", {-220, -322}, {240, 70}, "GUI.LEVELMENU.PREVIOUSPAGE", [&menu] { menu.PreviousLevelsPage(); });
+    captionButton(s, c, panel, "NextPageBTN", {220, -322}, {240, 70}, "GUI.LEVELMENU.NEXTPAGE", [&menu] { menu.NextLevelsPage(); });
 
     levelButton(s, c, panel, LevelActivity::FREEPLAY, {0, -470}, {460, 170}, "Sprites/icon_play", "GUI.LEVELMENU.FREEPLAY",
                 "GUI.LEVELMENU.FREEPLAY.INFO");
