@@ -1,20 +1,28 @@
 // Drawing a running game offscreen at 540x960 with the software renderer (target: under
-// 4 ms a frame), and the start-up from nothing to the first drawn frame of the home screen
-// against a bare SDL program that opens a window and draws one frame (target: at most 2x).
-// Runs with the dummy video and audio drivers unless a display is there.
+// 4 ms a frame), and the start-up from process start to the first drawn frame of the home
+// screen against a bare SDL program that opens a window and draws one frame (target: at
+// most 2x). The start-up needs a display; the sound goes to the dummy driver.
 #include "app/Application.h"
 #include "engine/Log.h"
-#include "render/GameWindow.h"
-#include "render/MixerDevice.h"
 #include "render/OffscreenRenderer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -65,61 +73,85 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRunningGameOffscreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// From nothing to the first drawn frame of the home screen (the splash gone), in a window.
-double gameStartupSeconds() {
+// Seconds from starting a program to the first stderr line holding `marker`; the program is
+// stopped afterwards. Negative when it ends or goes quiet without saying it.
+double secondsUntilLine(std::vector<std::string> args, const std::string& marker) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const auto t0 = Clock::now();
-    render::GameWindow window;
-    std::string error;
-    if (!window.open({}, error)) return -1;
-    render::MixerDevice mixer;
-    if (mixer.open(error)) {}
-    Application app(gameOptions());
-    if (!app.start(error)) return -1;
-    app.engine().audio().setDevice(&mixer);
-    while (true) {
-        window.pollEvents(app.engine());
-        app.frame(1.0 / 60);
-        window.drawAndPresent(app.engine());
-        if (app.engine().scene().name() == "game" && !app.engine().scene().find("Splash")) break;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return -1;
     }
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    app.engine().audio().setDevice(nullptr);
-    return s;
-}
-
-double bareSdlSeconds() {
-    const auto t0 = Clock::now();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
-    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    if (r) {
-        SDL_SetRenderDrawColor(r, 24, 28, 48, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-    }
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (r) SDL_DestroyRenderer(r);
-    if (w) SDL_DestroyWindow(w);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return s;
-}
-
-void BM_StartupToHomeScreenVersusBareSdl(benchmark::State& state) {
-    double game = 0, bare = 0;
-    for (auto _ : state) {
-        double g = gameStartupSeconds(), b = bareSdlSeconds();
-        if (g < 0 || b < 0) {
-            state.SkipWithError("no window could be opened");
-            return;
+    double seconds = -1;
+    std::string seen;
+    char buf[4096];
+    pollfd p{out[0], POLLIN, 0};
+    while (poll(&p, 1, 20000) > 0) {
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        seen.append(buf, static_cast<size_t>(n));
+        if (seen.find(marker) != std::string::npos) {
+            seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            break;
         }
-        game += g;
-        bare += b;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["game_ms"] = game / n * 1000;
-    state.counters["bare_sdl_ms"] = bare / n * 1000;
-    state.counters["ratio"] = bare > 0 ? game / bare : 0;
+    kill(pid, SIGTERM);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return seconds;
+}
+
+// From starting the game to the first drawn frame of its home screen (the splash gone), in a
+// window, beside a bare SDL program that opens a window and draws one frame; alternated.
+void BM_StartupToHomeScreenVersusBareSdl(benchmark::State& state) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if (!(x && *x) && !(wl && *wl)) {
+        state.SkipWithError("needs a display (scripts/run-bench uses xvfb-run when there is none)");
+        return;
+    }
+    char folder[] = "/tmp/vantro-startup.XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::vector<std::string> game = {VANTRO_GAME_BINARY, "--prefs", folder, "--seed", "11"};
+    const std::vector<std::string> bare = {VANTRO_BARE_SDL_BINARY};
+    std::vector<double> games, bares;
+    for (auto _ : state) {
+        double g = secondsUntilLine(game, "the home screen is on screen"), b = secondsUntilLine(bare, "drawn");
+        if (g < 0 || b < 0) {
+            state.SkipWithError("a program did not draw its first frame");
+            break;
+        }
+        games.push_back(g);
+        bares.push_back(b);
+    }
+    std::filesystem::remove_all(folder);
+    if (games.empty()) return;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["game_ms"] = median(games) * 1000;
+    state.counters["bare_sdl_ms"] = median(bares) * 1000;
+    state.counters["ratio"] = median(games) / median(bares);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    state.SetLabel(std::string("medians, video ") + (driver && *driver ? driver : "default"));
 }
 BENCHMARK(BM_StartupToHomeScreenVersusBareSdl)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace

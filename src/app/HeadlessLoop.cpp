@@ -33,6 +33,7 @@ int runHeadless(Application& app) {
         }
         app.frame(FRAME);
         ++frames;
+        if (e.platform().quitRequested()) break;
     }
     app.quit();
     if (!o.dumpState.empty()) {
@@ -43,6 +44,5 @@ int runHeadless(Application& app) {
             return 1;
         }
     }
-    (void)e;
     return 0;
 }

@@ -24,7 +24,7 @@ const char* usageText() {
            "  --headless             run without a window, 60 frames per second of game time, as fast as possible\n"
            "  --frames N             stop after N frames (headless)\n"
            "  --seconds S            stop after S seconds of game time (headless)\n"
-           "  --script FILE          timed input: wait S, tap, hold, release, back, click NAME, swipe left|right,\n"
+           "  --script FILE          timed input: wait S, tap, hold, release, back, click NAME, press NAME, swipe left|right,\n"
            "                         type NAME TEXT, play freeplay, play story STAGE COLORS\n"
            "  --autoplay             a bot plays free-play games\n"
            "  --miss-rate R          how often the bot taps at the wrong moment (0..1, default 0.04)\n"

@@ -63,6 +63,7 @@ int runWindow(Application& app, std::string& error) {
     const double maxSeconds = o.seconds ? *o.seconds : -1;
     long frames = 0;
     bool paused = false;
+    bool homeShown = false;
     auto last = Clock::now();
     while (!stopRequested) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
@@ -79,6 +80,12 @@ int runWindow(Application& app, std::string& error) {
         shots.afterFrame(engine);
         window.drawAndPresent(engine);
         ++frames;
+        if (!homeShown && engine.scene().name() == "game" && !engine.scene().find("Splash")) {
+            // The start-up benchmark waits for this line.
+            engine::Log::line("Start-up: the home screen is on screen");
+            homeShown = true;
+        }
+        if (engine.platform().quitRequested()) break;
 
         const ApplicationSettings* settings = ApplicationSettings::find(engine);
         window.setVSync(!settings || settings->vSyncCount > 0);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,49 @@ std::string Localization::defaultFolder() { return Resources::defaultAssetsFolde
 
 Localization::Localization(std::string folder) : folder_(std::move(folder)) { loadFolder(); }
 
+namespace {
+struct ReadTable {
+    Localization::Table table;
+    std::string error;  // empty when the table is good
+};
+
+// Reads and checks one table file; touches nothing shared, so tables are read side by side.
+ReadTable readTable(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    ReadTable r;
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec || size > MAX_TABLE_BYTES) {
+        r.error = ec ? ec.message() : std::string("larger than a string table can be");
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        r.error = "cannot be read";
+        return r;
+    }
+    auto json = nlohmann::json::parse(content, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        r.error = "not valid JSON";
+        return r;
+    }
+    if (!json.is_object()) {
+        r.error = "not a JSON object of key and text";
+        return r;
+    }
+    for (auto& [key, value] : json.items()) {
+        if (!value.is_string()) {
+            r.error = "the value of \"" + key + "\" is not text";
+            r.table.clear();
+            return r;
+        }
+        r.table.emplace(key, value.get<std::string>());
+    }
+    return r;
+}
+}  // namespace
+
 void Localization::loadFolder() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -72,51 +116,32 @@ void Localization::loadFolder() {
         if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
+    // Parsing every table is a good part of start-up: read them in parallel, then take them
+    // in file order so the log and the choice between duplicates stay the same.
+    std::vector<std::future<ReadTable>> reads;
+    reads.reserve(files.size());
     for (const auto& path : files) {
+        if (isLanguageCode(path.stem().string())) reads.push_back(std::async(std::launch::async, readTable, path));
+        else reads.emplace_back();
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path& path = files[i];
         const std::string code = path.stem().string();
         const std::string where = "localization: skipped " + path.string() + ": ";
-        if (!isLanguageCode(code)) {
+        if (!reads[i].valid()) {
             Log::line(where + "the file name is not a language code");
             continue;
         }
+        ReadTable read = reads[i].get();
         if (tables_.count(lower(code))) {
             Log::line(where + "another table already has that language");
             continue;
         }
-        auto size = fs::file_size(path, ec);
-        if (ec || size > MAX_TABLE_BYTES) {
-            Log::line(where + (ec ? ec.message() : std::string("larger than a string table can be")));
+        if (!read.error.empty()) {
+            Log::line(where + read.error);
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            Log::line(where + "cannot be read");
-            continue;
-        }
-        auto json = nlohmann::json::parse(content, nullptr, /*allow_exceptions=*/false);
-        if (json.is_discarded()) {
-            Log::line(where + "not valid JSON");
-            continue;
-        }
-        if (!json.is_object()) {
-            Log::line(where + "not a JSON object of key and text");
-            continue;
-        }
-        Language language{code, {}};
-        std::string badKey;
-        for (auto& [key, value] : json.items()) {
-            if (!value.is_string()) {
-                badKey = key;
-                break;
-            }
-            language.table.emplace(key, value.get<std::string>());
-        }
-        if (!badKey.empty()) {
-            Log::line(where + "the value of \"" + badKey + "\" is not text");
-            continue;
-        }
-        tables_.emplace(lower(code), std::move(language));
+        tables_.emplace(lower(code), Language{code, std::move(read.table)});
     }
 }
 

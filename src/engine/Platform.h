@@ -52,11 +52,16 @@ public:
     /// $XDG_DATA_HOME/vantro-wheel (or ~/.local/share/vantro-wheel), created if missing.
     static std::string defaultDataFolder();
 
+    /// The game asks to end; the window and headless loops stop after the current frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
 private:
     std::function<TimePoint()> clock_;
     std::vector<std::string> openedUrls_;
     std::optional<bool> reachableOverride_;
     bool urlOpeningEnabled_ = true;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

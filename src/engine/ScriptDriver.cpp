@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/UI.h"
 #include "engine/Widgets.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ const std::map<std::string, std::pair<size_t, size_t>>& builtins() {
     // name -> (min, max) argument counts
     static const std::map<std::string, std::pair<size_t, size_t>> b = {
         {"wait", {1, 1}}, {"tap", {0, 2}}, {"hold", {0, 2}}, {"release", {0, 0}}, {"back", {0, 0}},
-        {"space", {0, 0}}, {"click", {1, 1}}, {"swipe", {1, 1}}, {"type", {1, 1000}},
+        {"space", {0, 0}}, {"click", {1, 1000}}, {"press", {1, 1000}}, {"swipe", {1, 1}}, {"type", {1, 1000}},
     };
     return b;
 }
@@ -132,7 +133,7 @@ void ScriptDriver::beforeFrame() {
         const Command& c = commands_[next_++];
         std::string error;
         if (!execute(c, error)) Log::line("script line " + std::to_string(c.line) + ": " + error);
-        if (c.words[0] == "tap") break;  // one tap per frame
+        if (c.words[0] == "tap" || c.words[0] == "press") break;  // one tap per frame
     }
 }
 
@@ -165,11 +166,29 @@ bool ScriptDriver::execute(const Command& c, std::string& error) {
         swipeFrames_ = 0;
         swipeActive_ = true;
         in.pressPointer(defaultPoint());
+    } else if (name == "press") {
+        // A tap at the middle of the named element: what is drawn on top of it takes it,
+        // as it would take a mouse click.
+        std::string target = w[1];
+        for (size_t i = 2; i < w.size(); ++i) target += " " + w[i];
+        GameObject* obj = engine_.scene().find(target);
+        auto* r = obj ? obj->getComponent<RectTransform>() : nullptr;
+        if (!r) {
+            error = "no active UI element named " + target;
+            return false;
+        }
+        Vec2 centre, size;
+        r->worldRect(centre, size);
+        in.pressPointer(engine_.events().worldToScreen(centre));
+        tapPending_ = true;
     } else if (name == "click") {
-        GameObject* obj = engine_.scene().find(w[1]);
+        // Names may hold blanks ("3 colors").
+        std::string target = w[1];
+        for (size_t i = 2; i < w.size(); ++i) target += " " + w[i];
+        GameObject* obj = engine_.scene().find(target);
         Button* b = obj ? obj->getComponent<Button>() : nullptr;
         if (!b) {
-            error = "no active button named " + w[1];
+            error = "no active button named " + target;
             return false;
         }
         engine_.events().setSelected(obj);

@@ -1,7 +1,8 @@
 // Timed input from a script, one command per line ('#' starts a comment):
-//   wait S | tap [X Y] | hold [X Y] | release | back | space | click NAME |
+//   wait S | tap [X Y] | hold [X Y] | release | back | space | click NAME | press NAME |
 //   swipe left|right | type NAME TEXT | any command the game registers (e.g. "play ...").
-// Commands run between frames; "wait" lets game time pass.
+// Commands run between frames; "wait" lets game time pass. "click" presses the named button
+// itself; "press" taps the middle of the named element, where whatever lies on top takes it.
 #pragma once
 #include "engine/Math.h"
 

@@ -146,6 +146,7 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
             if (!(HUDWonGame && HUDWonGame->activeInHierarchy())) {
                 engine::Log::line("Story game finished with " + std::to_string(scoreValue) + " points");
                 if (WonStarsScreen* results = wonStarsScreen()) results->showWonMessageWithStars(scoreValue);
+                else startRoutine(waitAndExitToHomeScreenWithMenu(0, true));  // no results screen: the stage menu at once
             }
             break;
         case GameMode::FREEPLAY:

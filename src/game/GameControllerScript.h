@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "engine/Widgets.h"
+#include "progress/GameMode.h"
 
 #include <functional>
 #include <string>
@@ -122,15 +123,11 @@ public:
     /// Screens built after the controller (menus, dialog, background) attach here; an empty
     /// hook is a screen that is not there.
     struct MenuHooks {
-        std::function<void(bool)> showMenusAfterGame;
-        std::function<void(bool)> hideLevelMenu, hideStageMenu;
-        std::function<void()> loadFreePlayModeLikeSettings;
-        std::function<void(const std::string&)> setBgForWheelTheme;
-        std::function<void()> rescaleBackground;
         std::function<engine::GameObject*()> modalObject;
         std::function<void()> closeModal;
     } menuHooks;
-    /// The back-key chain of the overlays; answers true when a layer took the press.
+    /// The back key for an overlay in front that has no hook of its own in `screenHooks`;
+    /// answers true when it took the press.
     std::function<bool()> backKeyHook;
     /// Every sound request (type, name, volume), for the audio manager.
     std::function<void(const std::string&, const std::string&, float)> soundRequestHook;
@@ -194,6 +191,8 @@ public:
     // ---- Dialog answers, continue questions, store and video entries, spinner ----
     /// The result method of the game's own dialogs (defined with the dialog, in src/ui).
     void ModalResult(const std::string& id, const std::string& btn, const std::string& param);
+    /// The home-screen and menu rows of ModalResult; false for an id it does not answer.
+    bool menuAnswer(const std::string& id, bool yes, const std::string& param);
     /// ModalResult as a dialog's result method.
     std::function<void(const std::string&, const std::string&, const std::string&)> modalResultMethod();
     void buyContinue(const std::string& priceTxt);
@@ -275,14 +274,53 @@ public:
     /// The settings panel's SetUpOptions, attached by the panel (empty while there is none).
     std::function<void()> setUpOptionsHook;
 
-    // ---- Menus (filled by the menu screens) ----
+    // ---- Menus, home screen and back key (Menus.cpp, BackKey.cpp, HomeScreen.cpp) ----
     engine::Routine waitAndExitToHomeScreenWithMenu(float waitFor, bool showAds);
-    void hideLevelMenu(bool playSound);
-    void hideStageMenu(bool playSound);
+    void startWaitAndExitToHomeScreenWithMenu(float waitFor);
+    /// The level menu (on `LevelSelector`); `showAds` is accepted and ignored.
+    void showLevelMenu(bool showAds);
+    void hideLevelMenu(bool playCloseSound);
+    void deactivateLevelMenu();
+    void soundOnLevelMenuHide(bool playCloseSound);
+    /// The colour levels of one stage (on `StageMenuSelector`).
+    void showStageMenu(GameMode selectedState);
+    void hideStageMenu(bool playCloseSound);
+    void deactivateStageMenu();
+    /// The free-play menu (the FreePlayController on `freePlaySelector`).
+    void showFreePlayMenu();
+    void hideFreePlayMenu();
+    /// From the level menu's free-play button: the free-play screen with its menu open.
+    void enterFreePlay();
     void loadFreePlayModeLikeSettings();
     void setBgForWheelTheme(const std::string& wheelType);
     void updateHUDTextColors(bool isfreeplay);
     void saveStars(int score);
+    /// Asks whether to leave the running (or finished) game for the menus.
+    void exitFreePlay();
+    /// The YES to "GOTO_LEVELSELECTOR": the game ends and the menus come back.
+    void abandonGameToMenus();
+    /// The quit question of the home screen (or the update offer in its place).
+    void askToQuit();
+    /// The version check found a newer release the player has not installed.
+    static bool isUpdateKnownToBeAvailable();
+    /// One home-screen command ("storeBTN", "settingsBTN", ...; EARN_GEMS_COMMAND).
+    void gameMenuClick(const std::string& menuItem);
+    static constexpr const char* EARN_GEMS_COMMAND = "earngemsBTN";
+    /// Ends the application after this frame (the window and headless loops stop).
+    void quitApplication();
+
+    /// Operations of screens and services built elsewhere (info panel, leaderboards, store
+    /// page, sharing), by their own names. An empty hook is a
+    /// screen or service that is not there yet: the call does nothing.
+    struct ScreenHooks {
+        std::function<void(int)> showInfoCreditsPanel;
+        std::function<void(bool)> hideInfoCreditsPanel;
+        std::function<void()> showLeaderBoards;
+        /// The leaderboards' own back step: closes their filters or login panel, else them.
+        std::function<void()> leaderBoardsBackKey;
+        std::function<void()> updateInAppStore, rateInAppStore, emailFeedback;
+        std::function<void()> shareSocial;
+    } screenHooks;
 
     /// The game's own text for a key (empty when no translator is attached).
     std::string tr(const std::string& key) const;

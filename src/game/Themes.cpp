@@ -11,7 +11,6 @@
 #include "themes/Constants.h"
 #include "themes/SeasonalCalendar.h"
 
-#include <map>
 #include <vector>
 
 namespace {
@@ -121,7 +120,8 @@ void GameControllerScript::rescaleBackground() {
 }
 
 bool GameControllerScript::applySeasonalTheme() {
-    const engine::LocalDateTime today = Settings::platform().localNow();
+    // The engine's clock, which --date and the tests can set.
+    const engine::LocalDateTime today = engine().platform().localNow();
     const int m = today.month, d = today.day;
     bool applied = false;
     auto apply = [&](bool& flag, bool inWindow, Season season) {

@@ -5,10 +5,10 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "engine/Platform.h"
+#include "online/Crypt.h"
 #include "progress/Settings.h"
 #include "progress/StageProgress.h"
 
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -171,15 +171,4 @@ int VantroUtils::IntParseFast(std::string_view value) {
     return static_cast<int>(result);
 }
 
-std::string VantroUtils::GetSha256HashOnly(const std::string& toHashing) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(toHashing.data(), toHashing.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < 12 && i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0xF];
-    }
-    return out;
-}
+std::string VantroUtils::GetSha256HashOnly(const std::string& toHashing) { return online::GetSha256HashOnly(toHashing); }

@@ -85,6 +85,7 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     SDL_RenderSetClipRect(renderer_, &clip);
 
     engine::Camera* cam = engine.mainCamera();
+    if (cam) prefetchPictures(engine);
     if (cam) {
         const engine::Color bg = cam->backgroundColor;
         SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
@@ -193,6 +194,22 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     d.tint = colour;
     drawTransformed(*target_, clip, *tex.premultiplied, d);
     return true;
+}
+
+void SceneRenderer::prefetchPictures(engine::Engine& engine) {
+    unloaded_.clear();
+    for (auto& o : engine.scene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& comp : o->components()) {
+            if (!comp->enabled()) continue;
+            const engine::Sprite* s = nullptr;
+            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get())) s = sr->sprite;
+            else if (auto* im = dynamic_cast<const engine::Image*>(comp.get())) s = im->sprite;
+            else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get())) s = ps->sprite;
+            if (s && !textures_.cached(*s)) unloaded_.push_back(s);
+        }
+    }
+    if (!unloaded_.empty()) textures_.prefetch(unloaded_);
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine) {

@@ -70,6 +70,8 @@ private:
         const engine::ParticleSystem* particles;
     };
 
+    /// Pictures that become visible together are decoded together, in parallel.
+    void prefetchPictures(engine::Engine& engine);
     void drawWorld(engine::Engine& engine);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
@@ -92,6 +94,7 @@ private:
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
+    std::vector<const engine::Sprite*> unloaded_;
     bool snap_ = false;  // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;

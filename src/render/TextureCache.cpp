@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace render {
 
@@ -30,9 +31,9 @@ bool isOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
     CachedTexture t;
-    t.opaque = isOpaque(surface);
+    t.opaque = opaque;
     t.texture = SDL_CreateTextureFromSurface(renderer, surface);
     t.width = surface->w;
     t.height = surface->h;
@@ -43,6 +44,11 @@ CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     return t;
 }
 }  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, bool keepPixels) : renderer_(renderer), keepPixels_(keepPixels) {
+    // Once here, so that decoding threads never race to initialise the PNG loader.
+    IMG_Init(IMG_INIT_PNG);
+}
 
 TextureCache::~TextureCache() { clear(); }
 
@@ -61,34 +67,72 @@ void TextureCache::clear() {
     destroy(white_);
 }
 
-const CachedTexture* TextureCache::get(const engine::Sprite& sprite) {
-    auto it = bySprite_.find(&sprite);
-    if (it != bySprite_.end() && it->second.file == sprite.file) return it->second.texture.texture ? &it->second.texture : nullptr;
-    if (it != bySprite_.end()) {
+// Reads and converts one picture; touches no renderer, so it runs on any thread.
+TextureCache::Decoded TextureCache::decode(const std::string& file, bool keepPixels) {
+    Decoded d;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        d.error = SDL_GetError();
+        return d;
+    }
+    d.surface = SDL_ConvertSurfaceFormat(loaded, FORMAT, 0);
+    SDL_FreeSurface(loaded);
+    if (!d.surface) {
+        d.error = SDL_GetError();
+        return d;
+    }
+    d.opaque = isOpaque(d.surface);
+    if (keepPixels) d.premultiplied = std::make_shared<PremultipliedPixels>(premultiply(*d.surface));
+    return d;
+}
+
+const CachedTexture* TextureCache::install(const engine::Sprite& sprite, Decoded d) {
+    if (auto it = bySprite_.find(&sprite); it != bySprite_.end()) {
         if (auto sc = scaled_.find(it->second.texture.texture); sc != scaled_.end()) {
             destroy(sc->second.texture);
             scaled_.erase(sc);
         }
         destroy(it->second.texture);
     }
-
     Entry e{sprite.file, {}};
-    if (SDL_Surface* loaded = IMG_Load(sprite.file.c_str())) {
-        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, FORMAT, 0)) {
-            e.texture = upload(renderer_, converted);
-            if (keepPixels_ && e.texture.texture) {
-                e.texture.premultiplied = std::make_shared<PremultipliedPixels>(premultiply(*converted));
-                e.texture.surface = converted;
-            } else {
-                SDL_FreeSurface(converted);
-            }
+    if (d.surface) {
+        e.texture = upload(renderer_, d.surface, d.opaque);
+        if (keepPixels_ && e.texture.texture) {
+            e.texture.premultiplied = std::move(d.premultiplied);
+            e.texture.surface = d.surface;
+        } else {
+            SDL_FreeSurface(d.surface);
         }
-        SDL_FreeSurface(loaded);
     }
-    if (!e.texture.texture) engine::Log::line("Could not load the picture " + sprite.file + ": " + SDL_GetError());
+    if (!e.texture.texture) engine::Log::line("Could not load the picture " + sprite.file + ": " + (d.error.empty() ? SDL_GetError() : d.error));
     auto& slot = bySprite_[&sprite];
     slot = std::move(e);
     return slot.texture.texture ? &slot.texture : nullptr;
+}
+
+bool TextureCache::cached(const engine::Sprite& sprite) const {
+    auto it = bySprite_.find(&sprite);
+    return it != bySprite_.end() && it->second.file == sprite.file;
+}
+
+const CachedTexture* TextureCache::get(const engine::Sprite& sprite) {
+    auto it = bySprite_.find(&sprite);
+    if (it != bySprite_.end() && it->second.file == sprite.file) return it->second.texture.texture ? &it->second.texture : nullptr;
+    return install(sprite, decode(sprite.file, keepPixels_));
+}
+
+void TextureCache::prefetch(const std::vector<const engine::Sprite*>& sprites) {
+    // Decoding is most of a picture's first-use cost; a screen that appears at once
+    // (start-up, a new menu) decodes its pictures side by side instead of one by one.
+    std::vector<const engine::Sprite*> todo;
+    for (const engine::Sprite* s : sprites)
+        if (s && !cached(*s) && std::find(todo.begin(), todo.end(), s) == todo.end()) todo.push_back(s);
+    if (todo.size() < 2) return;
+    std::vector<std::future<Decoded>> jobs;
+    jobs.reserve(todo.size());
+    for (const engine::Sprite* s : todo)
+        jobs.push_back(std::async(std::launch::async, [file = s->file, keep = keepPixels_] { return decode(file, keep); }));
+    for (size_t i = 0; i < todo.size(); ++i) install(*todo[i], jobs[i].get());
 }
 
 CachedTexture TextureCache::makeDisc(int d) {
@@ -106,7 +150,7 @@ CachedTexture TextureCache::makeDisc(int d) {
         }
     }
     SDL_UnlockSurface(s);
-    CachedTexture t = upload(renderer_, s);
+    CachedTexture t = upload(renderer_, s, isOpaque(s));
     SDL_FreeSurface(s);
     return t;
 }
@@ -115,7 +159,7 @@ CachedTexture TextureCache::makeWhite() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, FORMAT);
     if (!s) return {};
     SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
-    CachedTexture t = upload(renderer_, s);
+    CachedTexture t = upload(renderer_, s, isOpaque(s));
     SDL_FreeSurface(s);
     return t;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -29,13 +30,16 @@ struct CachedTexture {
 class TextureCache {
 public:
     /// With `keepPixels`, pictures also keep their pixels for the software drawing path.
-    explicit TextureCache(SDL_Renderer* renderer, bool keepPixels = false) : renderer_(renderer), keepPixels_(keepPixels) {}
+    explicit TextureCache(SDL_Renderer* renderer, bool keepPixels = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture of a sprite, or null when its file cannot be read (logged once).
     const CachedTexture* get(const engine::Sprite& sprite);
+    /// Loads the sprites not loaded yet, decoding their files in parallel.
+    void prefetch(const std::vector<const engine::Sprite*>& sprites);
+    bool cached(const engine::Sprite& sprite) const;
     /// A soft white disc for particles without a sprite of their own.
     const CachedTexture& particle();
     /// A 1x1 white texture: solid rectangles drawn as textured quads.
@@ -50,6 +54,14 @@ private:
         std::string file;  // guards against a new sprite at a freed sprite's address
         CachedTexture texture;
     };
+    struct Decoded {
+        SDL_Surface* surface = nullptr;  // ARGB8888
+        bool opaque = false;
+        std::shared_ptr<PremultipliedPixels> premultiplied;
+        std::string error;
+    };
+    static Decoded decode(const std::string& file, bool keepPixels);
+    const CachedTexture* install(const engine::Sprite& sprite, Decoded decoded);
     CachedTexture makeDisc(int diameter);
     CachedTexture makeWhite();
 

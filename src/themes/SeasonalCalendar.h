@@ -15,13 +15,6 @@ struct SeasonalCalendar {
     /// 18 to 27 December.
     static constexpr bool isChristmas(int month, int day) { return month == 12 && day >= 18 && day <= 27; }
 
-    static constexpr Season seasonOf(int month, int day) {
-        if (isSummer(month, day)) return Season::Summer;
-        if (isBackToSchool(month, day)) return Season::BackToSchool;
-        if (isHalloween(month, day)) return Season::Halloween;
-        if (isChristmas(month, day)) return Season::Christmas;
-        return Season::None;
-    }
     /// The wheel and background theme of a season ("" for none).
     static constexpr std::string_view themeOf(Season s) {
         switch (s) {

@@ -39,6 +39,8 @@ void GameControllerScript::ModalResult(const std::string& id, const std::string&
         isContinuePaused = yes;
         if (yes) showStore(0);
         close();
+    } else if (menuAnswer(id, yes, param)) {
+        // Answered by the home-screen and menu rows below.
     } else {
         close();
     }
@@ -58,4 +60,53 @@ void GameControllerScript::showGemOffer() {
     else
         modalDialog->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
                                     formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {1LL, static_cast<long long>(ContinueController::GEMS_PRICE)}), method, "");
+}
+
+bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std::string& param) {
+    auto close = [this] {
+        if (modalDialog) modalDialog->CloseModalYesNo();
+    };
+    auto hook = [](const std::function<void()>& h) {
+        if (h) h();
+    };
+    if (id == "QUIT_APP") {
+        if (yes) quitApplication();
+        close();
+    } else if (id == "UPDATEAVAILABLE") {
+        if (yes) {
+            hook(screenHooks.updateInAppStore);
+            close();
+        } else if (param == "exitapp") {
+            if (modalDialog) modalDialog->ShowModalYesNo("QUIT_APP", ModalButtonsType::YESNO, tr("CODE.MODAL.GAME.EXIT"), modalResultMethod(), "");
+        } else {
+            showLevelMenu(param == "1");
+            close();
+        }
+    } else if (id == "GOTO_LEVELSELECTOR") {
+        if (yes) abandonGameToMenus();
+        close();
+    } else if (id == "EARNGEMS") {
+        close();
+        if (!yes) return true;
+        showRewardedAdd("gems");
+    } else if (id == "RATE_SHARE") {
+        hook(yes ? screenHooks.rateInAppStore : screenHooks.shareSocial);
+        close();
+    } else if (id == "RATE_PROMPT") {
+        if (yes) {
+            hook(screenHooks.rateInAppStore);
+            close();
+        } else {
+            showMessageInfo(":-(", 0.5f);
+            if (modalDialog)
+                modalDialog->ShowModalYesNo("EMAIL_FEEDBACK", ModalButtonsType::YESNO, tr("CODE.MODAL.EMAILFEEDBACK"), modalResultMethod(), "");
+        }
+    } else if (id == "EMAIL_FEEDBACK") {
+        if (yes) hook(screenHooks.emailFeedback);
+        else showMessageInfo(":-(", 0.5f);
+        close();
+    } else {
+        return false;
+    }
+    return true;
 }

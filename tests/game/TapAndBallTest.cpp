@@ -2,6 +2,7 @@
 
 #include "engine/Physics2D.h"
 #include "progress/Settings.h"
+#include "ui/ModalController.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -54,6 +55,11 @@ TEST_F(FreePlayGame, ATapThatFoundNoBallStillStartsTheLock) {
 
 TEST_F(FreePlayGame, TheBackKeyLocksTapsForHalfASecond) {
     h.back();
+    // In a running game the press asks whether to abandon it; the answer comes at once.
+    ASSERT_TRUE(g.modalDialog->isModalVisible());
+    ASSERT_EQ(g.modalDialog->messageID, "GOTO_LEVELSELECTOR");
+    g.modalDialog->buttonClicked("NO");
+    EXPECT_NEAR(g.nextFire, h.engine().time().time() + 0.5f, 1e-3);
     h.tap();
     EXPECT_TRUE(h.ballWaiting());
     h.run(0.5);

@@ -2,10 +2,16 @@
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "engine/UI.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "render/OffscreenRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -156,4 +162,44 @@ TEST_F(Stage, ParticlesAreDrawnWhileTheyLive) {
     for (int i = 0; i < 120; ++i) e.frame(1.0 / 60);
     draw();
     EXPECT_EQ(r.stats().particles, 0);
+}
+
+// Pictures that appear in the same frame are decoded side by side; each must still end up on
+// its own sprite, and one unreadable file must not take the others down with it.
+TEST_F(Stage, PicturesAppearingTogetherEachDrawTheirOwnFileAndABrokenOneIsLoggedOnce) {
+    const std::string dir = ::testing::TempDir();
+    auto solid = [&](const std::string& name, Uint32 argb) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, argb);
+        const std::string file = dir + "/" + name + ".png";
+        EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+        SDL_FreeSurface(s);
+        return engine::Sprite{name, file, 64, 64};
+    };
+    engine::Sprite red = solid("solid-red", 0xFFFF0000), blue = solid("solid-blue", 0xFF0000FF), green = solid("solid-green", 0xFF00FF00);
+    const std::string brokenFile = dir + "/broken-picture.png";
+    {
+        std::FILE* f = std::fopen(brokenFile.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("\x89PNG not really", f);
+        std::fclose(f);
+    }
+    engine::Sprite broken{"Broken", brokenFile, 64, 64};
+    std::vector<std::string> lines;
+    engine::Log::setSink([&](std::string_view l) { lines.emplace_back(l); });
+
+    panel(Color::white(), 0, {-3, 0, 0}).sprite = &red;
+    panel(Color::white(), 0, {0, 0, 0}).sprite = &blue;
+    panel(Color::white(), 0, {3, 0, 0}).sprite = &green;
+    panel(Color::white(), 0, {0, 3, 0}).sprite = &broken;
+    draw();
+    draw();
+    EXPECT_EQ(at({-3, 0}), RED);
+    EXPECT_EQ(at({0, 0}), BLUE);
+    EXPECT_EQ(at({3, 0}), GREEN);
+    EXPECT_EQ(at({0, 3}), BLACK) << "nothing drawn for the broken picture";
+    int logged = 0;
+    for (const auto& l : lines) logged += l.find("Could not load the picture " + brokenFile) != std::string::npos;
+    EXPECT_EQ(logged, 1);
+    engine::Log::reset();
 }

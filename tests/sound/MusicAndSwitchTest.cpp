@@ -186,9 +186,11 @@ TEST_F(MusicAndSwitch, MusicPauseFadesThenStopsAndUnPauseFadesBackIn) {
 }
 
 TEST_F(MusicAndSwitch, TheMusicIconFollowsTheSoundSwitchAndRefreshesTheSettingsPanel) {
-    auto& icon = h.scene().create("MusicIcon");
-    icon.setTag("MusicImage");
-    auto& image = icon.addComponent<engine::Image>();
+    // The home screen's sounds switch carries the icon.
+    engine::GameObject* icon = h.scene().findWithTag("MusicImage");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->getComponent<engine::Image>(), nullptr);
+    auto& image = *icon->getComponent<engine::Image>();
     int panelRefreshes = 0;
     g.setUpOptionsHook = [&] { ++panelRefreshes; };
 

@@ -14,11 +14,10 @@ struct Results : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
     WonStarsScreen& won = *g.wonStarsScreen();
-    std::vector<bool> menusShown;  // showAds of every return to the menus
+    int returns0 = 0;  // returns to the menus before the case
     int gems0 = 0, continues0 = 0;
 
     Results() {
-        g.menuHooks.showMenusAfterGame = [this](bool showAds) { menusShown.push_back(showAds); };
         startStory("Hearts", 2);
     }
     // As the stage menu leaves things before a story game ends.
@@ -43,6 +42,8 @@ struct Results : ::testing::Test {
             if (s.name == name) return s.time - opened;
         return -1;
     }
+    // A return to the menus after a story game opens the stage's menu, which records its screen.
+    int returnsToMenus() const { return h.countLog("MENU: STORY STAGEMENU_") - returns0; }
     engine::GameObject& button(const char* name) const { return *won.getButton(name); }
     bool revealed(const char* name) const { return button(name).getComponent<engine::Image>()->enabled(); }
     void press(const char* name) const { button(name).getComponent<engine::Button>()->click(); }
@@ -171,7 +172,7 @@ TEST_F(Results, TheBackKeyDuringTheCountUpOfAFailedGameReplaysTheSameLevel) {
     EXPECT_EQ(Settings::getWheelNameInCurrentMode(), "Pizza");
     EXPECT_EQ(Settings::getColorsForWheelInCurrentMode(), 3);
     EXPECT_EQ(g.getCurrentWheelCollidersCount(), 3);
-    EXPECT_TRUE(menusShown.empty());
+    EXPECT_EQ(returnsToMenus(), 0);
     h.run(3);  // the routines of the closed screen end quietly
     EXPECT_FALSE(g.HUDWonGame->activeSelf());
 }
@@ -185,8 +186,11 @@ TEST_F(Results, ClosingChoosesBetweenReplayingAndTheWayBack) {
     for (Row r : {Row{14, "back key", true, false}, Row{14, "BackBTN", false, true}, Row{20, "back key", false, true},
                   Row{20, "PlayNextBTN", false, true}, Row{20, "ReplayBTN", true, false}, Row{50, "ReplayBTN", true, false}}) {
         SCOPED_TRACE(std::to_string(r.score) + " " + r.control);
+        // Each case is a new story game, started as the stage menu starts one.
+        if (g.StageMenuSelector) g.StageMenuSelector->setActive(false);
+        startStory("Hearts", 2);
         g.isGameOver = true;
-        menusShown.clear();
+        returns0 = h.countLog("MENU: STORY STAGEMENU_");
         open(r.score);
         h.run(5);
         const int played = Settings::gamesPlayedValue;
@@ -196,7 +200,7 @@ TEST_F(Results, ClosingChoosesBetweenReplayingAndTheWayBack) {
         EXPECT_FALSE(g.HUDWonGame->activeSelf());
         EXPECT_EQ(Settings::gamesPlayedValue, played + (r.replays ? 1 : 0)) << "one start at most";
         EXPECT_EQ(!g.isGameOver, r.replays);
-        EXPECT_EQ(menusShown, r.returnsToMenus ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(returnsToMenus(), r.returnsToMenus ? 1 : 0);
         if (!g.isGameOver) {
             g.GameOver(false, false, true);
             h.step();
@@ -210,7 +214,7 @@ TEST_F(Results, AStarOnTwoColorsOpensTheNextLevelWhenTheStageMenuComesBack) {
     EXPECT_EQ(Settings::getStageProgressForName("Hearts")->stars2Colors, 1);
     press("PlayNextBTN");
     h.step(2);
-    ASSERT_EQ(menusShown, std::vector<bool>{true});
+    ASSERT_EQ(returnsToMenus(), 1);
     // The stage menu offers the 3-colour level for free once the 2-colour one holds a star;
     // the results screen itself opens nothing.
     EXPECT_FALSE(Settings::getStageProgressForName("Hearts")->unlocked3colors);

@@ -4,10 +4,14 @@
 #include "app/scene/Audio.h"
 #include "app/scene/Background.h"
 #include "app/scene/ContinueDialog.h"
+#include "app/scene/FreePlayMenu.h"
+#include "app/scene/HomeScreen.h"
 #include "app/scene/Hud.h"
+#include "app/scene/LevelMenu.h"
 #include "app/scene/ModalDialog.h"
 #include "app/scene/ResultsScreen.h"
 #include "app/scene/Spinner.h"
+#include "app/scene/StageMenu.h"
 #include "app/scene/Store.h"
 #include "app/scene/WheelAndBall.h"
 #include "engine/Engine.h"
@@ -44,7 +48,12 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     buildBackground(scene, camera, c);
     buildWheelAndBall(scene, c);
     buildHud(scene, canvas, c);
-    // Drawn over the HUD in this order: the results screen, the continue dialog, the store
+    // The menus, over the HUD and under the results screen and the dialogs.
+    buildHomeScreen(scene, canvas, c);
+    buildFreePlayMenu(scene, canvas, c);
+    buildLevelMenu(scene, canvas, c);
+    buildStageMenu(scene, canvas, c);
+    // Drawn over them in this order: the results screen, the continue dialog, the store
     // (opened from both), the question, the spinner.
     buildResultsScreen(scene, canvas, c);
     buildContinueDialog(scene, canvas, c);

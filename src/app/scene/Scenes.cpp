@@ -87,6 +87,11 @@ void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out) {
     overlays["modalDialog"] = isOverlayShown(c->modalObject());
     overlays["continueDialog"] = isOverlayShown(c->continueDialog);
     overlays["spinner"] = isOverlayShown(c->mySpinner);
+    overlays["homeScreen"] = shown(c->HUDHomeScreenButtons);
+    overlays["levelMenu"] = shown(c->LevelSelector);
+    overlays["stageMenu"] = shown(c->StageMenuSelector);
+    overlays["freePlayHud"] = shown(c->freePlaySelector);
+    overlays["freePlayMenu"] = isOverlayShown(c->freePlaySelector);
     out["overlays"] = overlays;
     dumpAudio(engine, out);
 }

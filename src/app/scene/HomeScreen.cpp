@@ -1,0 +1,48 @@
+#include "app/scene/HomeScreen.h"
+
+#include "app/scene/MenuBuild.h"
+#include "engine/Engine.h"
+#include "game/GameControllerScript.h"
+#include "ui/HomeScreenButtons.h"
+
+using namespace menubuild;
+
+namespace {
+struct HomeButton {
+    const char* command;  // also the button's name
+    const char* sprite;
+    const char* key;
+};
+constexpr HomeButton BUTTONS[] = {
+    {"storeBTN", "Sprites/icon_store", "GUI.HOME.STORE"},
+    {GameControllerScript::EARN_GEMS_COMMAND, "Sprites/earnonads", "GUI.HOME.FREEGEMS"},
+    {"sharerateBTN", "Sprites/icon_rate", "GUI.HOME.RATESHARE"},
+    {"settingsBTN", "Sprites/icon_settings", "GUI.HOME.SETTINGS"},
+    {"infoBTN", "Sprites/icon_info", "GUI.HOME.INFO"},
+    {"musiconoffBTN", "Sprites/music_on", "GUI.HOME.MUSIC"},
+    {"allSoundsMusicOnOff", "Sprites/music_on", "GUI.HOME.SOUNDS"},
+    {"leaderBoards", "Sprites/icon_leaderboard", "GUI.HOME.LEADERBOARDS"},
+};
+constexpr float SIZE = 72, STEP = 86, ROW_Y = -575;
+}  // namespace
+
+void buildHomeScreen(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
+    engine::GameObject* row = c.HUDHomeScreenButtons;
+    if (!row) return;
+    const float first = -STEP * (static_cast<float>(std::size(BUTTONS)) - 1) * 0.5f;
+    for (size_t i = 0; i < std::size(BUTTONS); ++i) {
+        const std::string command = BUTTONS[i].command;
+        engine::Button& b = iconButton(s, c, *row, command, {first + STEP * static_cast<float>(i), ROW_Y}, SIZE, BUTTONS[i].sprite, BUTTONS[i].key,
+                                       [&c, command] { c.gameMenuClick(command); });
+        // The sounds switch shows its state (the controller's music image).
+        if (command == "allSoundsMusicOnOff") {
+            b.gameObject().setTag("MusicImage");
+            b.addListener([&c] { c.setMusicImage(); });
+        }
+    }
+    // Keeps the row to the home screen; on an object that is always active.
+    auto& home = s.create("HomeScreen", &canvas);
+    auto& watcher = home.addComponent<HomeScreenButtons>();
+    watcher.gameController = &c;
+    watcher.buttons = row;
+}

@@ -1,0 +1,42 @@
+#include "app/scene/MenuBuild.h"
+
+#include "engine/Engine.h"
+#include "game/GameControllerScript.h"
+#include "l10n/LocalizedLabel.h"
+
+using namespace uibuild;
+
+namespace menubuild {
+
+engine::Text& label(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
+                    int fontSize, const std::string& key, engine::Vec2 box) {
+    engine::Text& t = text(s, name, parent, at, fontSize, "", box);
+    if (c.translator) LocalizedLabel::bind(t.gameObject(), *c.translator, key);
+    return t;
+}
+
+engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
+                              engine::Vec2 at, engine::Vec2 size, const std::string& key, std::function<void()> onClick,
+                              const std::string& sprite) {
+    engine::Button& b = button(s, name, parent, at, size, sprite);
+    label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - 10, size.y - 6}).bold = true;
+    if (onClick) b.addListener(std::move(onClick));
+    return b;
+}
+
+engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
+                           engine::Vec2 at, float size, const std::string& sprite, const std::string& key, std::function<void()> onClick) {
+    engine::Button& b = button(s, name, parent, at, {size, size}, sprite);
+    label(s, c, b.gameObject(), "Text", {0, -size * 0.5f - 14}, 18, key, {size + 40, 26});
+    if (onClick) b.addListener(std::move(onClick));
+    return b;
+}
+
+engine::GameObject& screenPanel(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Color backdrop,
+                                engine::Vec2 restAt) {
+    engine::Image& panel = image(s, name, parent, restAt, {engine::Canvas::REFERENCE_WIDTH, engine::Canvas::REFERENCE_HEIGHT});
+    panel.color = backdrop;
+    return panel.gameObject();
+}
+
+}  // namespace menubuild

@@ -1,0 +1,27 @@
+// Builders shared by the menu screens: localized labels, captioned buttons and full-screen
+// panels (reference pixels, centred anchors).
+#pragma once
+#include "app/scene/UiBuild.h"
+
+#include <functional>
+#include <string>
+
+class GameControllerScript;
+
+namespace menubuild {
+
+/// A text showing `key` in the current language (and following language switches).
+engine::Text& label(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
+                    int fontSize, const std::string& key, engine::Vec2 box = {540, 60});
+/// A button with a centred caption named "Text".
+engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
+                              engine::Vec2 at, engine::Vec2 size, const std::string& key, std::function<void()> onClick,
+                              const std::string& sprite = "Sprites/menu_button");
+/// An icon button with a small caption under it.
+engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
+                           engine::Vec2 at, float size, const std::string& sprite, const std::string& key, std::function<void()> onClick);
+/// A full-screen panel with a backdrop colour; `restAt` is where it rests while shown.
+engine::GameObject& screenPanel(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Color backdrop,
+                                engine::Vec2 restAt = {0, 0});
+
+}  // namespace menubuild
