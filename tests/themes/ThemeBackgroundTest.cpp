@@ -3,6 +3,7 @@
 #include "ThemeScene.h"
 
 #include "themes/Constants.h"
+#include "ui/FreePlayController.h"
 
 #include <cmath>
 
@@ -260,4 +261,21 @@ TEST_F(ThemeFixture, AWiderScreenRefitsThePicture) {
     EXPECT_NEAR(v.transform().localScale().x, view / 7.2f * 1.17f, 1e-3);
 }
 
+TEST_F(ThemeFixture, PickingAThemeInTheFreePlayMenuShowsItAndRecoloursTheHud) {
+    auto* menu = g.freePlaySelector ? g.freePlaySelector->getComponent<FreePlayController>() : nullptr;
+    ASSERT_NE(menu, nullptr);
+    Settings::currentGameMode = GameMode::FREEPLAY;
+    menu->setFreePlayModeWheelTheme("Backschool");
+    v.settle();
+    EXPECT_EQ(v.picturePath(), "Backgrounds/Backschool");
+    EXPECT_EQ(anim(), Anim::Drift);
+    EXPECT_TRUE(sameColor(g.highScoreText->color, C::colorBackschoolHUDText));
+
+    menu->setFreePlayModeWheelTheme("RandomizeSolid");
+    v.settle();
+    EXPECT_EQ(v.picture().sprite, nullptr);
+    EXPECT_EQ(Settings::freePlayWheelTheme, "Solid") << "the random colour is kept as the player's solid one";
+    EXPECT_TRUE(sameColor(v.camera().backgroundColor, Settings::freePlaySolidColor));
+    EXPECT_TRUE(sameColor(g.highScoreText->color, C::colorDefaultHUDText));
+}
 }  // namespace
