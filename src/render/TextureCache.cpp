@@ -131,7 +131,12 @@ void TextureCache::prefetch(const std::vector<const engine::Sprite*>& sprites) {
     std::vector<std::future<Decoded>> jobs;
     jobs.reserve(todo.size());
     for (const engine::Sprite* s : todo)
-        jobs.push_back(std::async(std::launch::async, [file = s->file, keep = keepPixels_] { return decode(file, keep); }));
+        jobs.push_back(std::async(std::launch::async, [file = s->file, keep = keepPixels_] {
+            Decoded d = decode(file, keep);
+            // SDL keeps a failed load's error text per thread; this thread is not SDL's own.
+            SDL_TLSCleanup();
+            return d;
+        }));
     for (size_t i = 0; i < todo.size(); ++i) install(*todo[i], jobs[i].get());
 }
 
