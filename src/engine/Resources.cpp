@@ -83,6 +83,7 @@ const Sprite* Resources::loadSprite(const std::string& path) {
             sprite->height = h;
         }
     }
+    if (!sprite) missingSprites_.push_back(path);
     return sprites_.emplace(path, std::move(sprite)).first->second.get();
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,8 @@ public:
     /// The sound or voice of that name, or null.
     const AudioClip* loadClip(const std::string& name);
     bool exists(const std::string& relativeFile) const;
+    /// The sprite paths asked for that had no picture, in the order first asked.
+    const std::vector<std::string>& missingSprites() const { return missingSprites_; }
 
     /// The built assets folder, unless VANTRO_ASSETS says otherwise.
     static std::string defaultAssetsFolder();
@@ -44,6 +47,7 @@ private:
     std::string folder_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+    std::vector<std::string> missingSprites_;
 };
 
 }  // namespace engine

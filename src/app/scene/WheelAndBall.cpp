@@ -103,7 +103,7 @@ void buildWheelAndBall(Scene& scene, GameControllerScript& c) {
     stick.setTag("LollipopStick");
     stick.transform().setPosition({0, -4.2f, 0.1f});
     auto& stickRenderer = stick.addComponent<engine::SpriteRenderer>();
-    stickRenderer.sprite = scene.engine().resources().loadSprite("Sprites/LollipopStick");
+    stickRenderer.sprite = scene.engine().resources().loadSprite("Sprites/lollipop_stick");
     stickRenderer.sortingOrder = 4;
     stickRenderer.setEnabled(false);
 
