@@ -3,6 +3,28 @@
 #include "app/scene/Scenes.h"
 #include "engine/Log.h"
 
+#include <fstream>
+
+namespace {
+// The salt is the file's first line without surrounding blanks; its text is never echoed.
+bool readSaltFile(const std::string& path, std::string& salt, std::string& error) {
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        error = "--salt-file: cannot read " + path;
+        return false;
+    }
+    const auto first = line.find_first_not_of(" \t\r");
+    const auto last = line.find_last_not_of(" \t\r");
+    salt = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+    if (salt.empty()) {
+        error = "--salt-file: " + path + " is empty";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
@@ -30,6 +52,8 @@ bool Application::start(std::string& error) {
     script_ = std::make_unique<engine::ScriptDriver>(e);
     services_.languageForRun = options_.lang;
     services_.seed = options_.seed;
+    services_.serverHost = options_.server;
+    if (!options_.saltFile.empty() && !readSaltFile(options_.saltFile, services_.hashSalt, error)) return false;
     services_.open(e, options_.prefsDir);
     registerScenes(e, services_);
     registerScriptCommands(e, *script_);

@@ -23,6 +23,8 @@ struct GameServices {
     /// --seed: the game scene starts its random numbers from it, however long the splash ran.
     std::optional<unsigned> seed;
     std::string scratchFolder;   // a throw-away prefs folder (":memory:")
+    std::string serverHost;      // --server; "" runs without the game server
+    std::string hashSalt;        // the contents of --salt-file; never logged
 
     /// Opens the stores in `prefsFolder` ("" for the user's data folder, ":memory:" for a
     /// throw-away folder), loads the string tables and wires Settings to them.

@@ -57,8 +57,15 @@ void Slider::setValue(float v, bool notify) {
 }
 
 void InputField::setText(const std::string& t) {
-    text_ = characterLimit > 0 && codePoints(t) > static_cast<size_t>(characterLimit) ? firstCodePoints(t, static_cast<size_t>(characterLimit)) : t;
+    std::string next = characterLimit > 0 && codePoints(t) > static_cast<size_t>(characterLimit) ? firstCodePoints(t, static_cast<size_t>(characterLimit)) : t;
+    const bool changed = next != text_;
+    text_ = std::move(next);
     if (textComponent) textComponent->text = displayText();
+    if (!changed) return;
+    // A listener may set the text again (a filter): it sees the new value, and the call
+    // that changes nothing more ends there.
+    auto listeners = onValueChanged_;
+    for (auto& f : listeners) f(text_);
 }
 
 std::string InputField::displayText() const {

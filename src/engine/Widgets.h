@@ -73,10 +73,13 @@ public:
     /// Typing ends: the end-edit listeners run.
     void submit();
     void addEndEditListener(std::function<void(const std::string&)> f) { onEndEdit_.push_back(std::move(f)); }
+    /// Runs whenever the text changes (each typed character, a cleared field).
+    void addValueChangedListener(std::function<void(const std::string&)> f) { onValueChanged_.push_back(std::move(f)); }
     bool isFocused = false;
 
 private:
     std::string text_;
+    std::vector<std::function<void(const std::string&)>> onValueChanged_;
     std::vector<std::function<void(const std::string&)>> onEndEdit_;
 };
 

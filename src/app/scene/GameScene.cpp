@@ -7,6 +7,7 @@
 #include "app/scene/FreePlayMenu.h"
 #include "app/scene/HomeScreen.h"
 #include "app/scene/Hud.h"
+#include "app/scene/LeaderBoards.h"
 #include "app/scene/LevelMenu.h"
 #include "app/scene/ModalDialog.h"
 #include "app/scene/ResultsScreen.h"
@@ -53,10 +54,11 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     buildFreePlayMenu(scene, canvas, c);
     buildLevelMenu(scene, canvas, c);
     buildStageMenu(scene, canvas, c);
-    // Drawn over them in this order: the results screen, the continue dialog, the store
+    // Drawn over them in this order: the results screen, the continue dialog, the leaderboards, the store
     // (opened from both), the question, the spinner.
     buildResultsScreen(scene, canvas, c);
     buildContinueDialog(scene, canvas, c);
+    buildLeaderBoards(scene, canvas, c, {services.serverHost, services.hashSalt});
     buildStore(scene, canvas, c);
     buildModalDialog(scene, canvas, c);
     buildSpinner(scene, canvas, c);

@@ -1,0 +1,32 @@
+// The messages of the account and leaderboard endpoints, members in the order the server reads
+// them. Digests and the integrity hash are made here; the salt never leaves this function.
+#pragma once
+#include "online/MyLeaderBoards.h"
+#include "online/PlayerProfile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace online {
+
+/// The application identifier sent as "aid" and inside messages.
+inline constexpr const char* APPLICATION_ID = "com.vantro.wheel";
+
+/// "logupd": the stored login and digest with the player's totals and their integrity hash.
+nlohmann::ordered_json logupdMessage(const PlayerProfile& player, const std::string& appId, const std::string& salt);
+
+struct SignupForm {
+    std::string userName, password, publicName, email;
+    bool newsletter = false;
+};
+/// "signup": the password goes out only as its digest.
+nlohmann::ordered_json signupMessage(const SignupForm& form, const std::string& appId);
+
+/// The ranking query of one type with the player's own value for it as "ref".
+nlohmann::ordered_json leaderBoardMessage(LeaderBoardTypes type, LeaderBoardFiltersOS os, LeaderBoardFiltersDate period,
+                                          const PlayerProfile& player, const std::string& appId);
+
+inline constexpr int LEADERBOARD_LIMIT = 20;
+
+}  // namespace online
