@@ -25,8 +25,13 @@ public:
         // A day outside every seasonal theme, so a test never depends on the day it runs.
         std::string date = "2025-03-12";
     };
+    /// The game server the online screens talk to ("" runs without one) and the salt shared with it.
+    struct Online {
+        std::string server;
+        std::string salt;
+    };
     SceneHarness();
-    explicit SceneHarness(Config config);
+    explicit SceneHarness(Config config, Online online = {});
     ~SceneHarness();
 
     engine::Engine& engine() { return *engine_; }
