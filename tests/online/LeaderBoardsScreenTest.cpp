@@ -7,6 +7,7 @@
 #include "online/Crypt.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+#include "ui/ListScroller.h"
 #include "ui/ModalController.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,30 @@ TEST_F(LeaderBoardsScreen, RepliesThatAreNoRankingLeaveTheBoardEmptyAndSaySo) {
         EXPECT_FALSE(s.shown(s.g.mySpinner ? VantroUtils::Find(s.g.mySpinner, "AbortBTN", true) : nullptr));
     }
     EXPECT_TRUE(lb.isLeaderBoardsVisible()) << "the screen is still there";
+}
+
+TEST_F(LeaderBoardsScreen, ALongListScrollsAndShowsOnlyTheRowsInItsWindow) {
+    server.setRankingAnswer({200, rankingReply(20, 1)});
+    s.open();
+    const auto rows = s.rows();
+    ASSERT_EQ(rows.size(), 17u);
+    auto shownPlaces = [&] {
+        std::vector<std::string> out;
+        for (auto* r : s.rows())
+            if (r->activeSelf()) out.push_back(LeaderBoardsScene::textOf(s.child(s.child(r, 0), 0)));
+        return out;
+    };
+    const auto atRest = shownPlaces();
+    ASSERT_FALSE(atRest.empty());
+    EXPECT_EQ(atRest.front(), "4");
+    EXPECT_LT(atRest.size(), rows.size()) << "the window holds only some rows";
+    auto& scroller = s.part<ListScroller>("TopScores_Contents");
+    scroller.scrollBy(10000);
+    s.h.step();
+    EXPECT_EQ(shownPlaces().back(), "20");
+    scroller.scrollBy(-10000);
+    s.h.step();
+    EXPECT_EQ(shownPlaces(), atRest);
 }
 
 TEST_F(LeaderBoardsScreen, RefreshTwiceWithinFiveSecondsDownloadsOnce) {

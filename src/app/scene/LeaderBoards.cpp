@@ -6,6 +6,7 @@
 #include "online/LeaderBoardsController.h"
 #include "online/ServerMessages.h"
 #include "themes/Constants.h"
+#include "ui/ListScroller.h"
 #include "ui/SwipeDetector.h"
 #include "ui/WonStarsScreen.h"
 
@@ -105,7 +106,9 @@ engine::GameObject& filterGroup(engine::Scene& s, GameControllerScript& c, engin
     std::vector<engine::Toggle*> toggles;
     for (size_t i = 0; i < keys.size(); ++i) {
         const float x = -225.0f + 150.0f * static_cast<float>(i);
-        auto& t = rect(s, "Toggle" + std::to_string(i), group, {x, 0}, {145, 60}).addComponent<engine::Toggle>();
+        auto& o = rect(s, "Toggle" + std::to_string(i), group, {x, 0}, {145, 60});
+        o.addComponent<engine::Image>().color = engine::Color::clear();  // what the pointer hits
+        auto& t = o.addComponent<engine::Toggle>();
         label(s, c, t.gameObject(), "Label", {20, 0}, 20, keys[i], {100, 50});
         toggles.push_back(&t);
     }
@@ -167,6 +170,13 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
 
     userInfoStrip(s, c, screen, boards);
 
+    // The slots' frames, under the slots (whose own pictures only show the player's place).
+    auto& frames = rect(s, "PodiumFrames", screen, {0, PODIUM_Y}, {700, 220});
+    for (engine::Vec2 at : {engine::Vec2{0, 10}, engine::Vec2{-232, -10}, engine::Vec2{232, -10}}) {
+        auto& frame = image(s, "PodiumFrame", frames, at, {220, 200}, "Sprites/white_panel");
+        frame.color = BOX_COLOR;
+        frame.raycastTarget = false;
+    }
     auto& podium = rect(s, "BestPlayersAcrossTabs", screen, {0, PODIUM_Y}, {700, 220});
     podiumSlot(s, c, podium, 1, {0, 10});
     podiumSlot(s, c, podium, 2, {-232, -10});
@@ -186,6 +196,7 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     listRect.pivot = {0.5f, 0};
     listRect.setAnchoredPosition({0, -LeaderBoardsController::LIST_PADDING});
     boards.TopScores_Contents = &contents;
+    contents.addComponent<ListScroller>().content = &list;
 
     auto& box = image(s, "NotAvailableInfo", screen, {0, LIST_Y + 60}, {620, 220}, "Sprites/white_panel");
     box.color = BOX_COLOR;

@@ -36,7 +36,9 @@ engine::InputField& inputField(engine::Scene& s, GameControllerScript& c, engine
 
 engine::Toggle& toggleWithLabel(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
                                 engine::Vec2 at, const std::string& key) {
-    auto& t = rect(s, name, parent, at, {520, 56}).addComponent<engine::Toggle>();
+    auto& o = rect(s, name, parent, at, {520, 56});
+    o.addComponent<engine::Image>().color = engine::Color::clear();  // what the pointer hits
+    auto& t = o.addComponent<engine::Toggle>();
     label(s, c, t.gameObject(), "Label", {30, 0}, 22, key, {450, 50}).alignment = engine::TextAlign::Left;
     return t;
 }
