@@ -93,3 +93,22 @@ TEST(InputFieldTest, PasswordIsMaskedAndLimitCountsLetters) {
     EXPECT_EQ(f.text(), "zażół");
     EXPECT_EQ(f.displayText(), "*****");
 }
+
+TEST(InputFieldTest, ValueListenersHearChangesOnlyAndMayFilterTheText) {
+    Engine eng{"/nonexistent"};
+    auto& f = eng.scene().create("name").addComponent<InputField>();
+    std::vector<std::string> heard;
+    f.addValueChangedListener([&](const std::string& t) {
+        heard.push_back(t);
+        std::string kept;
+        for (char c : t)
+            if (c != '!') kept += c;
+        f.setText(kept);  // a filter sets the text again from inside
+    });
+    f.setText("ab!");
+    f.setText("ab");
+    EXPECT_EQ(f.text(), "ab");
+    EXPECT_EQ(heard, (std::vector<std::string>{"ab!", "ab"})) << "the same text again is no change";
+    f.setText("");
+    EXPECT_EQ(heard.back(), "");
+}

@@ -8,6 +8,7 @@
 #include "progress/Settings.h"
 #include "themes/Constants.h"
 #include "ui/ListScroller.h"
+#include "ui/WonStarsScreen.h"
 #include "ui/ModalController.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,21 @@ TEST_F(LeaderBoardsScreen, OpeningWithoutAnAccountAsksOnlyForTheRankingWithTheSt
     EXPECT_EQ(m["os"], "all");
     EXPECT_EQ(m["ref"], 77);
     EXPECT_EQ(lb.FiltersLBL->text, s.tr("CODE.LEADERBOARD.PERIOD.MONTH") + ", " + s.tr("CODE.LEADERBOARD.ALL"));
+}
+
+TEST_F(LeaderBoardsScreen, TheHomeScreenAndTheResultsScreenOpenIt) {
+    server.setRankingAnswer({200, rankingReply(2, 1)});
+    s.open();
+    EXPECT_TRUE(lb.isLeaderBoardsVisible());
+    s.g.gameMenuClick("leaderBoards");  // the same command again closes it
+    s.settle();
+    EXPECT_FALSE(lb.isLeaderBoardsVisible());
+    ASSERT_NE(s.g.wonStarsScreen(), nullptr);
+    s.g.wonStarsScreen()->leaderBoardBTNClick();
+    s.settle();
+    EXPECT_TRUE(lb.isLeaderBoardsVisible());
+    EXPECT_TRUE(s.g.isAnyPausingPaused());
+    EXPECT_EQ(server.received("lb").size(), 1u) << "the board stays loaded while the screen is closed";
 }
 
 TEST_F(LeaderBoardsScreen, TheReplyCountSaysHowManyRowsAreRead) {

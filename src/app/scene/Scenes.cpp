@@ -92,6 +92,7 @@ void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out) {
     overlays["stageMenu"] = shown(c->StageMenuSelector);
     overlays["freePlayHud"] = shown(c->freePlaySelector);
     overlays["freePlayMenu"] = isOverlayShown(c->freePlaySelector);
+    overlays["leaderBoards"] = isOverlayShown(c->LeaderBoardsGUI);
     out["overlays"] = overlays;
     dumpAudio(engine, out);
 }
