@@ -30,6 +30,7 @@ bool Application::start(std::string& error) {
     script_ = std::make_unique<engine::ScriptDriver>(e);
     services_.languageForRun = options_.lang;
     services_.seed = options_.seed;
+    services_.serverHost = options_.server;
     services_.open(e, options_.prefsDir);
     registerScenes(e, services_);
     registerScriptCommands(e, *script_);
