@@ -79,11 +79,9 @@ void InfoCreditsSettingsController::showInfoCreditsPanel(int newTabIndex) {
     }
     // The music switch of the home screen changes the setting behind the panel's back.
     SetUpOptions();
-    if (newTabIndex != -1) {
-        if (newTabIndex == TAB_SETTINGS) VantroUtils::RecordAnalyticsScreen(TAB_SCREENS[TAB_SETTINGS]);
-        if (newTabIndex != tabIndex) changeTab(newTabIndex);
-        else if (newTabIndex == TAB_INFO) pixelPerfect(false);
-    }
+    if (newTabIndex == TAB_SETTINGS) VantroUtils::RecordAnalyticsScreen(TAB_SCREENS[TAB_SETTINGS]);
+    if (newTabIndex != -1 && newTabIndex != tabIndex) changeTab(newTabIndex);
+    else pixelPerfect(tabIndex != TAB_INFO);  // the canvas may come from a screen that left it either way
     engine::GameObject* panel = &gameObject();
     if (auto* rect = rectOf(panel)) {
         auto& tw = engine().tweens();

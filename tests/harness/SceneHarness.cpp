@@ -23,6 +23,7 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     else if (!config_.date.empty()) throw std::runtime_error("not a date: " + config_.date);
     services_.languageForRun = config_.lang;
     services_.seed = config_.seed;
+    services_.serverHost = config_.server;
     services_.open(*engine_, config_.prefs);
     driver_ = std::make_unique<engine::ScriptDriver>(*engine_);
     registerScenes(*engine_, services_);
