@@ -24,7 +24,7 @@ public:
         std::string lang = "en";
         // A day outside every seasonal theme, so a test never depends on the day it runs.
         std::string date = "2025-03-12";
-        std::string server;  // --server; "" runs without a game server
+        std::string server = "";  // --server; "" runs without a game server
     };
     SceneHarness();
     explicit SceneHarness(Config config);
