@@ -37,6 +37,7 @@ struct RunningGame {
         o.headless = true;
         o.prefsDir = ":memory:";
         o.seed = 3;
+        o.date = "2025-03-12";  // the seasons change what runs: a fixed day for every run
         return o;
     }
 };

@@ -4,6 +4,8 @@
 // most 2x). The start-up needs a display; the sound goes to the dummy driver.
 #include "app/Application.h"
 #include "engine/Log.h"
+#include "game/GameControllerScript.h"
+#include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
 
 #include <SDL.h>
@@ -27,9 +29,10 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-Options gameOptions() {
+Options gameOptions(const char* date = "2025-03-12") {
     Options o;
     o.headless = true;
+    o.date = date;  // the seasons change what is drawn: a fixed day for every run
     o.prefsDir = ":memory:";
     o.seed = 11;
     o.autoplay = true;
@@ -37,21 +40,31 @@ Options gameOptions() {
     return o;
 }
 
-std::unique_ptr<Application> startedGame() {
-    auto app = std::make_unique<Application>(gameOptions());
+std::unique_ptr<Application> startedGame(const char* date) {
+    auto app = std::make_unique<Application>(gameOptions(date));
     std::string error;
     if (!app->start(error)) return nullptr;
     return app;
 }
 
+// What the frame shows: 0 an ordinary day, 1 the Christmas season (snow and Santa), 2 the
+// Hearts wheel, whose background picture turns (the costliest drawing of a whole screen).
 void BM_DrawRunningGameOffscreen(benchmark::State& state) {
-    auto app = startedGame();
+    const int look = static_cast<int>(state.range(0));
+    auto app = startedGame(look == 1 ? "2025-12-20" : "2025-03-12");
     if (!app) {
         state.SkipWithError("the game did not start");
         return;
     }
     // Into a game with a few points, particles flying.
     for (int i = 0; i < 60 * 8; ++i) app->frame(1.0 / 60);
+    if (look == 2) {
+        Settings::freePlayWheelName = "Hearts";
+        auto* controller = app->engine().scene().findWithTag("GameController")->getComponent<GameControllerScript>();
+        controller->restartInFreeplayMode();
+        controller->setBgForWheelTheme("Hearts");
+        for (int i = 0; i < 60 * 4; ++i) app->frame(1.0 / 60);
+    }
     render::OffscreenRenderer r;
     std::string error;
     r.render(app->engine(), error);  // textures and texts loaded once
@@ -69,9 +82,9 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     state.counters["sprites"] = sprites / n;
     state.counters["texts"] = texts / n;
     state.counters["particles"] = particles / n;
-    state.SetLabel("540x960 software");
+    state.SetLabel(std::string("540x960 software, ") + (look == 0 ? "ordinary day" : look == 1 ? "Christmas" : "Hearts, turning background"));
 }
-BENCHMARK(BM_DrawRunningGameOffscreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawRunningGameOffscreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Seconds from starting a program to the first stderr line holding `marker`; the program is
 // stopped afterwards. Negative when it ends or goes quiet without saying it.

@@ -1,7 +1,9 @@
 #include "app/GameServices.h"
 
 #include "engine/Engine.h"
+#include "progress/AppConfig.h"
 #include "progress/Settings.h"
+#include "progress/VantroUtils.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,12 +29,18 @@ void GameServices::open(engine::Engine& engine, const std::string& prefsFolder) 
         if (!runLang.empty()) tr->overrideLanguageForRun(runLang);
     };
     Settings::languageCodeToStore = [tr] { return tr->languageCodeToStore(); };
+    VantroUtils::resetLinks();
+    VantroUtils::links.serverHost = serverAddress();
+    VantroUtils::links.translate = [tr](const std::string& key) { return tr->Get(key); };
 }
+
+std::string GameServices::serverAddress() const { return serverHost.empty() ? AppConfig::SERVER_HOST : serverHost; }
 
 GameServices::~GameServices() {
     Settings::attachStore(nullptr, nullptr, nullptr);
     Settings::applyLanguage = nullptr;
     Settings::languageCodeToStore = nullptr;
+    VantroUtils::resetLinks();
     prefs.reset();
     credentials.reset();
     if (!scratchFolder.empty()) {

@@ -23,12 +23,16 @@ struct GameServices {
     /// --seed: the game scene starts its random numbers from it, however long the splash ran.
     std::optional<unsigned> seed;
     std::string scratchFolder;   // a throw-away prefs folder (":memory:")
-    std::string serverHost;      // --server; "" runs without the game server
-    std::string hashSalt;        // the contents of --salt-file; never logged
+    /// --server: the game server's address ("" : the build-time host, if any).
+    std::string serverHost;
+    std::string hashSalt;  // the contents of --salt-file; never logged
 
     /// Opens the stores in `prefsFolder` ("" for the user's data folder, ":memory:" for a
-    /// throw-away folder), loads the string tables and wires Settings to them.
+    /// throw-away folder), loads the string tables and wires Settings and the links of
+    /// VantroUtils to them.
     void open(engine::Engine& engine, const std::string& prefsFolder);
+    /// The game server's address for this run.
+    std::string serverAddress() const;
     /// Detaches Settings again (the static store must not outlive what it points at).
     ~GameServices();
 };

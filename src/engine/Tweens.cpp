@@ -9,47 +9,32 @@
 
 namespace engine {
 
-TweenTarget Tweens::positionTarget(Transform& t, bool local) {
+namespace {
+// A transform's three-component property as a tween target (the accessors are template
+// arguments so the lambdas hold one pointer and need no allocation of their own).
+template <Vec3 (Transform::*Get)() const, void (Transform::*Set)(Vec3)>
+TweenTarget vec3Target(Transform& t) {
     TweenTarget target;
     target.key = &t;
     target.alive = t.gameObject().aliveToken();
     target.count = 3;
     Transform* tp = &t;
-    if (local) {
-        target.get = [tp] { Vec3 v = tp->localPosition(); return TweenValue{v.x, v.y, v.z, 0}; };
-        target.set = [tp](const TweenValue& v) { tp->setLocalPosition({v[0], v[1], v[2]}); };
-    } else {
-        target.get = [tp] { Vec3 v = tp->position(); return TweenValue{v.x, v.y, v.z, 0}; };
-        target.set = [tp](const TweenValue& v) { tp->setPosition({v[0], v[1], v[2]}); };
-    }
+    target.get = [tp] { Vec3 v = (tp->*Get)(); return TweenValue{v.x, v.y, v.z, 0}; };
+    target.set = [tp](const TweenValue& v) { (tp->*Set)({v[0], v[1], v[2]}); };
     return target;
+}
+}  // namespace
+
+TweenTarget Tweens::positionTarget(Transform& t, bool local) {
+    return local ? vec3Target<&Transform::localPosition, &Transform::setLocalPosition>(t)
+                 : vec3Target<&Transform::position, &Transform::setPosition>(t);
 }
 
-TweenTarget Tweens::scaleTarget(Transform& t) {
-    TweenTarget target;
-    target.key = &t;
-    target.alive = t.gameObject().aliveToken();
-    target.count = 3;
-    Transform* tp = &t;
-    target.get = [tp] { Vec3 v = tp->localScale(); return TweenValue{v.x, v.y, v.z, 0}; };
-    target.set = [tp](const TweenValue& v) { tp->setLocalScale({v[0], v[1], v[2]}); };
-    return target;
-}
+TweenTarget Tweens::scaleTarget(Transform& t) { return vec3Target<&Transform::localScale, &Transform::setLocalScale>(t); }
 
 TweenTarget Tweens::rotationTarget(Transform& t, bool local) {
-    TweenTarget target;
-    target.key = &t;
-    target.alive = t.gameObject().aliveToken();
-    target.count = 3;
-    Transform* tp = &t;
-    if (local) {
-        target.get = [tp] { Vec3 v = tp->localEulerAngles(); return TweenValue{v.x, v.y, v.z, 0}; };
-        target.set = [tp](const TweenValue& v) { tp->setLocalEulerAngles({v[0], v[1], v[2]}); };
-    } else {
-        target.get = [tp] { Vec3 v = tp->eulerAngles(); return TweenValue{v.x, v.y, v.z, 0}; };
-        target.set = [tp](const TweenValue& v) { tp->setEulerAngles({v[0], v[1], v[2]}); };
-    }
-    return target;
+    return local ? vec3Target<&Transform::localEulerAngles, &Transform::setLocalEulerAngles>(t)
+                 : vec3Target<&Transform::eulerAngles, &Transform::setEulerAngles>(t);
 }
 
 namespace {

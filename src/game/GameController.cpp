@@ -25,7 +25,7 @@ void GameControllerScript::awake() {
     if (!SHL.empty()) words.SHL = SHL;
     if (!SGP.empty()) words.SGP = SGP;
     Settings::readSettings(words);
-    // The version check starts here once the online services exist.
+    startRoutine(IsNewVersionAvailableCheck());
     myCircle = circle ? &circle->transform() : nullptr;
     isGamePaused = false;
     if (HUDHomeScreenButtons) HUDHomeScreenButtons->setActive(true);
@@ -55,6 +55,7 @@ void GameControllerScript::start() {
         backgroundMusic->play();
         engine::volumeTo(engine().tweens(), *backgroundMusic, 1.0f, 1.0f);
     }
+    if (isRateReminderDue()) startRoutine(showRateReminder());
     startRoutine(CheckForResizedScreen());
     VantroUtils::NetworkCheck();
 }

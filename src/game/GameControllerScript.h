@@ -322,6 +322,20 @@ public:
         std::function<void()> shareSocial;
     } screenHooks;
 
+    // ---- Version check and rating reminder (VersionCheck.cpp) ----
+    static constexpr float VERSION_RETRY_SECONDS = 60.0f;
+    static constexpr float RATE_REMINDER_DELAY = 1.0f;
+    /// The game server the version check asks; "" when the game runs without one.
+    std::string serverHost;
+    /// Asks the server once per run whether a newer release exists, every 60 s until it
+    /// answers at all.
+    engine::Routine IsNewVersionAvailableCheck();
+    /// One version reply: true when the server answered (whatever it said).
+    static bool readVersionReply(const std::string& transportError, const std::string& body);
+    /// Not rated yet and the run counter at 5 or a multiple of 10.
+    static bool isRateReminderDue();
+    engine::Routine showRateReminder();
+
     /// The game's own text for a key (empty when no translator is attached).
     std::string tr(const std::string& key) const;
     /// The object carrying the modal dialog (null until the dialog exists).

@@ -16,16 +16,16 @@ std::string fill(std::string_view pattern, const std::vector<std::string>& args)
             if (close != std::string_view::npos) {
                 std::string_view inside = pattern.substr(i + 1, close - i - 1);
                 std::string_view index = inside.substr(0, inside.find(':'));
-                std::string_view spec = inside.size() > index.size() ? inside.substr(index.size() + 1) : "";
+                std::string_view format = inside.size() > index.size() ? inside.substr(index.size() + 1) : "";
                 std::size_t n = 0;
                 auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), n);
                 int width = 0;
-                bool specOk = spec.empty();
-                if (!spec.empty() && (spec[0] == 'D' || spec[0] == 'd')) {
-                    auto [wEnd, wEc] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
-                    specOk = wEc == std::errc() && wEnd == spec.data() + spec.size() && width <= 32;
+                bool formatOk = format.empty();
+                if (!format.empty() && (format[0] == 'D' || format[0] == 'd')) {
+                    auto [wEnd, wEc] = std::from_chars(format.data() + 1, format.data() + format.size(), width);
+                    formatOk = wEc == std::errc() && wEnd == format.data() + format.size() && width <= 32;
                 }
-                if (!index.empty() && ec == std::errc() && end == index.data() + index.size() && specOk &&
+                if (!index.empty() && ec == std::errc() && end == index.data() + index.size() && formatOk &&
                     n < args.size()) {
                     std::string value = args[n];
                     bool negative = !value.empty() && value[0] == '-';

@@ -10,9 +10,6 @@
 
 namespace online {
 
-/// The application identifier sent as "aid" and inside messages.
-inline constexpr const char* APPLICATION_ID = "com.vantro.wheel";
-
 /// "logupd": the stored login and digest with the player's totals and their integrity hash.
 nlohmann::ordered_json logupdMessage(const PlayerProfile& player, const std::string& appId, const std::string& salt);
 

@@ -279,7 +279,7 @@ void LeaderBoardsController::OnInviteFriendsBTNClick() {
     const std::string appName = tr("CODE.APPNAME");
     const std::string description = formatText(tr("CODE.LEADERBOARD.INVITE.MYSCORE"), {appName}) + "\n\n" +
                                     totalsText(playerProfile) + "\n\n" + formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName});
-    if (shareSocialHook) shareSocialHook(tr("CODE.LEADERBOARD.INVITE.FRIENDS"), description, "", "");
+    if (shareSocialHook) shareSocialHook(tr("CODE.LEADERBOARD.INVITE.FRIENDS"), description, "");
     else VantroUtils::MyLogger("share: not available here");
 }
 
@@ -296,6 +296,6 @@ engine::Routine LeaderBoardsController::PostScreenshot(std::string title, std::s
     // The frame with the board on it is drawn first; the engine has no capture to hand over,
     // so the text is shared with the link alone.
     co_await engine::nextFrame();
-    if (shareSocialHook) shareSocialHook(title, message, shareLink, "");
+    if (shareSocialHook) shareSocialHook(title, message, shareLink);
     else VantroUtils::MyLogger("share: not available here");
 }

@@ -19,6 +19,7 @@
 #include "online/AccountMessages.h"
 #include "online/MyLeaderBoards.h"
 #include "online/PlayerProfile.h"
+#include "progress/AppConfig.h"
 #include "progress/LeaderBoardFilters.h"
 
 #include <functional>
@@ -42,10 +43,10 @@ public:
     GameControllerScript* gameController = nullptr;
     std::string serverHost;  // "" when the game runs without a server: every request fails
     std::string hashSalt;    // never logged, never shown
-    std::string applicationId = online::APPLICATION_ID;
-    std::string shareLink;   // the page a share points at
-    /// The share facility (title, description, link, image); empty: sharing is not there.
-    std::function<void(const std::string&, const std::string&, const std::string&, const std::string&)> shareSocialHook;
+    std::string applicationId = AppConfig::APP_ID;
+    std::string shareLink;   // the store page the screenshot share names
+    /// The share facility (title, description, link); empty: sharing is not there.
+    std::function<void(const std::string&, const std::string&, const std::string&)> shareSocialHook;
 
     // ---- State ----
     int tabIndex = 0;

@@ -2,10 +2,12 @@
 // name, the colour text forms, the network check, times and a digit parser.
 #pragma once
 #include "engine/Math.h"
+#include "progress/AppConfig.h"
 #include "progress/DateTime.h"
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@ class StageProgress;
 
 namespace engine {
 class GameObject;
+struct Sprite;
 }
 
 /// A colour as four bytes r, g, b, a.
@@ -97,4 +100,41 @@ public:
 
     /// The first 12 bytes of the SHA-256 of the text, as 24 lowercase hex digits.
     static std::string GetSha256HashOnly(const std::string& toHashing);
+
+    // ---- Links: the store page, the maker's pages, the feedback mail, sharing ----
+
+    /// Where the links lead and where their texts come from; set where the game is
+    /// assembled, back to the build-time values with resetLinks().
+    struct Links {
+        std::string serverHost;                                  // "" : the game has no server
+        std::string storePage;                                   // "" : the home page stands in
+        std::string feedbackAddress;
+        std::function<std::string(const std::string&)> translate;  // unset: every text is ""
+        /// A share facility gets the texts chosen; unset on the desktop, where none exists.
+        std::function<void(const std::string& title, const std::string& descr, const std::string& url,
+                           const std::string& text, const engine::Sprite* image)>
+            share;
+    };
+    static inline Links links{AppConfig::SERVER_HOST, AppConfig::STORE_PAGE, AppConfig::FEEDBACK_EMAIL, {}, {}};
+    static void resetLinks();
+
+    /// The store page, remembered as rated (silences the rating reminder for good).
+    static void rateInAppStore();
+    /// The store page, remembered for this run as updated (no more update offers).
+    static void updateInAppStore();
+    static void visitHomePage();
+    static void visitPrivacyPolicy();
+    /// A feedback mail with the translated subject (+ " [android]") and body.
+    static void emailFeedback();
+    static void MySendMailDefaultApp(const std::string& subject, const std::string& body);
+    /// Form-encoded, then every "+" as "%20": spaces travel as %20.
+    static std::string MyEscapeURL(std::string_view url);
+    /// Empty title, description and text take the translated defaults; the link has none.
+    /// No share sheet here: logs "SHARE1" with an image, "SHARE2" without.
+    static void shareSocial(const std::string& shareTitle, const std::string& shareDescr, const std::string& shareURL,
+                            const std::string& shareText, const engine::Sprite* image = nullptr);
+    /// The page the store links open.
+    static std::string storePageUrl();
+    /// A page of the maker's site by path; "" when the game has no server.
+    static std::string makerPageUrl(std::string_view path);
 };

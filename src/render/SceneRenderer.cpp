@@ -60,7 +60,9 @@ private:
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool softwarePath)
-    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), softwarePath_(softwarePath) {}
+    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), softwarePath_(softwarePath) {
+    if (softwarePath) bands_ = std::make_unique<RowBands>();
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -192,7 +194,7 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     d.v0 = q.h < 0 ? q.v1 : q.v0;
     d.v1 = q.h < 0 ? q.v0 : q.v1;
     d.tint = colour;
-    drawTransformed(*target_, clip, *tex.premultiplied, d);
+    drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get());
     return true;
 }
 

@@ -4,11 +4,13 @@
 // overlays. The window and the offscreen screenshots share this code.
 #pragma once
 #include "render/ImmediateGui.h"
+#include "render/RowBands.h"
 #include "render/TextRenderer.h"
 #include "render/TextureCache.h"
 #include "render/Viewport.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 struct SDL_Renderer;
@@ -95,6 +97,7 @@ private:
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
     std::vector<const engine::Sprite*> unloaded_;
+    std::unique_ptr<RowBands> bands_;  // software targets only
     bool snap_ = false;  // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;

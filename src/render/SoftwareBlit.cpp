@@ -1,5 +1,7 @@
 #include "render/SoftwareBlit.h"
 
+#include "render/RowBands.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -55,7 +57,8 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
     return out;
 }
 
-void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d) {
+void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d,
+                     RowBands* bands) {
     if (src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0 || target.format->BytesPerPixel != 4) return;
     SDL_Rect clip{};
     const SDL_Rect whole{0, 0, target.w, target.h};
@@ -84,8 +87,8 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     const int w = src.width, h = src.height;
     const std::uint32_t* texels = src.pixels.data();
 
-    SDL_LockSurface(&target);
-    for (int y = yFrom; y < yTo; ++y) {
+    auto rows = [&](int yFirst, int yLast) {
+    for (int y = yFirst; y < yLast; ++y) {
         const double dy = y + 0.5 - d.cy, dx0 = clip.x + 0.5 - d.cx;
         const double u0 = uMid + dx0 * dudx + dy * dudy, v0 = vMid + dx0 * dvdx + dy * dvdy;
         double from = 0, to = clip.w;
@@ -139,6 +142,12 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
             }
         }
     }
+    };
+    SDL_LockSurface(&target);
+    // Small pictures are not worth waking the helpers for.
+    constexpr long long BANDED_PIXELS = 60000;
+    if (bands && static_cast<long long>(yTo - yFrom) * clip.w >= BANDED_PIXELS) bands->run(yFrom, yTo, rows);
+    else rows(yFrom, yTo);
     SDL_UnlockSurface(&target);
 }
 

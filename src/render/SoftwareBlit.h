@@ -29,7 +29,11 @@ struct TransformedDraw {
     engine::Color tint = engine::Color::white();
 };
 
-/// Draws into a 32-bit XRGB/ARGB surface, only inside `clip` (target pixels).
-void drawTransformed(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedPixels& src, const TransformedDraw& d);
+class RowBands;
+
+/// Draws into a 32-bit XRGB/ARGB surface, only inside `clip` (target pixels); large pictures
+/// are drawn in bands on `bands`' threads when given.
+void drawTransformed(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedPixels& src, const TransformedDraw& d,
+                     RowBands* bands = nullptr);
 
 }  // namespace render

@@ -10,7 +10,7 @@
 
 SceneHarness::SceneHarness() : SceneHarness(Config{}) {}
 
-SceneHarness::SceneHarness(Config config, Online online) : config_(std::move(config)) {
+SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     Settings::reset();
     engine::Log::setQuiet(true);
     engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
@@ -23,8 +23,8 @@ SceneHarness::SceneHarness(Config config, Online online) : config_(std::move(con
     else if (!config_.date.empty()) throw std::runtime_error("not a date: " + config_.date);
     services_.languageForRun = config_.lang;
     services_.seed = config_.seed;
-    services_.serverHost = online.server;
-    services_.hashSalt = online.salt;
+    services_.serverHost = config_.server;
+    services_.hashSalt = config_.salt;
     services_.open(*engine_, config_.prefs);
     driver_ = std::make_unique<engine::ScriptDriver>(*engine_);
     registerScenes(*engine_, services_);

@@ -24,14 +24,11 @@ public:
         std::string lang = "en";
         // A day outside every seasonal theme, so a test never depends on the day it runs.
         std::string date = "2025-03-12";
-    };
-    /// The game server the online screens talk to ("" runs without one) and the salt shared with it.
-    struct Online {
-        std::string server;
-        std::string salt;
+        std::string server = "";  // --server; "" runs without a game server
+        std::string salt = "";    // the integrity salt shared with that server
     };
     SceneHarness();
-    explicit SceneHarness(Config config, Online online = {});
+    explicit SceneHarness(Config config);
     ~SceneHarness();
 
     engine::Engine& engine() { return *engine_; }

@@ -20,7 +20,7 @@
 class LeaderBoardsScene {
 public:
     explicit LeaderBoardsScene(const std::string& server, const std::string& salt = "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt")
-        : h(SceneHarness::Config{}, SceneHarness::Online{server, salt}), g(h.game()), lb(*g.LeaderBoardsGUI->getComponent<LeaderBoardsController>()) {}
+        : h(config(server, salt)), g(h.game()), lb(*g.LeaderBoardsGUI->getComponent<LeaderBoardsController>()) {}
 
     SceneHarness h;
     GameControllerScript& g;
@@ -88,4 +88,12 @@ public:
     std::string notAvailableText() const { return textOf(child(lb.NotAvailableInfo, 0)); }
     bool shown(engine::GameObject* o) const { return o && o->activeInHierarchy(); }
     std::string tr(const std::string& key) const { return g.tr(key); }
+
+private:
+    static SceneHarness::Config config(const std::string& server, const std::string& salt) {
+        SceneHarness::Config c;
+        c.server = server;
+        c.salt = salt;
+        return c;
+    }
 };

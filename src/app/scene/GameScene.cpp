@@ -7,6 +7,7 @@
 #include "app/scene/FreePlayMenu.h"
 #include "app/scene/HomeScreen.h"
 #include "app/scene/Hud.h"
+#include "app/scene/InfoPanel.h"
 #include "app/scene/LeaderBoards.h"
 #include "app/scene/LevelMenu.h"
 #include "app/scene/ModalDialog.h"
@@ -18,6 +19,23 @@
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
+#include "progress/VantroUtils.h"
+#include "ui/WonStarsScreen.h"
+
+namespace {
+// The store page, the maker's pages, the feedback mail and sharing, for the dialogs' answers
+// and the results screen.
+void wireLinks(GameControllerScript& c) {
+    c.screenHooks.updateInAppStore = [] { VantroUtils::updateInAppStore(); };
+    c.screenHooks.rateInAppStore = [] { VantroUtils::rateInAppStore(); };
+    c.screenHooks.emailFeedback = [] { VantroUtils::emailFeedback(); };
+    c.screenHooks.shareSocial = [] { VantroUtils::shareSocial("", "", "", "", nullptr); };
+    if (WonStarsScreen* results = c.wonStarsScreen()) {
+        results->rateInAppStoreHook = [] { VantroUtils::rateInAppStore(); };
+        results->shareSocialHook = [](const std::string& title, const std::string& descr) { VantroUtils::shareSocial(title, descr, "", "", nullptr); };
+    }
+}
+}  // namespace
 
 GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& services) {
     if (services.seed) {
@@ -34,6 +52,7 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     controllerObj.setTag("GameController");
     auto& c = controllerObj.addComponent<GameControllerScript>();
     c.translator = services.translator.get();
+    c.serverHost = services.serverAddress();
 
     auto& music = scene.create("BackgroundMusic");
     auto& source = music.addComponent<engine::AudioSource>();
@@ -54,13 +73,16 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     buildFreePlayMenu(scene, canvas, c);
     buildLevelMenu(scene, canvas, c);
     buildStageMenu(scene, canvas, c);
-    // Drawn over them in this order: the results screen, the continue dialog, the leaderboards, the store
-    // (opened from both), the question, the spinner.
+    // Drawn over them in this order: the results screen, the continue dialog, the
+    // leaderboards, the store (opened from both), the info and settings panel, the question,
+    // the spinner.
     buildResultsScreen(scene, canvas, c);
     buildContinueDialog(scene, canvas, c);
-    buildLeaderBoards(scene, canvas, c, {services.serverHost, services.hashSalt});
+    buildLeaderBoards(scene, canvas, c, {services.serverAddress(), services.hashSalt});
     buildStore(scene, canvas, c);
+    buildInfoPanel(scene, canvas, c);
     buildModalDialog(scene, canvas, c);
     buildSpinner(scene, canvas, c);
+    wireLinks(c);
     return c;
 }

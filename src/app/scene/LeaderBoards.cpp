@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "online/LeaderBoardsController.h"
-#include "online/ServerMessages.h"
+#include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 #include "ui/ListScroller.h"
 #include "ui/SwipeDetector.h"
@@ -152,7 +152,10 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     boards.gameController = &c;
     boards.serverHost = config.serverHost;
     boards.hashSalt = config.hashSalt;
-    if (!config.serverHost.empty()) boards.shareLink = online::serverBaseUrl(config.serverHost) + std::string(online::HOME_PAGE_PATH);
+    boards.shareLink = VantroUtils::storePageUrl();
+    boards.shareSocialHook = [](const std::string& title, const std::string& descr, const std::string& link) {
+        VantroUtils::shareSocial(title, descr, link, "", nullptr);
+    };
     boards.LeaderBoardItemPrefab = rowTemplate(c);
 
     engine::GameObject& screen = screenPanel(s, carrier, "LeaderBoardsHUD", PANEL_COLOR);

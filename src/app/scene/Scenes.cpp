@@ -87,6 +87,7 @@ void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out) {
     overlays["modalDialog"] = isOverlayShown(c->modalObject());
     overlays["continueDialog"] = isOverlayShown(c->continueDialog);
     overlays["spinner"] = isOverlayShown(c->mySpinner);
+    overlays["infoPanel"] = isOverlayShown(c->infoCreditsSetting);
     overlays["homeScreen"] = shown(c->HUDHomeScreenButtons);
     overlays["levelMenu"] = shown(c->LevelSelector);
     overlays["stageMenu"] = shown(c->StageMenuSelector);
