@@ -5,6 +5,7 @@
 #include "LeaderBoardsScene.h"
 
 #include "online/Crypt.h"
+#include "progress/AppConfig.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
 #include "ui/ListScroller.h"
@@ -357,6 +358,65 @@ TEST_F(LeaderBoardsScreen, FieldColoursFollowTheSixCharacterRule) {
     s.type("ConfirmPassword", "123456");
     EXPECT_TRUE(sameColor(colorOf("ConfirmPassword"), Constants::AllowedColorForText));
     EXPECT_FALSE(s.shown(VantroUtils::Find(&s.at("Password"), "Placeholder", true))) << "the hint goes while there is text";
+}
+
+TEST_F(LeaderBoardsScreen, InvitationsAndScreenSharesCarryThePlayersTotals) {
+    struct Shared {
+        std::string title, descr, url;
+    };
+    std::vector<Shared> shared;
+    VantroUtils::links.share = [&](const std::string& t, const std::string& d, const std::string& u, const std::string&, const engine::Sprite*) {
+        shared.push_back({t, d, u});
+    };
+    Settings::highScoreValue = 120;
+    Settings::gemsValue = 56;
+    Settings::gamesPlayedValue = 31;
+    Settings::timePlayed = 3725.9f;
+    s.open();
+    s.click("InviteBTN");
+    s.click("ShareBTN");
+    s.h.step(2);
+    ASSERT_EQ(shared.size(), 2u);
+    EXPECT_EQ(shared[0].title, s.tr("CODE.LEADERBOARD.INVITE.FRIENDS"));
+    EXPECT_EQ(shared[0].url, "");
+    const std::string totals = s.tr("CODE.LEADERBOARD.HIGHSCORE") + ": 120\n" + s.tr("CODE.LEADERBOARD.GEMS") + ": 56\n" +
+                               s.tr("CODE.LEADERBOARD.GAMESPLAYED") + ": 31\n" + s.tr("CODE.LEADERBOARD.TIMEPLAYED") + ": 01:02'";
+    EXPECT_NE(shared[0].descr.find("\n\n" + totals + "\n\n"), std::string::npos) << shared[0].descr;
+    EXPECT_EQ(shared[1].title, s.tr("CODE.LEADERBOARD.SCREENSHARE.TIT"));
+    EXPECT_NE(shared[1].descr.find(totals), std::string::npos);
+    EXPECT_EQ(shared[1].url, VantroUtils::storePageUrl());
+}
+
+TEST_F(LeaderBoardsScreen, TheScreenStaysWhileTheLoginPanelIsOpenAndThePanelOpensForLoggingIn) {
+    s.open();
+    s.click("LoginBtn");
+    s.settle();
+    s.setToggle("RegisterToggle", true);
+    s.settle();
+    s.click("LeaderBoardsCloseBTN");
+    s.settle();
+    EXPECT_TRUE(lb.isLeaderBoardsVisible()) << "closing waits for the panel";
+    s.click("CancelLoginRegisterBTN");
+    s.settle();
+    EXPECT_FALSE(lb.isLoginPanelOpen());
+    s.click("LoginBtn");
+    s.settle();
+    EXPECT_FALSE(s.part<engine::Toggle>("RegisterToggle").isOn());
+    EXPECT_FALSE(s.shown(lb.RegisterPanel));
+    EXPECT_TRUE(s.shown(&s.at("LoginText")));
+}
+
+TEST(LeaderBoardsWithoutServer, EveryRequestFailsAtOnceWithTheConnectionText) {
+    if (std::string(AppConfig::SERVER_HOST) != "") GTEST_SKIP() << "this build names a game server";
+    LeaderBoardsScene s("");
+    Settings::userAccountLogin = "ann";
+    Settings::userAccountPassword = online::GetSha256HashOnly("secret1");
+    s.open();
+    EXPECT_FALSE(s.lb.playerProfile.isLoggedIn);
+    EXPECT_TRUE(s.shown(s.lb.NotAvailableInfo));
+    EXPECT_EQ(s.notAvailableText(), s.tr("CODE.LEADERBOARD.CONNECTIONERROR") + "\n" + s.tr("CODE.LEADERBOARD.CONNECTINTERNET"));
+    EXPECT_GE(s.h.countLog("no game server is set"), 1);
+    EXPECT_EQ(Settings::userAccountLogin, "ann");
 }
 
 TEST(LeaderBoardsPlayTime, HoursAndMinutesOfTheDay) {
