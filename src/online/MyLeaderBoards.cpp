@@ -66,17 +66,25 @@ void MyLeaderBoard::UpdateThisLeaderBoard(const std::string& json) {
     if (count > MAX_ROWS + 1) VantroUtils::MyLogger("lb reply count too big: " + std::to_string(count));
     const auto data = reply.find("data");
     const bool hasData = data != reply.end() && data->is_object();
+    size_t present = 0;  // rows up to the last one the reply really holds
     for (int i = 1; i < count && i <= MAX_ROWS; ++i) {
-        // A row the reply promised but does not hold stays an empty row, so places keep their numbers.
+        // A row missing between two others stays an empty row, so places keep their numbers.
         nlohmann::ordered_json row = nlohmann::ordered_json::object();
         if (hasData) {
             auto it = data->find(std::to_string(i));
-            if (it != data->end() && it->is_object()) row = *it;
+            if (it != data->end() && it->is_object()) {
+                row = *it;
+                present = static_cast<size_t>(i);
+            }
         }
         players.emplace_back("lbuser", stringMember(row, "userid"), stringMember(row, "usr"),
                              VantroUtils::IntParseFast(stringMember(row, "scr")), VantroUtils::IntParseFast(stringMember(row, "gem")),
                              VantroUtils::IntParseFast(stringMember(row, "ply")), VantroUtils::IntParseFast(stringMember(row, "tme")),
                              stringMember(row, "os"), stringMember(row, "country"));
+    }
+    if (players.size() > present) {
+        VantroUtils::MyLogger("lb reply holds " + std::to_string(present) + " of " + std::to_string(players.size()) + " rows");
+        players.resize(present);
     }
     playersArray = std::move(players);
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using testing_support::CannedServer;
@@ -73,7 +74,8 @@ TEST_F(LeaderBoardsScreen, TheReplyCountSaysHowManyRowsAreRead) {
         int podium;       // filled podium slots
         size_t listed;
     };
-    const Case cases[] = {{4, 3, 3, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 5, 0, 0}, {6, 5, 3, 2}, {21, 20, 3, 17}};
+    // The last: a reply promising more rows than it holds keeps the rows it has.
+    const Case cases[] = {{4, 3, 3, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 5, 0, 0}, {6, 5, 3, 2}, {21, 20, 3, 17}, {500, 4, 3, 1}};
     s.open();
     for (const Case& c : cases) {
         SCOPED_TRACE("count " + std::to_string(c.count) + ", rows " + std::to_string(c.rows));
@@ -81,7 +83,7 @@ TEST_F(LeaderBoardsScreen, TheReplyCountSaysHowManyRowsAreRead) {
         s.h.run(6);  // past the refresh guard
         s.click("RefreshBTN");
         s.settle();
-        EXPECT_EQ(lb.GetCurrentLeaderBoardObj()->ResultsCount(), c.count < 2 ? -1 : c.count - 2);
+        EXPECT_EQ(lb.GetCurrentLeaderBoardObj()->ResultsCount(), std::min(std::max(c.count - 1, 0), c.rows) - 1);
         for (int place = 1; place <= 3; ++place) {
             if (place <= c.podium) {
                 EXPECT_EQ(s.slotScore(place), std::to_string(1000 - place));
