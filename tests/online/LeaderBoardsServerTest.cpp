@@ -128,6 +128,7 @@ TEST_F(LeaderBoardsOnline, AWrongPasswordIsNouserAndTheCredentialsStayStored) {
     logIn("ann", "wrong-one");
     EXPECT_FALSE(s->lb.playerProfile.isLoggedIn);
     EXPECT_FALSE(s->lb.isLoginPanelOpen());
+    ASSERT_FALSE(s->tr("CODE.LEADERBOARD.BADLOGINDATA").empty());
     EXPECT_EQ(s->h.countLog(s->tr("CODE.LEADERBOARD.BADLOGINDATA")), 0) << "shown, not logged";
     EXPECT_EQ(s->g.achievementInfoText->text, s->tr("CODE.LEADERBOARD.BADLOGINDATA"));
     EXPECT_TRUE(s->shown(&s->at("LoginBtn")));
