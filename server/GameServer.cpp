@@ -57,6 +57,12 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
     const int threads = std::max(4, config.threads);
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_->set_tcp_nodelay(true);
+    // The library's default shares the port (SO_REUSEPORT): a second server started on a busy
+    // port would quietly take half its connections. Reusing an address in TIME_WAIT is enough.
+    http_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http_->set_keep_alive_max_count(100000);
     http_->set_keep_alive_timeout(5);
     http_->set_read_timeout(10);

@@ -95,3 +95,30 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ServerProcess, ASecondServerOnABusyPortRefusesToStart) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    Child first = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
+    int port = 0;
+    const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
+    for (int i = 0; i < 500 && port == 0; ++i) {
+        std::smatch m;
+        const std::string log = readFile(first.logPath);
+        if (std::regex_search(log, m, serving)) port = std::stoi(m[1]);
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_NE(port, 0) << readFile(first.logPath);
+
+    testing_support::TempDir other;
+    std::ofstream(other.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    Child second = start({"--listen", "127.0.0.1:" + std::to_string(port), "--salt-file", "salt"}, other.path(), true);
+    const int status = waitExit(second.pid, 10s);
+    EXPECT_NE(status, 0) << "the port is taken: sharing it would split the players between two stores";
+    EXPECT_NE(readFile(second.logPath).find("cannot listen on 127.0.0.1:" + std::to_string(port)), std::string::npos)
+        << readFile(second.logPath);
+    kill(first.pid, SIGTERM);
+    EXPECT_EQ(waitExit(first.pid, 10s), 0);
+}
+}  // namespace
