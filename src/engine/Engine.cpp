@@ -63,12 +63,19 @@ void Engine::frame(double realSeconds) {
     inFrame_ = false;
 }
 
-void Engine::notifyApplicationPause(bool paused) {
-    for (auto& f : lifecycle_) f(paused, false);
+void Engine::addLifecycleListener(const GameObject& owner, std::function<void(bool, bool)> f) {
+    lifecycle_.push_back({owner.aliveToken(), std::move(f)});
 }
 
-void Engine::notifyApplicationQuit() {
-    for (auto& f : lifecycle_) f(false, true);
+void Engine::notifyLifecycle(bool paused, bool quitting) {
+    std::erase_if(lifecycle_, [](const LifecycleListener& l) { return l.owner.expired(); });
+    // A listener may add another; go by index over those there now.
+    for (size_t i = 0, n = lifecycle_.size(); i < n; ++i)
+        if (!lifecycle_[i].owner.expired()) lifecycle_[i].call(paused, quitting);
 }
+
+void Engine::notifyApplicationPause(bool paused) { notifyLifecycle(paused, false); }
+
+void Engine::notifyApplicationQuit() { notifyLifecycle(false, true); }
 
 }  // namespace engine

@@ -75,7 +75,9 @@ public:
     unsigned long long nextObjectId() { return nextObjectId_++; }
 
     /// Application life cycle: focus lost/gained and quitting, as the window reports them.
-    void addLifecycleListener(std::function<void(bool paused, bool quitting)> f) { lifecycle_.push_back(std::move(f)); }
+    /// Called on application pause, resume and quit while `owner` lives (a scene change may
+    /// destroy it long before the application ends).
+    void addLifecycleListener(const GameObject& owner, std::function<void(bool paused, bool quitting)> f);
     void notifyApplicationPause(bool paused);
     void notifyApplicationQuit();
 
@@ -98,7 +100,12 @@ private:
     std::unique_ptr<Scene> scene_;  // last member: its objects use the services above
     std::string pendingLoad_;
     std::vector<std::function<void()>> pollers_;
-    std::vector<std::function<void(bool, bool)>> lifecycle_;
+    struct LifecycleListener {
+        std::weak_ptr<void> owner;
+        std::function<void(bool, bool)> call;
+    };
+    std::vector<LifecycleListener> lifecycle_;
+    void notifyLifecycle(bool paused, bool quitting);
     unsigned long long nextObjectId_ = 1;
     bool inFrame_ = false;
     bool loading_ = false;

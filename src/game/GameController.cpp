@@ -30,7 +30,7 @@ void GameControllerScript::awake() {
     isGamePaused = false;
     if (HUDHomeScreenButtons) HUDHomeScreenButtons->setActive(true);
     if (HUDHomeScreenButtons_WP8) HUDHomeScreenButtons_WP8->setActive(false);
-    engine().addLifecycleListener([this](bool paused, bool quitting) { onApplicationLifecycle(paused, quitting); });
+    engine().addLifecycleListener(gameObject(), [this](bool paused, bool quitting) { onApplicationLifecycle(paused, quitting); });
 }
 
 void GameControllerScript::start() {

@@ -119,3 +119,23 @@ TEST_F(SceneFixture, SceneLoadReplacesObjectsButKeepsMarkedOnes) {
     EXPECT_EQ(scene.find("old"), nullptr);
     EXPECT_NE(scene.find("fresh"), nullptr);
 }
+
+// The application's pause and quit reach only listeners whose objects still live: a scene
+// change destroys them long before the application ends.
+TEST(Lifecycle, PauseAndQuitReachOnlyListenersWhoseObjectsLive) {
+    Engine e{"/nonexistent"};
+    e.registerScene("empty", [](Scene&) {});
+    std::vector<std::string> heard;
+    GameObject& stays = e.scene().create("stays");
+    GameObject& goes = e.scene().create("goes");
+    e.addLifecycleListener(stays, [&](bool paused, bool quitting) { heard.push_back(std::string("stays ") + (quitting ? "quit" : paused ? "pause" : "resume")); });
+    e.addLifecycleListener(goes, [&](bool, bool) { heard.push_back("goes"); });
+    e.notifyApplicationPause(true);
+    e.scene().destroy(goes);
+    e.frame(1.0 / 60);
+    e.notifyApplicationPause(false);
+    e.loadScene("empty");  // "stays" goes with its scene
+    e.frame(1.0 / 60);
+    e.notifyApplicationQuit();
+    EXPECT_EQ(heard, (std::vector<std::string>{"stays pause", "goes", "stays resume"}));
+}
