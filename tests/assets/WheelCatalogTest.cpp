@@ -5,24 +5,14 @@
 #include <cmath>
 #include <set>
 
+#include "WheelCases.h"
 #include "themes/WheelCatalog.h"
 
 namespace {
 
 constexpr float PI = 3.14159265358979f;
 
-struct Case {
-    std::string wheel;
-    int colors;
-    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.colors << " colors " << c.wheel; }
-};
-
-std::vector<Case> allCases() {
-    std::vector<Case> cases;
-    for (auto w : WheelCatalog::wheelNames())
-        for (int n = 2; n <= 5; ++n) cases.push_back({std::string(w), n});
-    return cases;
-}
+using Case = WheelCase;
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
     return info.param.wheel + "_" + std::to_string(info.param.colors);
@@ -139,7 +129,7 @@ TEST_P(EveryWheel, TriggerPolygonsAreConvexAndFillTheBand) {
     EXPECT_NEAR(triggerArea, bandArea, bandArea * 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllWheels, EveryWheel, testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(AllWheels, EveryWheel, testing::ValuesIn(allWheelCases()), caseName);
 
 TEST(WheelCatalog, KnowsTheSeventeenWheelsInStageOrder) {
     const std::vector<std::string_view> expected = {

@@ -6,22 +6,12 @@
 
 #include "AssetReaders.h"
 #include "WheelArt.h"
+#include "WheelCases.h"
 #include "themes/WheelCatalog.h"
 
 namespace {
 
-struct Case {
-    std::string wheel;
-    int colors;
-    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.colors << " colors " << c.wheel; }
-};
-
-std::vector<Case> allCases() {
-    std::vector<Case> cases;
-    for (auto w : WheelCatalog::wheelNames())
-        for (int n = 2; n <= 5; ++n) cases.push_back({std::string(w), n});
-    return cases;
-}
+using Case = WheelCase;
 
 class WheelPicture : public testing::TestWithParam<Case> {};
 
@@ -51,7 +41,7 @@ TEST_P(WheelPicture, SegmentMiddlesShowTheirTriggerColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllWheels, WheelPicture, testing::ValuesIn(allCases()),
+INSTANTIATE_TEST_SUITE_P(AllWheels, WheelPicture, testing::ValuesIn(allWheelCases()),
                          [](const testing::TestParamInfo<Case>& info) {
                              return info.param.wheel + "_" + std::to_string(info.param.colors);
                          });

@@ -1,4 +1,5 @@
 #include "engine/Http.h"
+#include "harness/ClosedPort.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -59,26 +60,6 @@ int pollUntilDone(Http& http, const engine::HttpHandle& h, std::chrono::millisec
     return frames;
 }
 
-// A port that refuses connections: bound, never listened on, closed at the end.
-class ClosedPort {
-public:
-    ClosedPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~ClosedPort() { close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 TEST(Http, ARequestCompletesWhileTheCallerKeepsPolling) {
     LocalServer server;

@@ -1,4 +1,5 @@
 // The version check against a real local server on 127.0.0.1, and the rating reminder.
+#include "harness/ClosedPort.h"
 #include "harness/SceneHarness.h"
 
 #include "engine/Http.h"
@@ -66,26 +67,6 @@ private:
     std::thread thread_;
 };
 
-// An address where nothing listens: a bound socket that never accepts.
-class DeadAddress {
-public:
-    DeadAddress() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~DeadAddress() { close(fd_); }
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 SceneHarness::Config withServer(const std::string& address) {
     SceneHarness::Config c;
@@ -199,7 +180,7 @@ TEST(VersionCheck, WithoutAnAnswerItTriesAgainEveryMinuteAndTheGamePlaysOn) {
 }
 
 TEST(VersionCheck, NoNetworkLeavesTheCheckOpenWithAClearLine) {
-    DeadAddress nowhere;
+    ClosedPort nowhere;
     SceneHarness h(withServer(nowhere.address()));
     awaitReplies(h);
     EXPECT_FALSE(Settings::wasVersionChecked);
