@@ -28,7 +28,8 @@ public:
     bool ready() const { return ready_; }
 
     /// The text at `pixelSize`, broken into lines no wider than `wrapWidth` pixels (0: only at
-    /// line breaks), lines aligned as asked. Null for an empty text or without fonts.
+    /// line breaks), lines aligned as asked. Null for an empty text or without fonts. A text
+    /// longer than a texture of any screen's size holds is cut to what fits.
     const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align);
     /// Ages the cache; call once per drawn frame.
     void endFrame();
