@@ -51,9 +51,10 @@ std::string shownPart(TTF_Font* f, std::string_view text, int wrapWidth) {
     std::string shown(text);
     const long long width = wrapWidth > 0 ? static_cast<long long>(wrapWidth) * lines : MAX_TEXTURE_SIDE;
     int extent = 0, count = 0;
-    if (TTF_MeasureUTF8(f, shown.c_str(), static_cast<int>(std::min<long long>(width, INT_MAX)), &extent, &count) == 0 &&
-        count >= 0 && static_cast<size_t>(count) < engine::codePoints(shown))
-        shown = engine::firstCodePoints(shown, static_cast<size_t>(count));
+    if (TTF_MeasureUTF8(f, shown.c_str(), static_cast<int>(std::min<long long>(width, INT_MAX)), &extent, &count) != 0) return shown;
+    // A wrap narrower than a letter still gets a letter a line.
+    const size_t kept = static_cast<size_t>(std::max(count, wrapWidth > 0 ? lines : 1));
+    if (kept < engine::codePoints(shown)) shown = engine::firstCodePoints(shown, kept);
     return shown;
 }
 }  // namespace
