@@ -57,6 +57,20 @@ std::string shownPart(TTF_Font* f, std::string_view text, int wrapWidth) {
     if (kept < engine::codePoints(shown)) shown = engine::firstCodePoints(shown, kept);
     return shown;
 }
+// `text` on one line no wider than `width`, ended with an ellipsis where it is cut.
+std::string oneLineOf(TTF_Font* f, std::string text, int width) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    int extent = 0, count = 0;
+    if (width <= 0 || TTF_MeasureUTF8(f, text.c_str(), width, &extent, &count) != 0 || count < 0 ||
+        static_cast<size_t>(count) >= engine::codePoints(text))
+        return text;
+    static const std::string ELLIPSIS = "\u2026";
+    int ellipsisWidth = 0;
+    TTF_SizeUTF8(f, ELLIPSIS.c_str(), &ellipsisWidth, nullptr);
+    TTF_MeasureUTF8(f, text.c_str(), std::max(0, width - ellipsisWidth), &extent, &count);
+    return engine::firstCodePoints(text, static_cast<size_t>(std::max(count, 0))) + ELLIPSIS;
+}
 }  // namespace
 
 bool TextRenderer::hasCjk(const std::string& utf8) {
@@ -101,7 +115,8 @@ TTF_Font* TextRenderer::font(Face face, int px) {
     return f;
 }
 
-const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, bool bold, int wrapWidth, TextAlignment align) {
+const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
+                                       bool oneLine) {
     if (!ready_ || whole.empty()) return nullptr;
     const std::string text(engine::firstBytes(whole, MAX_TEXT_BYTES));
     pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
@@ -110,6 +125,7 @@ const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, 
     key.reserve(text.size() + 24);
     key.append(std::to_string(pixelSize)).push_back(bold ? 'b' : 'r');
     key.append(std::to_string(wrapWidth)).push_back(static_cast<char>('0' + static_cast<int>(align)));
+    if (oneLine) key.push_back('1');
     key.push_back('|');
     key.append(text);
     if (auto it = texts_.find(key); it != texts_.end()) {
@@ -126,10 +142,10 @@ const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, 
         TTF_SetFontWrappedAlign(f, align == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-        const std::string shown = shownPart(f, text, wrapWidth);
+        const std::string shown = oneLine ? oneLineOf(f, shownPart(f, text, 0), wrapWidth) : shownPart(f, text, wrapWidth);
         SDL_Surface* s = shown.empty() ? nullptr
                                        : TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), SDL_Color{255, 255, 255, 255},
-                                                                        static_cast<Uint32>(wrapWidth));
+                                                                        static_cast<Uint32>(oneLine ? 0 : wrapWidth));
         if (s) {
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);

@@ -63,4 +63,22 @@ TEST(HostileText, HugeTextsGiveATextureNoBiggerThanAScreenCanShow) {
     }
 }
 
+TEST(HostileText, AOneLineTextEndsWithAnEllipsisWhereItsRectEnds) {
+    SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    render::TextRenderer texts(target.renderer);
+    if (!texts.ready()) GTEST_SKIP() << "no text font installed";
+    constexpr int WIDTH = 300, PX = 28;
+    const render::CachedTexture* shortName = texts.get("Ann", PX, false, WIDTH, render::TextAlignment::Left, true);
+    const render::CachedTexture* wrapped = texts.get("Ann", PX, false, WIDTH, render::TextAlignment::Left);
+    ASSERT_TRUE(shortName && wrapped);
+    EXPECT_EQ(shortName->width, wrapped->width) << "a name that fits is drawn as it is";
+    for (const std::string& name : {std::string(size_t{10} << 20, 'N'), words(5000), std::string("Ann\nBob\nCid\nDan")}) {
+        const render::CachedTexture* t = texts.get(name, PX, false, WIDTH, render::TextAlignment::Left, true);
+        ASSERT_NE(t, nullptr);
+        EXPECT_LE(t->width, WIDTH);
+        EXPECT_LE(t->height, shortName->height) << "one line";
+    }
+}
+
 }  // namespace
