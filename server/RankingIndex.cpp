@@ -104,39 +104,46 @@ struct BestOf {
     }
 };
 
-// Fills a tree from ascending runs of equal values.
-void fillTree(CountTree& tree, const std::vector<std::int64_t>& sorted) {
-    for (size_t i = 0; i < sorted.size();) {
-        size_t j = i;
-        while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
-        tree.addMany(sorted[i], static_cast<std::int64_t>(j - i));
-        i = j;
-    }
-}
+using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
-// The all-platforms tree from the platforms' sorted values, merged as a stream.
-void fillMergedTree(CountTree& tree, const std::vector<std::int64_t>* sorted, int count) {
-    std::vector<size_t> at(static_cast<size_t>(count), 0);
+// Runs of equal values from the platforms' sorted values, merged as a stream.
+Runs mergedRuns(const std::vector<const std::vector<std::int64_t>*>& sorted) {
+    Runs runs;
+    std::vector<size_t> at(sorted.size(), 0);
     for (;;) {
-        int pick = -1;
-        for (int i = 0; i < count; ++i) {
-            if (at[i] < sorted[i].size() && (pick < 0 || sorted[i][at[i]] < sorted[pick][at[pick]])) pick = i;
+        const std::int64_t* least = nullptr;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (at[i] < sorted[i]->size() && (!least || (*sorted[i])[at[i]] < *least)) least = &(*sorted[i])[at[i]];
         }
-        if (pick < 0) return;
-        const std::int64_t v = sorted[pick][at[pick]];
+        if (!least) return runs;
+        const std::int64_t v = *least;
         std::int64_t n = 0;
-        for (int i = 0; i < count; ++i) {
-            while (at[i] < sorted[i].size() && sorted[i][at[i]] == v) {
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            while (at[i] < sorted[i]->size() && (*sorted[i])[at[i]] == v) {
                 ++at[i];
                 ++n;
             }
         }
-        tree.addMany(v, n);
+        runs.emplace_back(v, n);
     }
+}
+
+// Runs `job(i)` for i in [0, count) on a few threads.
+template <class Job>
+void parallelFor(size_t count, Job&& job) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < count;) job(i);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
 }
 }  // namespace
 
-// Start-up: one pass over the accounts collects every slot's values; each tree is then
+// Start-up: one pass over the accounts collects every slot's values; the trees are then
 // filled once per distinct value, on a few threads, which is many times faster than a
 // million single updates.
 void RankingIndex::bulkLoad(const std::vector<RankedEntry>& entries) {
@@ -172,39 +179,27 @@ void RankingIndex::bulkLoad(const std::vector<RankedEntry>& entries) {
         }
     });
 
-    auto finish = [&](int p, int r) {
-        auto& v = values[p][r];
-        size_t total = 0;
-        for (int os = 0; os < PLATFORMS; ++os) {
-            std::sort(v[os].begin(), v[os].end());
-            Slot& s = slot(r, os, p);
-            s.tree.clear();
-            s.bucket = v[os].empty() ? -1 : current[p];
-            fillTree(s.tree, v[os]);
-            total += v[os].size();
+    // Sort each platform's values, then fill every tree (the all-platforms ones from the
+    // platforms' sorted values merged) and list its best accounts.
+    constexpr size_t GROUPS = size_t{PERIOD_COUNT} * RANKING_COUNT;
+    parallelFor(GROUPS * PLATFORMS, [&](size_t i) {
+        auto& v = values[i / (RANKING_COUNT * PLATFORMS)][(i / PLATFORMS) % RANKING_COUNT][i % PLATFORMS];
+        std::sort(v.begin(), v.end());
+    });
+    parallelFor(GROUPS * OS_FILTER_COUNT, [&](size_t i) {
+        const int p = static_cast<int>(i / (RANKING_COUNT * OS_FILTER_COUNT));
+        const int r = static_cast<int>((i / OS_FILTER_COUNT) % RANKING_COUNT);
+        const int os = static_cast<int>(i % OS_FILTER_COUNT);
+        std::vector<const std::vector<std::int64_t>*> sources;
+        for (int platform = 0; platform < PLATFORMS; ++platform) {
+            if (os == ALL_OS || os == platform) sources.push_back(&values[p][r][platform]);
         }
-        Slot& all = slot(r, ALL_OS, p);
-        all.tree.clear();
-        all.bucket = total == 0 ? -1 : current[p];
-        fillMergedTree(all.tree, v, PLATFORMS);
-        for (int os = 0; os <= ALL_OS; ++os) {
-            slot(r, os, p).top.refill(best[slotIndex(r, os, p)].heap);
-        }
-        for (auto& platform : v) std::vector<std::int64_t>().swap(platform);  // give memory back early
-    };
-    std::vector<std::pair<int, int>> jobs;
-    for (int p = 0; p < PERIOD_COUNT; ++p) {
-        for (int r = 0; r < RANKING_COUNT; ++r) jobs.emplace_back(p, r);
-    }
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t j; (j = next++) < jobs.size();) finish(jobs[j].first, jobs[j].second);
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> pool;
-    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
+        const Runs runs = mergedRuns(sources);
+        Slot& s = slot(r, os, p);
+        s.tree.assignRuns(runs);
+        s.bucket = runs.empty() ? -1 : current[p];
+        s.top.refill(best[slotIndex(r, os, p)].heap);
+    });
 }
 
 size_t RankingIndex::catchUp(Store& store) {
