@@ -114,6 +114,8 @@ TEST(ServerProcess, SighupReopensTheLogFile) {
     ASSERT_TRUE(client.Get("/before-rotation"));
     ASSERT_EQ(std::rename(logFile.c_str(), (logFile + ".1").c_str()), 0);
     kill(c.pid, SIGHUP);
+    for (int i = 0; i < 500 && !std::ifstream(logFile).good(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(std::ifstream(logFile).good()) << "SIGHUP made no new log file";
     std::string fresh;
     for (int i = 0; i < 200 && fresh.find("/after-rotation") == std::string::npos; ++i) {
         ASSERT_TRUE(client.Get("/after-rotation")) << "the server stopped on SIGHUP";
