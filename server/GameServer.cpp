@@ -45,7 +45,8 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
       config_(config),
       log_(log),
       rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow)),
-      accounts_(store, rankings_, config, log) {
+      accounts_(store, rankings_, config, log),
+      campaigns_(config.campaignsFolder, log) {
     const size_t loaded = rankings_.catchUp();
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     if (!config.tlsCert.empty()) {
@@ -102,6 +103,9 @@ void GameServer::routes() {
     });
     s.Get(std::string(online::PRIVACY_PAGE_PATH), [](const httplib::Request&, httplib::Response& res) {
         res.set_content(privacyPage(), HTML);
+    });
+    s.Get(std::string(Campaigns::PREFIX) + "(.+)", [this](const httplib::Request& req, httplib::Response& res) {
+        send(res, campaigns_.answer(req.matches[1].str()));
     });
     s.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
         const bool ok = store_.ping();

@@ -2,6 +2,7 @@
 // over cpp-httplib, on top of a Store.
 #pragma once
 #include "server/AccountService.h"
+#include "server/Campaigns.h"
 #include "server/RankingService.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -48,6 +49,7 @@ private:
     ServerLog& log_;
     RankingService rankings_;
     AccountService accounts_;
+    Campaigns campaigns_;
     std::unique_ptr<httplib::Server> http_;
     std::thread feed_;
     std::mutex feedMutex_;

@@ -25,6 +25,8 @@ struct ServerConfig {
     int threads = 256;  // each kept-alive connection holds one
     bool accessLog = true;
     std::string logFile;  // empty: stderr
+    /// House video campaigns: descriptions (*.json) and their WebM files.
+    std::string campaignsFolder = VANTRO_BUILD_ASSETS_DIR "/Campaigns";
     double loginsPerMinutePerAddress = 30, loginBurstPerAddress = 30;
     double loginsPerMinutePerAccount = 10, loginBurstPerAccount = 10;
     PasswordHasher::Limits passwordLimits = PasswordHasher::Limits::interactive();

@@ -1,5 +1,9 @@
 #include "app/Application.h"
 
+#include "engine/HouseVideoService.h"
+
+#include <filesystem>
+
 #include "app/scene/Scenes.h"
 #include "engine/Log.h"
 
@@ -54,7 +58,16 @@ bool Application::start(std::string& error) {
     services_.seed = options_.seed;
     services_.serverHost = options_.server;
     if (!options_.saltFile.empty() && !readSaltFile(options_.saltFile, services_.hashSalt, error)) return false;
+    services_.videoTestMode = options_.videoTestMode;
     services_.open(e, options_.prefsDir);
+    engine::HouseVideoService::Options videos;
+    videos.serverAddress = services_.serverAddress();
+    const std::string dataFolder = options_.prefsDir == ":memory:" ? services_.scratchFolder
+                                   : options_.prefsDir.empty()    ? engine::Platform::defaultDataFolder()
+                                                                  : options_.prefsDir;
+    videos.cacheFolder = (std::filesystem::path(dataFolder) / "Videos").string();
+    videos.testClip = e.resources().folder() + "/Videos/testclip.webm";
+    e.setRewardedVideos(std::make_unique<engine::HouseVideoService>(e, videos));
     registerScenes(e, services_);
     registerScriptCommands(e, *script_);
     if (!options_.script.empty()) {

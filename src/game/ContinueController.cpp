@@ -1,4 +1,5 @@
 #include "game/ContinueController.h"
+#include "game/VideoAdListener.h"
 
 #include "engine/Engine.h"
 #include "engine/TweenShortcuts.h"
@@ -33,6 +34,7 @@ void ContinueController::showContinue() {
     setActive(child(creditsContinueDisabled, 0), hints);
     setActive(child(creditsContinueDisabled, 1), hints);
     setActive(gemsContinueDisabled, Settings::gemsValue < GEMS_PRICE);
+    setActive(videoAdContinueDisabled, !(VideoAdListener::instance && VideoAdListener::instance->isReady()));
     if (videoAdContinueDisabled && videoAdContinueDisabled->activeSelf()) {
         VantroUtils::NetworkCheck();
         setActive(child(videoAdContinueDisabled, 0), !Settings::isNetworkAvailable);

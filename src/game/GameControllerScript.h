@@ -207,9 +207,12 @@ public:
     ::StoreController* storeController() const;
     WonStarsScreen* wonStarsScreen() const;
     /// The gem store on a tab (-1: none in particular) and the rewarded videos. A store hook
-    /// replaces the scene's store; without a video hook the video service counts as absent.
+    /// replaces the scene's store, a video hook the video listener.
     void showStore(int tab);
+    /// A video offer behind the network test (VantroUtils::showRewardedAdd).
     void showRewardedAdd(const std::string& rewardType);
+    /// A video offer without it (VantroUtils::EarnOnAds).
+    void earnOnAds(const std::string& rewardType);
     std::function<void(int)> storeHook;
     std::function<void(const std::string&)> rewardedVideoHook;
     /// After a refused video for a continue: buy one for gems, or visit the store when short.

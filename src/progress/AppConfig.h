@@ -11,5 +11,7 @@ inline constexpr const char* SERVER_HOST = VANTRO_SERVER_HOST;
 /// game has no platform store).
 inline constexpr const char* STORE_PAGE = VANTRO_STORE_PAGE;
 inline constexpr const char* FEEDBACK_EMAIL = VANTRO_FEEDBACK_EMAIL;
+/// The game's identifier at its rewarded-video service.
+inline constexpr const char* VIDEO_GAME_ID = VANTRO_VIDEO_GAME_ID;
 
 }  // namespace AppConfig

@@ -1,6 +1,8 @@
 // Opening, closing and tabs of the gem store, its price labels and the earn-gems entry.
 #include "ui/StoreController.h"
 
+#include "game/VideoAdListener.h"
+
 #include "engine/Engine.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
@@ -65,7 +67,9 @@ void StoreController::showStore(int newTabIndex) {
     if (newTabIndex != -1 && newTabIndex != tabIndex) changeTab(newTabIndex);
     else applyTabLook(tabIndex);
 
-    if (isRewardedVideoReady && isRewardedVideoReady()) ShowEarnOnAdsButton();
+    const bool videoReady = isRewardedVideoReady ? isRewardedVideoReady()
+                                                 : VideoAdListener::instance && VideoAdListener::instance->isReady();
+    if (videoReady) ShowEarnOnAdsButton();
     else HideEarnOnAdsButton();
 
     if (auto* panel = rectOf(&gameObject())) {
@@ -271,5 +275,5 @@ void StoreController::HideEarnOnAdsButton() {
 
 void StoreController::EarnOnAds() {
     if (earnOnAdsHook) earnOnAdsHook("gems");
-    else VantroUtils::MyLogger("No rewarded videos in this build: no gems for a video");
+    else VantroUtils::EarnOnAds("gems");
 }

@@ -6,6 +6,7 @@
 #include "engine/ScriptDriver.h"
 #include "game/GameControllerScript.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
         std::string date = "2025-03-12";
         std::string server = "";  // --server; "" runs without a game server
         std::string salt = "";    // the integrity salt shared with that server
+        /// Makes the rewarded-video service (unset: none, as on a device without one).
+        std::function<std::shared_ptr<engine::RewardedVideoService>(engine::Engine&)> videos;
     };
     SceneHarness();
     explicit SceneHarness(Config config);
@@ -34,6 +37,8 @@ public:
     engine::Engine& engine() { return *engine_; }
     GameControllerScript& game() { return *game_; }
     engine::Scene& scene() { return engine_->scene(); }
+    /// The stored player state, as the next start would read it.
+    engine::PlayerPrefs& prefs() { return *services_.prefs; }
 
     /// One frame of 1/60 s.
     void step(int frames = 1);

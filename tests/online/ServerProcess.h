@@ -2,6 +2,7 @@
 // and a salt file in a folder of its own; stopped with SIGTERM and the folder removed.
 #pragma once
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace testing_support {
@@ -11,7 +12,7 @@ public:
     static constexpr const char* SALT = "Gm7Q2kLx9VbN4rTz8WcY3pHs6JdF1aEu";
 
     /// Starts the server and waits (up to `waitSeconds` of real time) until /healthz answers.
-    explicit ServerProcess(double waitSeconds = 20);
+    explicit ServerProcess(double waitSeconds = 20, std::vector<std::string> extraArgs = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -1,5 +1,7 @@
 #include "app/scene/GameScene.h"
 
+#include "game/VideoAdListener.h"
+
 #include "app/GameServices.h"
 #include "app/scene/Audio.h"
 #include "app/scene/Background.h"
@@ -53,6 +55,10 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     auto& c = controllerObj.addComponent<GameControllerScript>();
     c.translator = services.translator.get();
     c.serverHost = services.serverAddress();
+
+    // Kept across scenes; the copy a reloaded game scene makes destroys itself.
+    auto& ads = scene.create("VideoAdListener");
+    ads.addComponent<VideoAdListener>().testMode = services.videoTestMode;
 
     auto& music = scene.create("BackgroundMusic");
     auto& source = music.addComponent<engine::AudioSource>();
