@@ -55,7 +55,8 @@ public:
     Http& http() { return http_; }
     /// The rewarded-video service; null where there is none (it counts as unsupported).
     RewardedVideoService* rewardedVideos() { return videos_.get(); }
-    void setRewardedVideos(std::unique_ptr<RewardedVideoService> service) { videos_ = std::move(service); }
+    /// Shared, so a test can keep its own handle on the service it installs.
+    void setRewardedVideos(std::shared_ptr<RewardedVideoService> service) { videos_ = std::move(service); }
 
     // Scenes
     using SceneBuilder = std::function<void(Scene&)>;
@@ -99,7 +100,7 @@ private:
     Physics2D physics_;
     Screen screen_;
     Http http_;
-    std::unique_ptr<RewardedVideoService> videos_;
+    std::shared_ptr<RewardedVideoService> videos_;
     EventSystem events_{*this};
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;  // last member: its objects use the services above

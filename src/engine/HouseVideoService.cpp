@@ -155,12 +155,15 @@ void HouseVideoService::onClip(const HttpRequest& reply, const std::string& file
 void HouseVideoService::prepare(const std::string& file) {
     if (preparing_.valid()) return;
     // Probing and taking the sound track out decode a little: a worker does it.
-    preparing_ = std::async(std::launch::async, [file] {
+    std::error_code ec;
+    fs::create_directories(options_.cacheFolder, ec);
+    const std::string wav = (fs::path(options_.cacheFolder) / (fs::path(file).stem().string() + ".wav")).string();
+    preparing_ = std::async(std::launch::async, [file, wav] {
         Prepared p;
         p.file = file;
         p.info = probeVideo(file);
         if (p.info.ok && p.info.hasAudio) {
-            p.wav = file + ".wav";
+            p.wav = wav;
             std::string error;
             if (!extractAudioToWav(file, p.wav, error)) p.wav.clear();
         }
@@ -276,6 +279,8 @@ void HouseVideoService::close(ShowResult result) {
 const VideoFrame* HouseVideoService::currentFrame() const {
     return playback_ && playback_->current ? &*playback_->current : nullptr;
 }
+
+size_t HouseVideoService::framesQueued() const { return playback_ ? playback_->queue.size() : 0; }
 
 int HouseVideoService::secondsLeft() const {
     if (!playback_) return 0;

@@ -57,6 +57,8 @@ public:
     int secondsLeft() const;
     /// Pictures taken off the queue in the current or last showing.
     int framesShown() const { return framesShown_; }
+    /// Decoded pictures waiting now; never more than Options::queueFrames.
+    size_t framesQueued() const;
     /// The title of the campaign ready or showing.
     const std::string& campaignTitle() const { return title_; }
     /// Where the close button sits on a screen of that size.

@@ -227,7 +227,8 @@ void VideoDecoder::run() {
         out.width = frame->width;
         out.height = frame->height;
         out.pts = seconds(frame->best_effort_timestamp, base);
-        out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+        // The scaler's vector code writes a little past the last row.
+        out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4 + 64);
         uint8_t* dst[1] = {out.rgba.data()};
         int dstStride[1] = {out.width * 4};
         sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);

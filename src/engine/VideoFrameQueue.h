@@ -13,7 +13,7 @@ namespace engine {
 struct VideoFrame {
     double pts = 0;  // seconds from the clip's start
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+    std::vector<uint8_t> rgba;  // at least width * height * 4 bytes, rows top to bottom
 };
 
 class VideoFrameQueue {

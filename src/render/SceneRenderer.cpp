@@ -60,7 +60,7 @@ private:
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool softwarePath)
-    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), softwarePath_(softwarePath) {
+    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), video_(renderer), softwarePath_(softwarePath) {
     if (softwarePath) bands_ = std::make_unique<RowBands>();
 }
 
@@ -110,6 +110,7 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         for (engine::Canvas* cv : canvases_) drawCanvas(*cv, now);
     }
     drawOverlays(engine);
+    video_.draw(engine, viewport, texts_);
     texts_.endFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);

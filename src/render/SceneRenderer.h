@@ -7,6 +7,7 @@
 #include "render/RowBands.h"
 #include "render/TextRenderer.h"
 #include "render/TextureCache.h"
+#include "render/VideoOverlay.h"
 #include "render/Viewport.h"
 
 #include <cstddef>
@@ -90,6 +91,7 @@ private:
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextRenderer texts_;
+    VideoOverlay video_;
     Projection proj_;
     Viewport viewport_;
     Stats stats_;

@@ -10,26 +10,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The engine owns its service; the test keeps its own handle on the same one.
-class SharedVideoService : public engine::RewardedVideoService {
-public:
-    explicit SharedVideoService(std::shared_ptr<engine::RewardedVideoService> s) : s_(std::move(s)) {}
-    bool isSupported() const override { return s_->isSupported(); }
-    bool isInitialized() const override { return s_->isInitialized(); }
-    void initialize(const std::string& id, bool testMode) override { s_->initialize(id, testMode); }
-    bool isReady(const std::string& placement) const override { return s_->isReady(placement); }
-    void show(const std::string& placement, ResultCallback done) override { s_->show(placement, std::move(done)); }
-    bool isShowing() const override { return s_->isShowing(); }
-    void beforeFrame(engine::Input& input) override { s_->beforeFrame(input); }
-
-private:
-    std::shared_ptr<engine::RewardedVideoService> s_;
-};
-
-}  // namespace
-
 SceneHarness::SceneHarness() : SceneHarness(Config{}) {}
 
 SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
@@ -50,7 +30,7 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     services_.serverHost = config_.server;
     services_.hashSalt = config_.salt;
     services_.open(*engine_, config_.prefs);
-    if (config_.videos) engine_->setRewardedVideos(std::make_unique<SharedVideoService>(config_.videos(*engine_)));
+    if (config_.videos) engine_->setRewardedVideos(config_.videos(*engine_));
     driver_ = std::make_unique<engine::ScriptDriver>(*engine_);
     registerScenes(*engine_, services_);
     registerScriptCommands(*engine_, *driver_);

@@ -6,7 +6,9 @@
 #include "engine/ScriptDriver.h"
 #include "game/GameControllerScript.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,19 @@ public:
             step();
         }
         return done();
+    }
+
+    /// Frames until `done`, letting real time pass for work off the main thread (downloads,
+    /// decoders); false after `realSeconds`.
+    template <class F>
+    bool stepUntilReal(F done, double realSeconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     void tap();            // pointer held for one frame

@@ -71,16 +71,9 @@ struct GameWithVideos {
         }
         h->engine().platform().setNetworkReachableOverride(true);
     }
-    // Game frames until `done`, with real time for the downloads and the decoder thread.
     template <class F>
     bool stepUntil(F done, double realSeconds = 20) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            h->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return h->stepUntilReal(done, realSeconds);
     }
     bool ready() { return VideoAdListener::instance && VideoAdListener::instance->isReady(); }
 };
