@@ -74,7 +74,7 @@ void BM_PlayTrailerInAWindow(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             if (!service->isReady("rewardedVideo")) {
-                state.SkipWithError("the trailer never became ready: " + TRAILER);
+                state.SkipWithError(("the trailer never became ready: " + TRAILER).c_str());
                 return;
             }
             service->show("rewardedVideo", nullptr);

@@ -86,7 +86,8 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     SDL_Rect clip{0, 0, viewport.width, viewport.height};
     SDL_RenderSetClipRect(renderer_, &clip);
 
-    engine::Camera* cam = engine.mainCamera();
+    // A video player hides the whole game: drawing what is under it would be wasted.
+    engine::Camera* cam = VideoOverlay::covers(engine) ? nullptr : engine.mainCamera();
     if (cam) prefetchPictures(engine);
     if (cam) {
         const engine::Color bg = cam->backgroundColor;
@@ -109,7 +110,7 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         const double now = engine.time().realtimePrecise();
         for (engine::Canvas* cv : canvases_) drawCanvas(*cv, now);
     }
-    drawOverlays(engine);
+    if (!VideoOverlay::covers(engine)) drawOverlays(engine);
     video_.draw(engine, viewport, texts_);
     texts_.endFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -35,9 +35,14 @@ void thickLine(SDL_Renderer* r, float x0, float y0, float x1, float y1, float wi
 
 }  // namespace
 
-void VideoOverlay::draw(engine::Engine& engine, const Viewport& viewport, TextRenderer& texts) {
+bool VideoOverlay::covers(engine::Engine& engine) {
     auto* player = dynamic_cast<engine::HouseVideoService*>(engine.rewardedVideos());
-    if (!player || !player->isShowing()) return;
+    return player && player->isShowing();
+}
+
+void VideoOverlay::draw(engine::Engine& engine, const Viewport& viewport, TextRenderer& texts) {
+    if (!covers(engine)) return;
+    auto* player = static_cast<engine::HouseVideoService*>(engine.rewardedVideos());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderFillRect(renderer_, nullptr);

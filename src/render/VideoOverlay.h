@@ -24,6 +24,8 @@ public:
 
     /// Draws the player if one is showing; the renderer's viewport is the game's rectangle.
     void draw(engine::Engine& engine, const Viewport& viewport, TextRenderer& texts);
+    /// True while a player covers the whole game: nothing under it needs drawing.
+    static bool covers(engine::Engine& engine);
     /// Pictures uploaded so far.
     long uploads() const { return uploads_; }
 
