@@ -46,9 +46,11 @@ struct Window {
     }
 };
 
-// 0: the trailer plays; 1: the same loop with nothing to play (the window's own cost).
+// 0: the trailer plays; 1: the same loop with nothing to play (the window's own cost);
+// 2: the trailer plays and the window shows nothing new (the decoder's share alone).
 void BM_PlayTrailerInAWindow(benchmark::State& state) {
-    const bool play = state.range(0) == 0;
+    const bool play = state.range(0) != 1;
+    const bool drawVideo = state.range(0) == 0;
     Window w;
     if (!w.renderer) {
         state.SkipWithError("no window (run under a display or xvfb-run)");
@@ -93,7 +95,12 @@ void BM_PlayTrailerInAWindow(benchmark::State& state) {
         // The window's loop: a frame every 1/60 s of real time, the rest of the time asleep.
         while (play ? service->isShowing() : frames < 60 * 4) {
             e.frame(FRAME);
-            drawer.draw(e, viewport);
+            if (drawVideo) {
+                drawer.draw(e, viewport);
+            } else {
+                SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+                SDL_RenderClear(w.renderer);
+            }
             SDL_RenderPresent(w.renderer);
             SDL_PumpEvents();
             maxQueued = std::max(maxQueued, service->framesQueued());
@@ -114,7 +121,7 @@ void BM_PlayTrailerInAWindow(benchmark::State& state) {
         state.counters["queue_MB"] = static_cast<double>(o.queueFrames) * 540 * 960 * 4 / 1048576.0;
     }
 }
-BENCHMARK(BM_PlayTrailerInAWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlayTrailerInAWindow)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
