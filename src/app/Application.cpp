@@ -67,6 +67,7 @@ bool Application::start(std::string& error) {
                                                                   : options_.prefsDir;
     videos.cacheFolder = (std::filesystem::path(dataFolder) / "Videos").string();
     videos.testClip = e.resources().folder() + "/Videos/testclip.webm";
+    videos.waitForWork = options_.headless;
     e.setRewardedVideos(std::make_unique<engine::HouseVideoService>(e, videos));
     registerScenes(e, services_);
     registerScriptCommands(e, *script_);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -200,6 +201,15 @@ void HouseVideoService::show(const std::string& placement, ResultCallback done) 
 }
 
 void HouseVideoService::beforeFrame(Input& input) {
+    if (options_.waitForWork) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto pending = [&] { return (listing_ && !listing_->isDone()) || (download_ && !download_->isDone()); };
+        while (pending() && std::chrono::steady_clock::now() < giveUp) {
+            engine_.http().poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (preparing_.valid()) preparing_.wait();
+    }
     if (listing_ && listing_->isDone()) {
         auto reply = std::move(listing_);
         onListing(*reply);
@@ -234,6 +244,12 @@ void HouseVideoService::beforeFrame(Input& input) {
 void HouseVideoService::advance(double seconds) {
     Playback& p = *playback_;
     const double target = p.clock + seconds;
+    if (options_.waitForWork) {
+        // Headless: the picture due is waited for, so every run shows the whole clip.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!p.decoder.done() && !p.queue.frontPts() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     while (auto pts = p.queue.frontPts()) {
         if (*pts > target) break;
         p.current = p.queue.tryPop();

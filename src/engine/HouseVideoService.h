@@ -34,6 +34,9 @@ public:
         size_t queueFrames = 6;     // decoded pictures held at most
         size_t maxClipBytes = size_t{48} << 20;
         double listingRetrySeconds = 60;
+        /// Headless runs outpace real time: each frame waits for the downloads and the probe
+        /// under way, so a script sees the same videos ready whatever the machine's speed.
+        bool waitForWork = false;
     };
     static constexpr const char* LISTING_PATH = "/ads/campaigns.json";
     static constexpr const char* FILES_PATH = "/ads/files/";

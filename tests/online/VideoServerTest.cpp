@@ -145,6 +145,27 @@ TEST(VideoServer, WithTheServerStoppedNothingIsReadyAndTheOfferSaysSo) {
     EXPECT_EQ(g.modalDialog->modalDialogYesNoText->text, g.tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
 }
 
+TEST(VideoServer, TheHeadlessGameWatchesAServedClipForFreeGemsFromItsHomeScreen) {
+    Folder campaigns, run;
+    writeCampaign(campaigns.path);
+    ServerProcess server(20, {"--campaigns", campaigns.path});
+    ASSERT_TRUE(server.running()) << server.log();
+    const std::string script = run.path + "/free-gems.txt";
+    std::ofstream(script) << "wait 1\nclick earngemsBTN\nwait 1\nclick YesBTN\nwait 5\n";
+    const std::string state = run.path + "/state.json", log = run.path + "/game.log";
+    const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --date 2025-03-12 --prefs '" +
+                            run.path + "/prefs' --server " + server.baseUrl() + " --script '" + script +
+                            "' --dump-state '" + state + "' >'" + log + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(state);
+    const auto dump = nlohmann::json::parse(in, nullptr, false);
+    std::ifstream logIn(log);
+    const std::string lines((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(dump["settings"]["gemsValue"], 550) << lines;
+    EXPECT_NE(lines.find("videos: player closed: finished after 90 pictures"), std::string::npos) << lines;
+    EXPECT_TRUE(fs::exists(run.path + "/prefs/Videos/clip.webm"));
+}
+
 TEST(VideoServer, TestModePlaysTheThreeSecondTestClipWithoutAServer) {
     GameWithVideos game("", true);
     // The listener started the service before the test could set its flag: start it again.
