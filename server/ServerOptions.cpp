@@ -57,7 +57,8 @@ std::string serverUsage() {
            "  --threads N              request threads (default 256)\n"
            "  --db-connections N       database connections (default 8)\n"
            "  --logins-per-minute N    per address (default 30) and --account-logins-per-minute N (10)\n"
-           "  --no-access-log          leave out the per-request lines\n";
+           "  --no-access-log          leave out the per-request lines\n"
+           "  --version                the server's version\n";
 }
 
 ParsedOptions parseServerOptions(const std::vector<std::string>& args,
@@ -94,6 +95,10 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args,
         if (a == "--help" || a == "-h") {
             out.help = true;
             out.message = serverUsage();
+            return out;
+        } else if (a == "--version") {
+            out.help = true;
+            out.message = std::string("vantro-server ") + VANTRO_SERVER_VERSION;
             return out;
         } else if (a == "--listen") {
             if (!value(v)) return fail("--listen needs HOST:PORT");

@@ -39,6 +39,7 @@ const char* usageText() {
            "  --dump-state FILE      write the game's state as JSON at the end\n"
            "  --fullscreen           start full screen (F11 toggles)\n"
            "  --fps                  show the frame counter\n"
+           "  --version              the game's version\n"
            "  --help                 this text\n";
 }
 
@@ -60,6 +61,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fps") o.showFps = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !toLong(v, n) || n < 0) { if (error.empty()) error = "--frames needs a whole number"; return std::nullopt; }

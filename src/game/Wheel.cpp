@@ -14,6 +14,8 @@
 void GameControllerScript::frameStep() {
     auto& e = engine();
     timer += e.time().deltaTime();
+    // While a game runs the press key is the tap: a vanished focus is not handed on.
+    e.events().setAutoFocus(isGameOver || isGamePaused);
     handleBackKey();
     if (isGamePaused) return;
     const float now = e.time().time();
