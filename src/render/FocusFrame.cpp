@@ -24,7 +24,7 @@ void SceneRenderer::drawFocusFrame(engine::Engine& engine) {
     const float unit = static_cast<float>(viewport_.height) / 1280.0f;
     // A slow breath in brightness draws the eye without flickering.
     const float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(engine.time().realtimePrecise() * 4.0));
-    const float gap = 6 * unit, line = std::max(2.0f, 5 * unit), edge = std::max(1.0f, 2 * unit);
+    const float gap = 8 * unit, line = std::max(3.0f, 8 * unit), edge = std::max(1.0f, 3 * unit);
     const float w = size.x * proj_.ppu + 2 * gap, h = size.y * proj_.ppu + 2 * gap;
     const CachedTexture& white = textures_.white();
     auto frame = [&](float width, float height, float thickness, engine::Color c) {
@@ -35,7 +35,8 @@ void SceneRenderer::drawFocusFrame(engine::Engine& engine) {
     };
     // A dark rim on both sides keeps the bright line visible on light and dark screens.
     frame(w + 2 * edge, h + 2 * edge, line + 2 * edge, {0.05f, 0.05f, 0.12f, 0.8f});
-    frame(w, h, line, {1.0f, 0.84f * pulse + 0.1f, 0.2f, 1.0f});
+    // Warm yellow breathing towards white.
+    frame(w, h, line, {1.0f, 0.80f + 0.2f * pulse, 0.15f + 0.6f * pulse, 1.0f});
 }
 
 }  // namespace render

@@ -75,6 +75,7 @@ public:
     /// each frame is shown under a pause veil.
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
+    size_t gamepadsConnected() const { return gamepads_ ? gamepads_->connected() : 0; }
     /// The renderer's name ("opengl", "software", ...).
     std::string rendererName() const;
 

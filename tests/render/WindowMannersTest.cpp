@@ -1,0 +1,105 @@
+// How the window behaves on a desktop: a paused game hears nothing of the press that wakes
+// it, the window comes back where it was, and a damaged or unreachable place is not used.
+#include "WindowFixture.h"
+#include "app/WindowPause.h"
+#include "app/WindowPlacementFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+std::filesystem::path freshFolder() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("vantro-window-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+TEST_F(WindowOnGame, APausedWindowTakesPressesOnlyToResume) {
+    window.setPaused(true);
+    key(SDLK_SPACE);
+    mouse(SDL_MOUSEBUTTONDOWN, {270, 480});
+    const render::WindowEvents ev = poll();
+    EXPECT_TRUE(ev.pressed);
+    EXPECT_FALSE(h.engine().input().spaceDown()) << "the waking press must not throw";
+    EXPECT_FALSE(h.engine().input().pointerHeld());
+    window.setPaused(false);
+    key(SDLK_SPACE);
+    poll();
+    EXPECT_TRUE(h.engine().input().spaceDown());
+}
+
+TEST(WindowPause, APauseWaitsForTheThrownBallToLandThenAPressResumes) {
+    WindowPause p;
+    EXPECT_FALSE(p.update(0, false));
+    EXPECT_FALSE(p.press()) << "a press while playing is the game's";
+    p.request(10);
+    EXPECT_FALSE(p.update(10.2, true)) << "the ball is still falling";
+    EXPECT_TRUE(p.pending());
+    EXPECT_TRUE(p.update(10.5, false)) << "landed: now the game stops";
+    EXPECT_TRUE(p.update(30, false));
+    EXPECT_TRUE(p.press());
+    EXPECT_FALSE(p.update(30.1, false));
+}
+
+TEST(WindowPause, AThrowThatNeverEndsDoesNotHoldThePauseOff) {
+    WindowPause p;
+    p.request(0);
+    EXPECT_FALSE(p.update(WindowPause::LONGEST_THROW_WAIT - 0.1, true));
+    EXPECT_TRUE(p.update(WindowPause::LONGEST_THROW_WAIT, true));
+}
+
+TEST(WindowPlacement, TheWindowOpensWhereItWasLeft) {
+    const auto dir = freshFolder();
+    const std::string file = windowfile::pathIn(dir.string());
+    render::WindowPlacement before;
+    {
+        render::GameWindow w;
+        render::WindowOptions o;
+        o.placement = {true, 30, 40, 500, 700, false};
+        std::string error;
+        ASSERT_TRUE(w.open(o, error)) << error;
+        before = w.placement();
+        EXPECT_EQ(before.width, 500);
+        EXPECT_EQ(before.height, 700);
+        EXPECT_EQ(before.x, 30);
+        EXPECT_EQ(before.y, 40);
+        w.toggleFullscreen();
+        const render::WindowPlacement full = w.placement();
+        EXPECT_TRUE(full.fullscreen);
+        EXPECT_EQ(full.width, 500) << "full screen keeps the windowed size for later";
+        ASSERT_TRUE(windowfile::save(file, full));
+    }
+    const render::WindowPlacement read = windowfile::load(file);
+    EXPECT_TRUE(read.placed);
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_EQ(read.x, 30);
+    EXPECT_EQ(read.width, 500);
+    EXPECT_EQ(read.height, 700);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WindowPlacement, ADamagedFileOrAPlaceOffEveryDisplayGivesTheDefaultWindow) {
+    const auto dir = freshFolder();
+    const std::string file = windowfile::pathIn(dir.string());
+    for (const char* text : {"", "{", "[]", R"({"x":1,"y":2,"width":-5,"height":700,"fullscreen":false})",
+                             R"({"x":1,"y":2,"width":500,"height":1e30,"fullscreen":false})",
+                             R"({"x":"1","y":2,"width":500,"height":700,"fullscreen":false})"}) {
+        std::ofstream(file, std::ios::trunc) << text;
+        EXPECT_FALSE(windowfile::load(file).placed) << text;
+    }
+    EXPECT_FALSE(windowfile::load((dir / "none.json").string()).placed);
+
+    render::GameWindow w;
+    render::WindowOptions o;
+    o.placement = {true, 50000, 50000, 500, 700, false};
+    std::string error;
+    ASSERT_TRUE(w.open(o, error)) << error;
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    const render::WindowPlacement p = w.placement();
+    EXPECT_LT(p.x, display.x + display.w) << "an unplugged display's place is not used";
+    std::filesystem::remove_all(dir);
+}
