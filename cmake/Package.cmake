@@ -14,19 +14,22 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The programs are built with debugging information; the packages carry them without.
+set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME vantro-wheel)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei")
+# CPack indents the lines after the first itself.
 set(CPACK_COMPONENT_GAME_DESCRIPTION "one-touch arcade game with a turning colour wheel
- A wheel of two to five coloured segments turns; a press drops a ball, which must land on
- the segment of its own colour. Story stages, free play, gems, themes, music, voices,
- eight languages and online leaderboards. Played with the mouse, the keyboard or a gamepad.")
+A wheel of two to five coloured segments turns; a press drops a ball, which must land on
+the segment of its own colour. Story stages, free play, gems, themes, music, voices,
+eight languages and online leaderboards. Played with the mouse, the keyboard or a gamepad.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME vantro-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION games)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "game server of Vantro Wheel
- Player accounts, leaderboards and the version check of Vantro Wheel over HTTP or HTTPS,
- on SQLite or PostgreSQL.")
+Player accounts, leaderboards and the version check of Vantro Wheel over HTTP or HTTPS,
+on SQLite or PostgreSQL.")
 
 include(CPack)

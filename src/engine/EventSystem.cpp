@@ -148,17 +148,21 @@ Selectable* EventSystem::focused() const {
     return s && reachable(*s) ? s : nullptr;
 }
 
+navigation::Box EventSystem::screenBox(const Selectable& s) const {
+    Vec2 centre, size;
+    s.gameObject().getComponent<RectTransform>()->worldRect(centre, size);
+    const Vec2 a = worldToScreen({centre.x - size.x * 0.5f, centre.y - size.y * 0.5f});
+    const Vec2 b = worldToScreen({centre.x + size.x * 0.5f, centre.y + size.y * 0.5f});
+    return {worldToScreen(centre), {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
+
 Selectable* EventSystem::startingWidget() const {
     std::vector<Selectable*> widgets;
     focusableWidgets(widgets);
-    std::vector<Vec2> centres;
-    for (Selectable* w : widgets) {
-        Vec2 centre, size;
-        w->gameObject().getComponent<RectTransform>()->worldRect(centre, size);
-        centres.push_back(worldToScreen(centre));
-    }
+    std::vector<navigation::Box> boxes;
+    for (Selectable* w : widgets) boxes.push_back(screenBox(*w));
     const auto& screen = engine_.screen();
-    const int i = navigation::initial(centres, {screen.width * 0.5f, screen.height * 0.5f});
+    const int i = navigation::initial(boxes, {screen.width * 0.5f, screen.height * 0.5f});
     return i < 0 ? nullptr : widgets[static_cast<size_t>(i)];
 }
 
@@ -185,15 +189,13 @@ void EventSystem::processNavigation() {
         } else {
             std::vector<Selectable*> widgets;
             focusableWidgets(widgets);
-            std::vector<Vec2> centres;
+            std::vector<navigation::Box> boxes;
             int from = -1;
             for (Selectable* w : widgets) {
-                if (w == current) from = static_cast<int>(centres.size());
-                Vec2 centre, size;
-                w->gameObject().getComponent<RectTransform>()->worldRect(centre, size);
-                centres.push_back(worldToScreen(centre));
+                if (w == current) from = static_cast<int>(boxes.size());
+                boxes.push_back(screenBox(*w));
             }
-            const int to = navigation::neighbour(centres, from, move);
+            const int to = navigation::neighbour(boxes, from, move);
             next = to >= 0 ? widgets[static_cast<size_t>(to)] : current;
         }
         focusVisible_ = true;

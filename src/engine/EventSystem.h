@@ -3,6 +3,7 @@
 // widgets the pointer could press, the press key presses the focused one.
 #pragma once
 #include "engine/Math.h"
+#include "engine/Navigation.h"
 
 #include <vector>
 
@@ -48,6 +49,7 @@ private:
     Selectable* selectableAt(Vec2 screenPoint) const;
     bool reachable(const Selectable& s) const;
     Selectable* startingWidget() const;
+    navigation::Box screenBox(const Selectable& s) const;
 
     Engine& engine_;
     unsigned long long selectedId_ = 0;
