@@ -14,7 +14,7 @@ set(desktop_src ${CMAKE_SOURCE_DIR}/desktop)
 set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
 configure_file(${desktop_src}/com.vantro.wheel.metainfo.xml.in ${desktop_out}/${VANTRO_APP_ID}.metainfo.xml @ONLY)
 configure_file(${desktop_src}/vantro-wheel.6.in ${desktop_out}/vantro-wheel.6 @ONLY)
-configure_file(${desktop_src}/vantro-server.8.in ${desktop_out}/vantro-server.8 @ONLY)
+configure_file(${desktop_src}/vantro-server.1.in ${desktop_out}/vantro-server.1 @ONLY)
 
 # The screenshots software centres show are taken by the game itself, headless, from a
 # fresh player state on a day without a seasonal theme.
@@ -42,5 +42,5 @@ if(TARGET vantro-wheel)
 endif()
 if(TARGET vantro-server)
   install(TARGETS vantro-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
-  install(FILES ${desktop_out}/vantro-server.8 DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT server)
+  install(FILES ${desktop_out}/vantro-server.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT server)
 endif()

@@ -36,7 +36,7 @@ TEST_F(Installed, EverythingLandsInItsPlace) {
         "share/applications/vantro-wheel.desktop",
         "share/metainfo/" VANTRO_APP_ID ".metainfo.xml",
         "share/man/man6/vantro-wheel.6",
-        "share/man/man8/vantro-server.8",
+        "share/man/man1/vantro-server.1",
     };
     for (const char* f : files) EXPECT_TRUE(fs::is_regular_file(usr / f)) << f;
     EXPECT_FALSE(fs::exists(usr / "share/vantro-wheel/.generated")) << "the build's stamp stays in the build";
@@ -81,7 +81,7 @@ TEST_F(Installed, TheMetainfoScreenshotsAreTheGamesOwnAtTheirDeclaredSize) {
 }
 
 TEST_F(Installed, TheManPagesRenderWithoutWarnings) {
-    for (const char* page : {"share/man/man6/vantro-wheel.6", "share/man/man8/vantro-server.8"}) {
+    for (const char* page : {"share/man/man6/vantro-wheel.6", "share/man/man1/vantro-server.1"}) {
         const CommandResult r = run("MANWIDTH=80 man --warnings -E UTF-8 -l " + quoted(usr / page) + " 2>&1 >/dev/null");
         EXPECT_EQ(r.status, 0) << page;
         EXPECT_EQ(r.out, "") << page;
