@@ -173,8 +173,19 @@ void EventSystem::processNavigation() {
         return;
     }
     const double now = engine_.time().realtimePrecise();
+    const double sinceLastSubmit = now - lastSubmit_;
     if (in.submitDown()) lastSubmit_ = now;
     Selectable* current = focused();
+    // Outside a game, a deliberate press with nothing focused shows where the focus is
+    // rather than doing nothing; the next press presses it.
+    if (in.submitDown() && !current && autoFocus_ && sinceLastSubmit >= AUTO_FOCUS_QUIET_SECONDS) {
+        if (Selectable* s = startingWidget()) {
+            focusVisible_ = true;
+            setSelected(&s->gameObject());
+            in.takeSubmit();
+        }
+        return;
+    }
     const NavigationMove move = in.navigation();
     if (move != NavigationMove::None) {
         auto* slider = dynamic_cast<Slider*>(current);

@@ -160,3 +160,14 @@ TEST_F(KeyboardOnGame, TabLeavesATextFieldForTheNextWidget) {
     EXPECT_EQ(field.text(), "ab");
     EXPECT_NE(focusedName(), "nameField");
 }
+
+TEST_F(KeyboardOnGame, OnAMenuTheFirstPressShowsTheFocusAndTheNextPressesIt) {
+    h.step(40);
+    auto* play = h.game().playButton->getComponent<engine::Button>();
+    keyAndStep(SDLK_RETURN);
+    EXPECT_EQ(play->clickCount(), 0);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(&focused()->gameObject(), h.game().playButton);
+    keyAndStep(SDLK_RETURN);
+    EXPECT_EQ(play->clickCount(), 1);
+}
