@@ -21,6 +21,9 @@ public:
     bool submitDown() const { return submit_; }
     bool backDown() const { return back_; }      // Escape, Backspace, a gamepad's east button
     NavigationMove navigation() const { return navigation_; }
+    /// Pages to scroll lists by this frame (Page Down, the mouse wheel towards the player,
+    /// a gamepad's right stick down: positive).
+    float scrollPages() const { return scroll_; }
     bool anyPointerActivity() const { return down_ || held_ || up_; }
 
     void pressPointer(Vec2 at) { position_ = at; if (!held_) down_ = true; held_ = true; }
@@ -30,6 +33,7 @@ public:
     void pressSpace() { pressSubmit(); }
     void pressBack() { back_ = true; }
     void navigate(NavigationMove move) { navigation_ = move; }
+    void scroll(float pages) { scroll_ += pages; }
     /// A focused widget was pressed by this frame's press key; the game must not also tap.
     void takeSubmit() { submitTaken_ = true; }
 
@@ -37,6 +41,7 @@ public:
     void endFrame() {
         down_ = up_ = submit_ = submitTaken_ = back_ = false;
         navigation_ = NavigationMove::None;
+        scroll_ = 0;
     }
     void reset() { *this = Input{}; }
 
@@ -44,6 +49,7 @@ private:
     Vec2 position_{};
     bool down_ = false, held_ = false, up_ = false, submit_ = false, submitTaken_ = false, back_ = false;
     NavigationMove navigation_ = NavigationMove::None;
+    float scroll_ = 0;
 };
 
 }  // namespace engine

@@ -153,6 +153,10 @@ void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) input.releasePointer(toScreen(e.button.x, e.button.y));
         break;
+    case SDL_MOUSEWHEEL:
+        // Away from the player (up) shows rows further up.
+        input.scroll(-static_cast<float>(e.wheel.y) * WHEEL_PAGES);
+        break;
     case SDL_MOUSEMOTION:
         input.movePointer(toScreen(e.motion.x, e.motion.y));
         break;
@@ -192,6 +196,8 @@ void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine) {
     case SDLK_LEFT: input.navigate(engine::NavigationMove::Left); return;
     case SDLK_RIGHT: input.navigate(engine::NavigationMove::Right); return;
     case SDLK_TAB: input.navigate(shift ? engine::NavigationMove::Previous : engine::NavigationMove::Next); return;
+    case SDLK_PAGEDOWN: input.scroll(1); return;
+    case SDLK_PAGEUP: input.scroll(-1); return;
     default: break;
     }
     if (e.key.repeat) return;

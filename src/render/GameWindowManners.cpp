@@ -88,7 +88,7 @@ void GameWindow::drawPauseVeil() {
     const Viewport& v = viewport_;
     const int unit = std::max(4, std::min(v.width, v.height) / 16);
     const int cx = v.x + v.width / 2, cy = v.y + v.height / 2;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 90);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 120);
     const SDL_Rect disc{cx - unit * 3, cy - unit * 3, unit * 6, unit * 6};
     SDL_RenderFillRect(renderer_, &disc);
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 235);

@@ -27,13 +27,14 @@ Gamepads::~Gamepads() {
 }
 
 void Gamepads::stick(Pad& pad, int axis, int value, engine::Input& input) {
-    int& side = axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stickX : pad.stickY;
+    int& side = axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stickX : axis == SDL_CONTROLLER_AXIS_LEFTY ? pad.stickY : pad.rightStickY;
     const int now = value > STICK_PUSH ? 1 : value < -STICK_PUSH ? -1 : (value > -STICK_REST && value < STICK_REST) ? 0 : side;
     if (now == side) return;
     side = now;
     if (now == 0) return;
     if (axis == SDL_CONTROLLER_AXIS_LEFTX) input.navigate(now > 0 ? engine::NavigationMove::Right : engine::NavigationMove::Left);
-    else input.navigate(now > 0 ? engine::NavigationMove::Down : engine::NavigationMove::Up);
+    else if (axis == SDL_CONTROLLER_AXIS_LEFTY) input.navigate(now > 0 ? engine::NavigationMove::Down : engine::NavigationMove::Up);
+    else input.scroll(static_cast<float>(now));
 }
 
 bool Gamepads::handle(const SDL_Event& e, engine::Input& input, WindowEvents& out) {
@@ -75,7 +76,7 @@ bool Gamepads::handle(const SDL_Event& e, engine::Input& input, WindowEvents& ou
         }
         return true;
     case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
             if (auto it = pads_.find(e.caxis.which); it != pads_.end()) stick(it->second, e.caxis.axis, e.caxis.value, input);
         return true;
     case SDL_CONTROLLERBUTTONUP:

@@ -1,6 +1,7 @@
 // Gamepads through SDL's game controller API, whatever their make: the south button is the
 // press (a tap in the game), the east button the back key, Start pauses, the pad and the
-// left stick move the focus. Pads may come and go while the game runs.
+// left stick move the focus, the right stick pages through lists. Pads may come and go
+// while the game runs.
 #pragma once
 #include <cstddef>
 #include <map>
@@ -30,7 +31,7 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
-        int stickX = 0, stickY = 0;  // -1, 0, 1: where the stick last pointed
+        int stickX = 0, stickY = 0, rightStickY = 0;  // -1, 0, 1: where each stick last pointed
     };
     void stick(Pad& pad, int axis, int value, engine::Input& input);
 

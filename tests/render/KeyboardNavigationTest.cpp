@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "engine/Physics2D.h"
 #include "engine/Widgets.h"
+#include "ui/ListScroller.h"
 #include "ui/ModalController.h"
 
 #include <set>
@@ -170,4 +171,30 @@ TEST_F(KeyboardOnGame, OnAMenuTheFirstPressShowsTheFocusAndTheNextPressesIt) {
     EXPECT_EQ(&focused()->gameObject(), h.game().playButton);
     keyAndStep(SDLK_RETURN);
     EXPECT_EQ(play->clickCount(), 1);
+}
+
+TEST_F(KeyboardOnGame, PageKeysAndTheWheelScrollALongList) {
+    auto& canvas = *h.scene().find("Canvas");
+    auto& view = h.scene().create("listView", &canvas);
+    view.addComponent<engine::RectTransform>().setSizeDelta({400, 500});
+    auto& list = h.scene().create("list", &view);
+    auto& rt = list.addComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.5f, 1};
+    rt.pivot = {0.5f, 0};
+    rt.setSizeDelta({400, 2000});
+    rt.setAnchoredPosition({0, -2000});
+    view.addComponent<ListScroller>().content = &list;
+    h.step();
+    keyAndStep(SDLK_PAGEDOWN);
+    EXPECT_FLOAT_EQ(rt.anchoredPosition().y, -2000 + 400) << "a page is most of the viewport";
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;  // away from the player: back up
+    SDL_PushEvent(&wheel);
+    poll();
+    h.step();
+    EXPECT_FLOAT_EQ(rt.anchoredPosition().y, -2000 + 300);
+    keyAndStep(SDLK_PAGEUP);
+    keyAndStep(SDLK_PAGEUP);
+    EXPECT_FLOAT_EQ(rt.anchoredPosition().y, -2000) << "no further than the top";
 }

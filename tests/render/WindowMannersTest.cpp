@@ -103,3 +103,29 @@ TEST(WindowPlacement, ADamagedFileOrAPlaceOffEveryDisplayGivesTheDefaultWindow) 
     EXPECT_LT(p.x, display.x + display.w) << "an unplugged display's place is not used";
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(WindowOnGame, APausedGameIsShownUnderAVeilWithThePauseSign) {
+    h.step(30);
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    ASSERT_NE(renderer, nullptr);
+    auto pixelAt = [&](int x, int y) {
+        Uint32 p = 0;
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return p;
+    };
+    auto brightness = [](Uint32 p) { return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255); };
+    const int barX = 540 / 2 - 540 / 16, barY = 960 / 2;  // the left bar of the sign
+    window.drawAndPresent(h.engine());
+    const Uint32 playing = pixelAt(60, 200);
+    window.setPaused(true);
+    window.drawAndPresent(h.engine());
+    EXPECT_LT(brightness(pixelAt(60, 200)), brightness(playing)) << "the frame is dimmed";
+    EXPECT_GT(brightness(pixelAt(barX, barY)), 600) << "the pause sign is white";
+    if (const char* keep = std::getenv("VANTRO_KEEP_SHOT")) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+        SDL_SaveBMP(s, keep);
+        SDL_FreeSurface(s);
+    }
+}
