@@ -1,6 +1,8 @@
 // How the window behaves on a desktop: a paused game hears nothing of the press that wakes
 // it, the window comes back where it was, and a damaged or unreachable place is not used.
 #include "WindowFixture.h"
+#include "app/Application.h"
+#include "app/WindowLoop.h"
 #include "app/WindowPause.h"
 #include "app/WindowPlacementFile.h"
 
@@ -128,4 +130,28 @@ TEST_F(WindowOnGame, APausedGameIsShownUnderAVeilWithThePauseSign) {
         SDL_SaveBMP(s, keep);
         SDL_FreeSurface(s);
     }
+}
+
+TEST(WindowLoop, LosingTheFocusFreezesTheGameAndTheWindowsPlaceIsKeptAtTheEnd) {
+    const auto dir = freshFolder();
+    Options o;
+    o.frames = 20;
+    o.prefsDir = (dir / "prefs").string();
+    o.date = "2025-03-12";
+    Application app(o);
+    std::string error;
+    ASSERT_TRUE(app.start(error)) << error;
+    // The desktop's word arrives before the first frame: the game never takes a step.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(runWindow(app, error), 0) << error;
+    EXPECT_EQ(app.engine().time().frameCount(), 0) << "a paused game does not advance";
+    const render::WindowPlacement kept = windowfile::load(windowfile::pathIn(app.dataFolder()));
+    EXPECT_TRUE(kept.placed) << "the window's place is written when the game ends";
+    EXPECT_EQ(kept.width, 540);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    std::filesystem::remove_all(dir);
 }
