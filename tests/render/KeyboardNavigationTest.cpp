@@ -144,13 +144,7 @@ TEST_F(KeyboardOnGame, AStoryGameFromTheHomeScreenWithTheKeyboardAlone) {
 }
 
 TEST_F(KeyboardOnGame, TabLeavesATextFieldForTheNextWidget) {
-    auto& canvas = *h.scene().find("Canvas");
-    auto& o = h.scene().create("nameField", &canvas);
-    auto& rt = o.addComponent<engine::RectTransform>();
-    rt.setSizeDelta({300, 80});
-    rt.setAnchoredPosition({0, 300});
-    o.addComponent<engine::Image>();
-    auto& field = o.addComponent<engine::InputField>();
+    auto& field = addField("nameField", {0, 300});
     h.step(5);
     ASSERT_TRUE(tabTo("nameField"));
     keyAndStep(SDLK_RETURN);

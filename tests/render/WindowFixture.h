@@ -3,6 +3,7 @@
 #pragma once
 #include "harness/SceneHarness.h"
 #include "engine/UI.h"
+#include "engine/Widgets.h"
 #include "render/GameWindow.h"
 
 #include <SDL.h>
@@ -47,6 +48,15 @@ struct WindowOnGame : ::testing::Test {
         SDL_PushEvent(&e);
     }
     render::WindowEvents poll() { return window.pollEvents(h.engine()); }
+    /// A text field on the game's canvas, 300x80 reference pixels at `at`.
+    engine::InputField& addField(const std::string& name, engine::Vec2 at) {
+        auto& o = h.scene().create(name, h.scene().find("Canvas"));
+        auto& rt = o.addComponent<engine::RectTransform>();
+        rt.setSizeDelta({300, 80});
+        rt.setAnchoredPosition(at);
+        o.addComponent<engine::Image>();
+        return o.addComponent<engine::InputField>();
+    }
     engine::Vec2 screenCentreOf(engine::GameObject& o) {
         engine::Vec2 centre, size;
         o.getComponent<engine::RectTransform>()->worldRect(centre, size);

@@ -73,13 +73,8 @@ TEST_F(WindowOnGame, TypingGoesIntoTheFocusedFieldAndNotToTheGame) {
 }
 
 TEST_F(WindowOnGame, APressElsewhereEndsTyping) {
-    auto& canvas = *h.scene().find("Canvas");
-    auto& o = h.scene().create("nameField", &canvas);
-    auto& rt = o.addComponent<engine::RectTransform>();
-    rt.setSizeDelta({300, 80});
-    rt.setAnchoredPosition({0, 300});
-    o.addComponent<engine::Image>();
-    auto& field = o.addComponent<engine::InputField>();
+    auto& field = addField("nameField", {0, 300});
+    engine::GameObject& o = field.gameObject();
     field.isFocused = true;
     h.step();
     mouse(SDL_MOUSEBUTTONDOWN, screenCentreOf(o));

@@ -6,18 +6,10 @@
 #include "app/WindowPause.h"
 #include "app/WindowPlacementFile.h"
 
+#include "engine_prefs/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
-#include <random>
-
-namespace {
-std::filesystem::path freshFolder() {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("vantro-window-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-}  // namespace
 
 TEST_F(WindowOnGame, APausedWindowTakesPressesOnlyToResume) {
     window.setPaused(true);
@@ -54,7 +46,8 @@ TEST(WindowPause, AThrowThatNeverEndsDoesNotHoldThePauseOff) {
 }
 
 TEST(WindowPlacement, TheWindowOpensWhereItWasLeft) {
-    const auto dir = freshFolder();
+    const TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     const std::string file = windowfile::pathIn(dir.string());
     render::WindowPlacement before;
     {
@@ -80,11 +73,11 @@ TEST(WindowPlacement, TheWindowOpensWhereItWasLeft) {
     EXPECT_EQ(read.x, 30);
     EXPECT_EQ(read.width, 500);
     EXPECT_EQ(read.height, 700);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WindowPlacement, ADamagedFileOrAPlaceOffEveryDisplayGivesTheDefaultWindow) {
-    const auto dir = freshFolder();
+    const TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     const std::string file = windowfile::pathIn(dir.string());
     for (const char* text : {"", "{", "[]", R"({"x":1,"y":2,"width":-5,"height":700,"fullscreen":false})",
                              R"({"x":1,"y":2,"width":500,"height":1e30,"fullscreen":false})",
@@ -103,7 +96,6 @@ TEST(WindowPlacement, ADamagedFileOrAPlaceOffEveryDisplayGivesTheDefaultWindow) 
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
     const render::WindowPlacement p = w.placement();
     EXPECT_LT(p.x, display.x + display.w) << "an unplugged display's place is not used";
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WindowOnGame, APausedGameIsShownUnderAVeilWithThePauseSign) {
@@ -133,7 +125,8 @@ TEST_F(WindowOnGame, APausedGameIsShownUnderAVeilWithThePauseSign) {
 }
 
 TEST(WindowLoop, LosingTheFocusFreezesTheGameAndTheWindowsPlaceIsKeptAtTheEnd) {
-    const auto dir = freshFolder();
+    const TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     Options o;
     o.frames = 20;
     o.prefsDir = (dir / "prefs").string();
@@ -153,5 +146,4 @@ TEST(WindowLoop, LosingTheFocusFreezesTheGameAndTheWindowsPlaceIsKeptAtTheEnd) {
     EXPECT_TRUE(kept.placed) << "the window's place is written when the game ends";
     EXPECT_EQ(kept.width, 540);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    std::filesystem::remove_all(dir);
 }
