@@ -92,6 +92,9 @@ int runWindow(Application& app, std::string& error) {
             // Frozen: the game's sounds stop with it; the player's sound switch comes back after.
             soundWasOff = engine.audio().paused();
             engine.audio().setPaused(true);
+            // A button held when the focus went must not count as held, and so as a tap,
+            // once the game goes on.
+            engine.input().reset();
             if (!paused) app.pause(paused = true);
         }
         window.setPaused(pause.frozen());
