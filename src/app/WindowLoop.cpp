@@ -26,6 +26,9 @@ constexpr double LONGEST_FRAME = 0.25;
 
 using Clock = std::chrono::steady_clock;
 
+// A frozen game is drawn this often, so a window left in the background costs little.
+constexpr auto FROZEN_FRAME = std::chrono::milliseconds(50);
+
 // Sleeps most of the way, then yields for the last stretch: sleeping is coarse.
 void waitUntil(Clock::time_point at) {
     const auto margin = std::chrono::microseconds(1500);
@@ -114,7 +117,8 @@ int runWindow(Application& app, std::string& error) {
 
         const ApplicationSettings* settings = ApplicationSettings::find(engine);
         window.setVSync(!settings || settings->vSyncCount > 0);
-        if (settings && settings->targetFrameRate > 0)
+        if (pause.frozen()) waitUntil(frameStart + FROZEN_FRAME);  // a still picture needs few frames
+        else if (settings && settings->targetFrameRate > 0)
             waitUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
     }
     if (!windowfile::save(placementFile, window.placement())) engine::Log::line("Could not keep the window's place in " + placementFile);

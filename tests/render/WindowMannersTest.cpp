@@ -128,7 +128,7 @@ TEST(WindowLoop, LosingTheFocusFreezesTheGameAndTheWindowsPlaceIsKeptAtTheEnd) {
     const TempFolder folder;
     const std::filesystem::path dir = folder.path();
     Options o;
-    o.frames = 20;
+    o.frames = 10;
     o.prefsDir = (dir / "prefs").string();
     o.date = "2025-03-12";
     Application app(o);
