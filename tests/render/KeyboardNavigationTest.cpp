@@ -129,6 +129,10 @@ TEST_F(KeyboardOnGame, AStoryGameFromTheHomeScreenWithTheKeyboardAlone) {
     // Playing: the press key drops the ball, and the focus does not wander onto the HUD.
     h.run(1);
     EXPECT_EQ(focused(), nullptr);
+    std::vector<engine::Selectable*> reachable;
+    h.engine().events().focusableWidgets(reachable);
+    for (engine::Selectable* w : reachable)
+        EXPECT_EQ(dynamic_cast<engine::Slider*>(w), nullptr) << w->gameObject().name() << ": the story's progress is not a control";
     h.aim(true);
     keyAndStep(SDLK_SPACE);
     h.step(2);
