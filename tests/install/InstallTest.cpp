@@ -1,17 +1,7 @@
 #include "InstallRoot.h"
-
-#include <cstring>
+#include "assets/AssetReaders.h"
 
 namespace {
-// Width and height of a PNG from its header.
-bool pngSize(const fs::path& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char head[24];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head + 1, "PNG", 3) != 0) return false;
-    w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
-    h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
-    return true;
-}
 
 struct Installed : InstallRoot {
     fs::path usr;
@@ -45,11 +35,12 @@ TEST_F(Installed, EverythingLandsInItsPlace) {
 TEST_F(Installed, TheIconIsInTheHicolorThemeAtEverySize) {
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         const std::string n = std::to_string(size);
-        const fs::path icon = usr / "share/icons/hicolor" / (n + "x" + n) / "apps/vantro-wheel.png";
-        int w = 0, h = 0;
-        ASSERT_TRUE(pngSize(icon, w, h)) << icon;
-        EXPECT_EQ(w, size);
-        EXPECT_EQ(h, size);
+        const PngImage icon = readPng((usr / "share/icons/hicolor" / (n + "x" + n) / "apps/vantro-wheel.png").string());
+        ASSERT_TRUE(icon.ok) << size;
+        EXPECT_EQ(icon.width, size);
+        EXPECT_EQ(icon.height, size);
+        EXPECT_EQ(icon.at(0, 0).a, 0) << size << ": the tile's corners are rounded off";
+        EXPECT_EQ(icon.at(size / 2, size / 2).a, 255) << size << ": the wheel is drawn";
     }
 }
 
@@ -72,9 +63,11 @@ TEST_F(Installed, TheMetainfoScreenshotsAreTheGamesOwnAtTheirDeclaredSize) {
         const size_t end = xml.find("</image>", at);
         const std::string url = xml.substr(xml.find('>', at) + 1, end - xml.find('>', at) - 1);
         const std::string name = url.substr(url.rfind('/') + 1);
-        int w = 0, h = 0;
-        ASSERT_TRUE(pngSize(usr / "share/vantro-wheel/screenshots" / name, w, h)) << name << " was not taken by the build";
-        EXPECT_NE(xml.find("width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"", at), std::string::npos) << name;
+        const PngImage shot = readPng((usr / "share/vantro-wheel/screenshots" / name).string());
+        ASSERT_TRUE(shot.ok) << name << " was not taken by the build";
+        EXPECT_NE(xml.find("width=\"" + std::to_string(shot.width) + "\" height=\"" + std::to_string(shot.height) + "\"", at),
+                  std::string::npos)
+            << name;
         ++shots;
     }
     EXPECT_EQ(shots, 3);
