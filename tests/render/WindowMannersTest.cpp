@@ -5,6 +5,7 @@
 #include "app/WindowLoop.h"
 #include "app/WindowPause.h"
 #include "app/WindowPlacementFile.h"
+#include "app/scene/Scenes.h"
 
 #include "engine_prefs/TempFolder.h"
 
@@ -146,4 +147,16 @@ TEST(WindowLoop, LosingTheFocusFreezesTheGameAndTheWindowsPlaceIsKeptAtTheEnd) {
     EXPECT_TRUE(kept.placed) << "the window's place is written when the game ends";
     EXPECT_EQ(kept.width, 540);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(WindowOnGame, AThrowIsInFlightFromTheTapUntilTheBallLands) {
+    h.game().restartInFreeplayMode();
+    ASSERT_TRUE(h.runUntil([&] { return h.ballWaiting(); }, 3));
+    EXPECT_FALSE(throwInFlight(h.engine())) << "a waiting ball is no throw";
+    h.aim(true);
+    h.tap();
+    h.step(2);
+    EXPECT_TRUE(throwInFlight(h.engine()));
+    ASSERT_TRUE(h.runUntil([&] { return h.game().scoreValue == 1; }, 3));
+    ASSERT_TRUE(h.runUntil([&] { return !throwInFlight(h.engine()); }, 1)) << "landed: a pause may begin";
 }
