@@ -164,14 +164,14 @@ void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents
         if (engine::InputField* field = focusedField(engine.scene())) typeInto(*field, e.text.text);
         break;
     case SDL_KEYDOWN:
-        handleKey(e, engine);
+        handleKey(e, engine, out);
         break;
     default:
         break;
     }
 }
 
-void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine) {
+void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine, WindowEvents& out) {
     auto& input = engine.input();
     const SDL_Keycode key = e.key.keysym.sym;
     const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
@@ -201,7 +201,8 @@ void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine) {
     default: break;
     }
     if (e.key.repeat) return;
-    if (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER) input.pressSubmit();
+    if (key == SDLK_PAUSE || key == SDLK_p) out.pauseRequested = true;
+    else if (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER) input.pressSubmit();
     else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) input.pressBack();
 }
 

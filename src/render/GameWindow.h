@@ -4,7 +4,7 @@
 //
 // Input: the left mouse button (and touch, which SDL turns into the mouse) is the primary
 // pointer; Space and Enter press the focused widget (or tap the game); arrows and Tab move
-// the focus; Page Up and Down and the wheel scroll lists; Escape and Backspace are the back key; typing goes into the focused input
+// the focus; Page Up and Down and the wheel scroll lists; Pause or P pauses; Escape and Backspace are the back key; typing goes into the focused input
 // field (Backspace erases there, Enter ends typing, Tab goes on to the next widget).
 // Gamepads: see Gamepads.h.
 #pragma once
@@ -46,7 +46,7 @@ struct WindowEvents {
     bool quit = false;            // the window was closed
     bool focusLost = false;       // the player switched away or minimised
     bool focusGained = false;     // and came back
-    bool pauseRequested = false;  // a gamepad's Start
+    bool pauseRequested = false;  // a gamepad's Start, the Pause or P key
     bool pressed = false;         // a key, mouse button or gamepad button went down
 };
 
@@ -82,7 +82,7 @@ public:
 
 private:
     void handle(const SDL_Event& e, engine::Engine& engine, WindowEvents& out);
-    void handleKey(const SDL_Event& e, engine::Engine& engine);
+    void handleKey(const SDL_Event& e, engine::Engine& engine, WindowEvents& out);
     void applyClassHints(const WindowOptions& o);
     void applyIcon(const std::string& file);
     WindowPlacement visiblePlacement(WindowPlacement wanted) const;

@@ -12,6 +12,15 @@
 #include <filesystem>
 #include <fstream>
 
+TEST_F(WindowOnGame, PauseAndPAskForAPause) {
+    for (SDL_Keycode k : {SDLK_PAUSE, SDLK_p}) {
+        key(k);
+        EXPECT_TRUE(poll().pauseRequested) << SDL_GetKeyName(k);
+    }
+    key(SDLK_SPACE);
+    EXPECT_FALSE(poll().pauseRequested);
+}
+
 TEST_F(WindowOnGame, APausedWindowTakesPressesOnlyToResume) {
     window.setPaused(true);
     key(SDLK_SPACE);
