@@ -58,6 +58,8 @@ bool Gamepads::handle(const SDL_Event& e, engine::Input& input, WindowEvents& ou
         SDL_GameControllerClose(it->second.controller);
         pads_.erase(it);
         engine::Log::line("Gamepad disconnected");
+        // A pad pulled out (or out of battery) mid-game leaves the player without controls.
+        out.pauseRequested = true;
         return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:

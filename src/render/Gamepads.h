@@ -1,7 +1,7 @@
 // Gamepads through SDL's game controller API, whatever their make: the south button is the
 // press (a tap in the game), the east button the back key, Start pauses, the pad and the
 // left stick move the focus, the right stick pages through lists. Pads may come and go
-// while the game runs.
+// while the game runs; one going away pauses the game.
 #pragma once
 #include <cstddef>
 #include <map>

@@ -17,10 +17,10 @@ struct GamepadOnGame : WindowOnGame {
         stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
         ASSERT_NE(stick, nullptr);
     }
-    void unplug() {
+    render::WindowEvents unplug() {
         SDL_JoystickDetachVirtual(device);
-        poll();
         stick = nullptr;
+        return poll();
     }
     render::WindowEvents button(SDL_GameControllerButton b) {
         SDL_JoystickSetVirtualButton(stick, b, SDL_PRESSED);
@@ -38,7 +38,7 @@ TEST_F(GamepadOnGame, PadsComeAndGoWhileTheGameRuns) {
     EXPECT_EQ(window.gamepadsConnected(), 0u);
     plugIn();
     EXPECT_EQ(window.gamepadsConnected(), 1u);
-    unplug();
+    EXPECT_TRUE(unplug().pauseRequested) << "a pad gone mid-game pauses it";
     EXPECT_EQ(window.gamepadsConnected(), 0u);
     plugIn();
     EXPECT_EQ(window.gamepadsConnected(), 1u) << "plugged in again";
