@@ -36,8 +36,9 @@ void GameControllerScript::frameStep() {
     auto& in = e.input();
     if (!in.pointerHeld() && !in.spaceDown()) return;
     if (!(now > nextFire)) return;
-    // The raycast allocates, so it only runs for a tap that passed the time test.
-    if (e.events().currentSelected() && IsPointerOverUIObject()) return;
+    // The raycast allocates, so it only runs for a tap that passed the time test. Only the
+    // pointer's own tap can be meant for the UI under it; the key's tap is never there.
+    if (in.pointerHeld() && e.events().currentSelected() && IsPointerOverUIObject()) return;
     nextFire = now + fireRate;
     if (!ball) return;
     auto* body = ball->getComponent<engine::Rigidbody2D>();
