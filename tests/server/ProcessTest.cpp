@@ -102,7 +102,7 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
 
 
 // Log rotation: the old file keeps what was written before SIGHUP, a new one what comes after,
-// and the server never stops.
+// no line is lost and the server never stops.
 TEST(ServerProcess, SighupReopensTheLogFile) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
@@ -125,8 +125,13 @@ TEST(ServerProcess, SighupReopensTheLogFile) {
     }
     EXPECT_NE(fresh.find("/after-rotation"), std::string::npos) << fresh;
     const std::string rotated = readFile(logFile + ".1");
-    EXPECT_NE(rotated.find("/before-rotation"), std::string::npos) << "lines buffered before SIGHUP are kept:\n" << rotated;
+    EXPECT_NE(rotated.find("serving http://"), std::string::npos) << "the old file keeps what came before:\n" << rotated;
     EXPECT_EQ(rotated.find("/after-rotation"), std::string::npos);
+    // An access line is written once its answer is out, so it may land on either side of
+    // the rotation, but never on both and never nowhere.
+    const bool beforeInOld = rotated.find("/before-rotation") != std::string::npos;
+    const bool beforeInNew = fresh.find("/before-rotation") != std::string::npos;
+    EXPECT_NE(beforeInOld, beforeInNew) << "old:\n" << rotated << "new:\n" << fresh;
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c.pid, 10s), 0);
 }
