@@ -94,8 +94,15 @@ void GameControllerScript::spawnBall() {
 }
 
 engine::Routine GameControllerScript::waitAndSpawnBall(float waitFor) {
+    ++pendingBallSpawns;
     co_await engine::waitSeconds(waitFor);
+    --pendingBallSpawns;
     spawnBall();
+}
+
+bool GameControllerScript::isBallInPlay() const {
+    if (pendingBallSpawns > 0 || !ball) return true;  // no ball yet: the first spawn is on its way
+    return ball->activeInHierarchy() && ball->transform().position().y > BALL_LOST_Y;
 }
 
 void GameControllerScript::respawnBallAgain() {

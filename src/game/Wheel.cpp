@@ -24,6 +24,12 @@ void GameControllerScript::frameStep() {
         }
         return;
     }
+    // Contacts are ignored while paused, so a ball that fell meanwhile was never counted:
+    // the game goes on with a new one instead of waiting for ever.
+    if (!isBallInPlay()) {
+        if (ball) ball->setActive(false);
+        spawnBall();
+    }
     if (Settings::currentGameMode == GameMode::STORYMODE && scoreValue >= 50) {
         GameOver(false, false, true);
         startRoutine(PlayFireworksForPefrect());

@@ -380,9 +380,9 @@ void SceneRenderer::drawWidgetExtras(const engine::Transform& t, float canvasSca
         if (f > 0) drawQuad(white, Quad{at.x - w * 0.5f + w * f * 0.5f, at.y, w * f, h * 0.7f}, {1, 1, 1, 0.85f * alpha}, snap_);
     }
     if (auto* toggle = o.getComponent<engine::Toggle>(); toggle && toggle->enabled()) {
-        // Toggles drawn with their own pictures show their state through them.
+        // Toggles drawn with their own pictures or check mark show their state through them.
         auto* image = o.getComponent<engine::Image>();
-        if (!image || !image->sprite) {
+        if ((!image || !image->sprite) && !toggle->graphic()) {
             float box = std::min(w, h) * 0.6f;
             float bx = at.x - w * 0.5f + box * 0.5f + h * 0.2f;
             drawQuad(white, Quad{bx, at.y, box, box}, {1, 1, 1, 0.9f * alpha}, snap_);

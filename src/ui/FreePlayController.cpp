@@ -116,8 +116,9 @@ engine::Routine FreePlayController::deactivateAfterClose() {
 }
 
 void FreePlayController::playFreePlay() {
-    hideFreePlayMenu();
+    // The restart stops every tween on the wheel: the one that lowers it again comes after.
     if (gameController) gameController->restartInFreeplayMode();
+    hideFreePlayMenu();
 }
 
 void FreePlayController::nextTab() {

@@ -110,6 +110,7 @@ engine::GameObject& filterGroup(engine::Scene& s, GameControllerScript& c, engin
         o.addComponent<engine::Image>().color = engine::Color::clear();  // what the pointer hits
         auto& t = o.addComponent<engine::Toggle>();
         label(s, c, t.gameObject(), "Label", {20, 0}, 20, keys[i], {100, 50});
+        checkBox(s, t, {-50, 0}, 36);
         toggles.push_back(&t);
     }
     for (engine::Toggle* t : toggles)

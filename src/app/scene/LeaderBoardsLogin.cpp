@@ -40,6 +40,7 @@ engine::Toggle& toggleWithLabel(engine::Scene& s, GameControllerScript& c, engin
     o.addComponent<engine::Image>().color = engine::Color::clear();  // what the pointer hits
     auto& t = o.addComponent<engine::Toggle>();
     label(s, c, t.gameObject(), "Label", {30, 0}, 22, key, {450, 50}).alignment = engine::TextAlign::Left;
+    checkBox(s, t, {-228, 0}, 40);
     return t;
 }
 }  // namespace

@@ -14,8 +14,9 @@ namespace {
 constexpr engine::Vec2 PANEL_PARKED{680, 210};
 
 engine::Button& dialogButton(engine::Scene& s, const std::string& name, engine::GameObject& panel, float x) {
-    auto& b = button(s, name, panel, {x, -150}, {250, 96}, "Sprites/menu_button");
-    text(s, name + "Text", b.gameObject(), {0, 0}, 36, "", {240, 90}).bold = true;
+    // Wide enough for the longest caption of every language on one line ("UDOSTĘPNIJ").
+    auto& b = button(s, name, panel, {x, -150}, {270, 96}, "Sprites/menu_button");
+    text(s, name + "Text", b.gameObject(), {0, 0}, 34, "", {262, 90}).bold = true;
     return b;
 }
 }  // namespace
