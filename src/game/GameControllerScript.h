@@ -118,6 +118,9 @@ public:
     float lastPlayedVoiceTime = 0;
     /// Spawn routines started and not yet done.
     int pendingBallSpawns = 0;
+    /// The falling ball hangs still while the game is paused, with the velocity it goes on with.
+    bool ballHeldByPause = false;
+    engine::Vec2 heldBallVelocity{};
 
     /// The running continue countdown (stopped when a game is abandoned).
     engine::RoutineHandle continueRoutine = 0;
@@ -171,6 +174,8 @@ public:
     void respawnBallAgain();
     /// A running game has a ball waiting, falling, or about to be spawned.
     bool isBallInPlay() const;
+    /// Holds a falling ball still (true) or lets a held one fall on (false).
+    void holdFallingBall(bool hold);
     /// A ball below this world y has left the wheel for good.
     static constexpr float BALL_LOST_Y = -8.0f;
     int getCurrentWheelCollidersCount() const;

@@ -15,6 +15,8 @@ void GameControllerScript::frameStep() {
     auto& e = engine();
     timer += e.time().deltaTime();
     handleBackKey();
+    // Contacts are ignored while paused: a falling ball waits in the air and falls on after.
+    holdFallingBall(isGamePaused && !isGameOver);
     if (isGamePaused) return;
     const float now = e.time().time();
     if (isGameOver) {
@@ -24,8 +26,8 @@ void GameControllerScript::frameStep() {
         }
         return;
     }
-    // Contacts are ignored while paused, so a ball that fell meanwhile was never counted:
-    // the game goes on with a new one instead of waiting for ever.
+    // A ball that still slipped through uncounted (its contact came in the frame the pause
+    // began) is replaced: the game goes on instead of waiting for ever.
     if (!isBallInPlay()) {
         if (ball) ball->setActive(false);
         spawnBall();
