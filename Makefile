@@ -12,7 +12,11 @@ build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-play: build
+# The game is built with the local server's salt, so it sends its totals however it is started.
+play: deps
+	@scripts/play --make-salt $(BUILD)
+	@cmake -S . -B $(BUILD) -DVANTRO_HASH_SALT_FILE=$(abspath $(BUILD))/server-salt $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 	@scripts/play $(BUILD)
 
 test: build
