@@ -194,7 +194,6 @@ void LeaderBoardsController::RegisterNewPlayer() {
     const std::string name = online::cleanName(typed);
     if (!online::isAcceptableNewUserName(name) || online::userNameKey(name) != online::userNameKey(typed)) {
         colorPlaceholder(LoginPanel, "UserName", Constants::ErrorColorForText);
-        if (user->textComponent) user->textComponent->color = Constants::ErrorColorForText;
         if (dialog) dialog->ShowModalYesNo(DATA_MISSING_ID, ModalButtonsType::OK, tr("CODE.LEADERBOARD.BADUSERNAME"), method, "");
         return;
     }
