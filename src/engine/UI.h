@@ -66,6 +66,8 @@ public:
     int fontSize = 40;  // reference pixels
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
+    /// Drawn on one line, smaller where it would not fit its width (button captions).
+    bool oneLine = false;
 };
 
 /// A fade group: alpha for everything below, and whether it takes the pointer.

@@ -20,6 +20,7 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 // Angles within this of a whole turn draw as plain blits, which the software renderer does
 // much faster than triangles.
 constexpr float STRAIGHT_DEGREES = 0.05f;
+constexpr int ONE_LINE_STEPS = 8;  // 15/16 each: down to about 60% of the size
 constexpr float PI = std::numbers::pi_v<float>;
 
 bool straight(float degrees) {
@@ -336,8 +337,11 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
     // Rasterised at the canvas's size; the object's own scale (punches, pops) stretches the
     // texture, so an animated text is not drawn anew every frame.
     const float pxPerRef = canvasScale * proj_.ppu;
-    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
+    int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
     const int wrap = std::max(0, static_cast<int>(std::lround(rect->size().x * pxPerRef)));
+    // A caption kept on one line gets smaller until it fits, a few steps at most.
+    if (t.oneLine && wrap > 0)
+        for (int step = 0; step < ONE_LINE_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
     return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
 }
 

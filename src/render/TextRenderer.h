@@ -30,6 +30,8 @@ public:
     /// The text at `pixelSize`, broken into lines no wider than `wrapWidth` pixels (0: only at
     /// line breaks), lines aligned as asked. Null for an empty text or without fonts.
     const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align);
+    /// The width in pixels of the text set on one line (0 without fonts).
+    int lineWidth(const std::string& text, int pixelSize, bool bold);
     /// Ages the cache; call once per drawn frame.
     void endFrame();
     size_t cachedTexts() const { return texts_.size(); }
