@@ -100,6 +100,16 @@ TEST_F(FreePlayMenu, PlayFromTheLevelMenuPutsTheWheelBackAndTheGamePlays) {
     EXPECT_TRUE(g.isGameOver);
 }
 
+TEST_F(FreePlayMenu, APlayPressedWhileTheMenuClosesStillPlaysWithTheWheelInPlace) {
+    enter();
+    press("FreePlayMenuCloseBTN", 0.1);
+    g.onPlayButtonClick(false);  // the play button, while the wheel is still on its way down
+    h.run(1.0);
+    EXPECT_NEAR(g.circle->transform().localPosition().y, 0, 1e-3);
+    h.throwBall(true);
+    EXPECT_EQ(g.scoreValue, 1);
+}
+
 TEST_F(FreePlayMenu, GeometricBackgroundsOpenWithGamesPlayed) {
     struct Row {
         int games, unlocked;
