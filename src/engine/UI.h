@@ -66,8 +66,10 @@ public:
     int fontSize = 40;  // reference pixels
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
-    /// Drawn on one line, smaller where it would not fit its width (button captions).
+    /// One line, ended with "…" where the rect ends, instead of wrapping (names, places).
     bool oneLine = false;
+    /// Drawn smaller, a few steps at most, where one line would not fit its width (captions).
+    bool shrinkToFit = false;
 };
 
 /// A fade group: alpha for everything below, and whether it takes the pointer.

@@ -20,7 +20,7 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 // Angles within this of a whole turn draw as plain blits, which the software renderer does
 // much faster than triangles.
 constexpr float STRAIGHT_DEGREES = 0.05f;
-constexpr int ONE_LINE_STEPS = 8;  // 15/16 each: down to about 60% of the size
+constexpr int SHRINK_STEPS = 8;  // 15/16 each: down to about 60% of the size
 constexpr float PI = std::numbers::pi_v<float>;
 
 bool straight(float degrees) {
@@ -339,10 +339,10 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
     const float pxPerRef = canvasScale * proj_.ppu;
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
     const int wrap = std::max(0, static_cast<int>(std::lround(rect->size().x * pxPerRef)));
-    // A caption kept on one line gets smaller until it fits, a few steps at most.
-    if (t.oneLine && wrap > 0)
-        for (int step = 0; step < ONE_LINE_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
-    return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
+    // A caption that would not fit on one line gets smaller, a few steps at most.
+    if (t.shrinkToFit && wrap > 0)
+        for (int step = 0; step < SHRINK_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
+    return texts_.get(value, px, t.bold, wrap, alignmentOf(t), t.oneLine);
 }
 
 float SceneRenderer::drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale) {

@@ -147,9 +147,9 @@ TEST_F(Stage, TextsAreDrawnInPolishAndChinese) {
     }
 }
 
-TEST_F(Stage, AOneLineCaptionGetsSmallerInsteadOfBreaking) {
+TEST_F(Stage, ACaptionThatShrinksToFitKeepsToOneLine) {
     auto& c = canvas();
-    auto litRows = [&](bool oneLine) {
+    auto litRows = [&](bool shrink) {
         auto& o = e.scene().create("caption", &c);
         auto& rt = o.addComponent<engine::RectTransform>();
         rt.setSizeDelta({250, 200});
@@ -157,7 +157,7 @@ TEST_F(Stage, AOneLineCaptionGetsSmallerInsteadOfBreaking) {
         t.text = "COMPARTILHAR";
         t.fontSize = 34;
         t.bold = true;
-        t.oneLine = oneLine;
+        t.shrinkToFit = shrink;
         draw();
         int top = -1, bottom = -1;
         for (int y = 300; y < 660; ++y)

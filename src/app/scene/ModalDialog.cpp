@@ -18,6 +18,7 @@ engine::Button& dialogButton(engine::Scene& s, const std::string& name, engine::
     auto& b = button(s, name, panel, {x, -150}, {270, 96}, "Sprites/menu_button");
     engine::Text& caption = text(s, name + "Text", b.gameObject(), {0, 0}, 34, "", {250, 90});
     caption.bold = true;
+    caption.shrinkToFit = true;
     caption.oneLine = true;
     return b;
 }
