@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere, as packagers do).
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench sanitize clean
+.PHONY: deps build play test bench sanitize clean install package
 
 deps:
 	@scripts/setup
@@ -12,7 +14,18 @@ build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-play: build
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian packages vantro-wheel and vantro-server, in $(BUILD)/packages.
+package: build
+	@cd $(BUILD) && cpack -G DEB -B packages
+
+# The game is built with the local server's salt, so it sends its totals however it is started.
+play: deps
+	@scripts/play --make-salt $(BUILD)
+	@cmake -S . -B $(BUILD) -DVANTRO_HASH_SALT_FILE=$(abspath $(BUILD))/server-salt $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 	@scripts/play $(BUILD)
 
 test: build

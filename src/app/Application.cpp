@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/scene/Scenes.h"
+#include "progress/AppConfig.h"
 #include "engine/Log.h"
 
 #include <fstream>
@@ -39,6 +40,7 @@ Application::~Application() {
 bool Application::start(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(options_.assets.empty() ? engine::Resources::defaultAssetsFolder() : options_.assets);
     auto& e = *engine_;
+    engine::Log::line("Assets from " + e.resources().folder());
     if (options_.seed) {
         e.random().seed(*options_.seed);
         e.tweens().seed(*options_.seed);
@@ -57,6 +59,7 @@ bool Application::start(std::string& error) {
     services_.languageForRun = options_.lang;
     services_.seed = options_.seed;
     services_.serverHost = options_.server;
+    services_.hashSalt = AppConfig::HASH_SALT;
     if (!options_.saltFile.empty() && !readSaltFile(options_.saltFile, services_.hashSalt, error)) return false;
     services_.videoTestMode = options_.videoTestMode;
     services_.open(e, options_.prefsDir);
@@ -82,11 +85,14 @@ bool Application::start(std::string& error) {
 
 void Application::frame(double seconds) {
     engine_->applyPendingLoad();
-    // Scripted input begins once the splash has handed over to the game.
-    const bool scripted = engine_->scene().name() != "splash";
+    // Scripted input begins once the splash has handed over to the game and the game scene
+    // has started, so a first line acts on the same scene as any later one.
+    const bool inGame = engine_->scene().name() != "splash";
+    const bool scripted = inGame && gameSceneStarted_;
     if (scripted) script_->beforeFrame();
     if (bot_) bot_->beforeFrame();
     engine_->frame(seconds);
+    gameSceneStarted_ = inGame;
     if (bot_) bot_->afterFrame();
     if (scripted) script_->afterFrame();
     if (afterFrame_) afterFrame_();
@@ -95,6 +101,10 @@ void Application::frame(double seconds) {
 void Application::pause(bool paused) { engine_->notifyApplicationPause(paused); }
 
 void Application::quit() { engine_->notifyApplicationQuit(); }
+
+std::string Application::dataFolder() const { return services_.prefs ? services_.prefs->folder() : std::string(); }
+
+bool Application::throwInFlight() { return ::throwInFlight(*engine_); }
 
 nlohmann::ordered_json Application::dumpState() {
     nlohmann::ordered_json j;

@@ -11,6 +11,7 @@ struct Options {
     bool showFps = false;
     bool help = false;
     bool videoTestMode = false;
+    bool version = false;
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string script;

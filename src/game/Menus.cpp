@@ -204,7 +204,7 @@ void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
     VantroUtils::showRewardedAdd(rewardType);
 }
 
-void GameControllerScript::earnOnAds(const std::string& rewardType) {
+void GameControllerScript::EarnOnAds(const std::string& rewardType) {
     if (rewardedVideoHook) {
         rewardedVideoHook(rewardType);
         return;

@@ -14,7 +14,11 @@
 void GameControllerScript::frameStep() {
     auto& e = engine();
     timer += e.time().deltaTime();
+    // While a game runs the press key is the tap: a vanished focus is not handed on.
+    e.events().setAutoFocus(isGameOver || isGamePaused);
     handleBackKey();
+    // Contacts are ignored while paused: a falling ball waits in the air and falls on after.
+    holdFallingBall(isGamePaused && !isGameOver);
     if (isGamePaused) return;
     const float now = e.time().time();
     if (isGameOver) {
@@ -23,6 +27,12 @@ void GameControllerScript::frameStep() {
             highlightWheel(1.0f);
         }
         return;
+    }
+    // A ball that still slipped through uncounted (its contact came in the frame the pause
+    // began) is replaced: the game goes on instead of waiting for ever.
+    if (!isBallInPlay()) {
+        if (ball) ball->setActive(false);
+        spawnBall();
     }
     if (Settings::currentGameMode == GameMode::STORYMODE && scoreValue >= 50) {
         GameOver(false, false, true);
@@ -34,8 +44,9 @@ void GameControllerScript::frameStep() {
     auto& in = e.input();
     if (!in.pointerHeld() && !in.spaceDown()) return;
     if (!(now > nextFire)) return;
-    // The raycast allocates, so it only runs for a tap that passed the time test.
-    if (e.events().currentSelected() && IsPointerOverUIObject()) return;
+    // The raycast allocates, so it only runs for a tap that passed the time test. Only the
+    // pointer's own tap can be meant for the UI under it; the key's tap is never there.
+    if (in.pointerHeld() && e.events().currentSelected() && IsPointerOverUIObject()) return;
     nextFire = now + fireRate;
     if (!ball) return;
     auto* body = ball->getComponent<engine::Rigidbody2D>();

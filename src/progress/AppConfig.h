@@ -1,5 +1,6 @@
 // The build-time configuration of the game (cmake -DVANTRO_STORE_PAGE=... and friends).
 #pragma once
+#include "progress/BuildSalt.h"
 
 namespace AppConfig {
 
@@ -13,5 +14,8 @@ inline constexpr const char* STORE_PAGE = VANTRO_STORE_PAGE;
 inline constexpr const char* FEEDBACK_EMAIL = VANTRO_FEEDBACK_EMAIL;
 /// The game's identifier at its rewarded-video service.
 inline constexpr const char* VIDEO_GAME_ID = VANTRO_VIDEO_GAME_ID;
+/// The integrity salt shared with the game server (-DVANTRO_HASH_SALT_FILE=...); --salt-file
+/// replaces it. Empty: the game shows the leaderboards but sends no totals.
+inline constexpr const char* HASH_SALT = VANTRO_HASH_SALT;
 
 }  // namespace AppConfig

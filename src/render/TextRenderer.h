@@ -3,10 +3,12 @@
 // white (tinted when drawn) and kept while they are used; a text unused for a few seconds
 // of frames is dropped.
 #pragma once
+#include "render/FontLookup.h"
 #include "render/TextureCache.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -33,6 +35,8 @@ public:
     /// line breaks become spaces and a text wider than `wrapWidth` ends in "…" there.
     const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
                              bool oneLine = false);
+    /// The width in pixels of the text set on one line (0 without fonts).
+    int lineWidth(const std::string& text, int pixelSize, bool bold);
     /// Ages the cache; call once per drawn frame.
     void endFrame();
     size_t cachedTexts() const { return texts_.size(); }
@@ -48,6 +52,7 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    std::map<Face, std::optional<FontFile>> files_;
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> texts_;
     std::uint64_t frame_ = 0;
