@@ -1,7 +1,7 @@
 #include "server/AccountService.h"
 
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
 #include "server/GameServer.h"
 
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 #include "server/Pages.h"
 #include "server/RequestDecoder.h"
 

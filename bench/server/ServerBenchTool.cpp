@@ -3,8 +3,8 @@
 //   url ranking|logupd --salt-file F  prints the path and query the game would request
 //   placecost --db URL                times the place query for the first and the last player
 #include "engine/Http.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 #include "server/PasswordHasher.h"
 #include "server/RankingIndex.h"
 #include "server/Store.h"

@@ -11,7 +11,6 @@
 #include "l10n/Translator.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-#include "ui/WonStarsScreen.h"
 
 using engine::GameObject;
 
@@ -146,8 +145,7 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
         case GameMode::STORYMODE:
             if (!(HUDWonGame && HUDWonGame->activeInHierarchy())) {
                 engine::Log::line("Story game finished with " + std::to_string(scoreValue) + " points");
-                if (WonStarsScreen* results = wonStarsScreen()) results->showWonMessageWithStars(scoreValue);
-                else startRoutine(waitAndExitToHomeScreenWithMenu(0, true));  // no results screen: the stage menu at once
+                if (!screens().showResults(scoreValue)) startRoutine(waitAndExitToHomeScreenWithMenu(0, true));  // no results screen: the stage menu at once
             }
             break;
         case GameMode::FREEPLAY:
@@ -157,6 +155,13 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
             startRoutine(waitAndExitToHomeScreenWithMenu(0, false));
             break;
     }
+}
+
+void GameControllerScript::overlayVisibilityChanged(bool visible) { isGamePaused = visible ? true : isAnyPausingPaused(); }
+
+void GameControllerScript::pausingScreenOpens() {
+    isContinuePaused = true;
+    isGamePaused = true;
 }
 
 bool GameControllerScript::isAnyPausingPaused() const {

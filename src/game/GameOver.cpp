@@ -7,7 +7,6 @@
 #include "game/Tweens.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
-#include "ui/ModalController.h"
 
 #include <algorithm>
 #include <array>
@@ -124,10 +123,9 @@ void GameControllerScript::checkBallAfterAd() {
 void GameControllerScript::buyContinue(const std::string& priceTxt) {
     const int price = priceTxt == "fornothing" ? 0 : ContinueController::GEMS_PRICE;
     if (Settings::gemsValue < price) {
-        if (modalDialog)
-            modalDialog->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
-                                        formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {2LL, static_cast<long long>(ContinueController::GEMS_PRICE)}),
-                                        modalResultMethod(), "");
+        screens().showDialog("VISIT_STORE", ModalButtonsType::YESNO,
+                             formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {2LL, static_cast<long long>(ContinueController::GEMS_PRICE)}),
+                             modalResultMethod(), "");
         playAudio("voice", "voice_nogems", 1.0f);
         return;
     }
@@ -141,16 +139,12 @@ void GameControllerScript::buyContinue(const std::string& priceTxt) {
 
 void GameControllerScript::askForAD(const std::string& askStore) {
     isContinuePaused = true;
-    if (modalDialog)
-        modalDialog->ShowModalYesNo("SHOW_AD", ModalButtonsType::YESNO, tr("CODE.GAME.MODAL.VIDEOREWARD"),
-                                    modalResultMethod(), askStore);
+    screens().showDialog("SHOW_AD", ModalButtonsType::YESNO, tr("CODE.GAME.MODAL.VIDEOREWARD"), modalResultMethod(), askStore);
 }
 
 void GameControllerScript::continueBonusClick() { askForAD("askforstore"); }
 
 void GameControllerScript::InternetForAdsIsNotAvailable(const std::string& action, const std::string& defaultMessage) {
-    if (!modalDialog) return;
     const std::string text = defaultMessage.empty() ? tr("GAME.MODAL.INTERNETOFF.TRYAGAIN") : defaultMessage;
-    modalDialog->ShowModalYesNo(action, ModalButtonsType::YESNO, text,
-                                modalResultMethod(), "");
+    screens().showDialog(action, ModalButtonsType::YESNO, text, modalResultMethod(), "");
 }

@@ -2,12 +2,11 @@
 #include "game/GameControllerScript.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/Tweens.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
-#include "ui/SpinnerController.h"
-#include "ui/StoreController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,11 +17,8 @@ constexpr engine::Color INFO_BLUE = engine::Color::rgba8(33, 131, 228, 255);
 constexpr float LEVEL_TEXT_REST_Y = 3.1f;
 constexpr float INFO_BAR_REST_Y = -3.51f;
 
-engine::Text* textOf(engine::GameObject* o) { return o ? o->getComponent<engine::Text>() : nullptr; }
-engine::Text* firstChildText(engine::Text* t) {
-    if (!t || t->transform().childCount() == 0) return nullptr;
-    return t->transform().child(0)->gameObject().getComponent<engine::Text>();
-}
+using engine::textOf;
+engine::Text* firstChildText(engine::Text* t) { return t ? textOf(engine::childAt(&t->gameObject(), 0)) : nullptr; }
 }  // namespace
 
 void GameControllerScript::updateScoreText() {
@@ -37,8 +33,7 @@ void GameControllerScript::updateGemsText() {
         gemsText->color = GetHudTextColor(false);
     }
     if (continueText) continueText->color = GetHudTextColor(false);
-    if (StoreController && StoreController->activeInHierarchy())
-        if (::StoreController* store = storeController()) store->updateGemsInfo(std::to_string(Settings::gemsValue));
+    if (StoreController && StoreController->activeInHierarchy()) screens().updateStoreGems(Settings::gemsValue);
     if (gemsImage && gemsImage->gameObject().activeInHierarchy())
         Tweens::animateCollectibleWithPunch(gemsImage->gameObject(), 0.7f, "2000", 0);
 }
@@ -265,9 +260,9 @@ engine::Routine GameControllerScript::showTutorial() {
 }
 
 void GameControllerScript::ShowLoadingSpinner(bool SpinUntilDone) {
-    if (auto* spinner = mySpinner ? mySpinner->getComponent<SpinnerController>() : nullptr) spinner->ShowSpinner(SpinUntilDone);
+    screens().showSpinner(SpinUntilDone);
 }
 
 void GameControllerScript::CloseLoadingSpinner() {
-    if (auto* spinner = mySpinner ? mySpinner->getComponent<SpinnerController>() : nullptr) spinner->HideSpinner();
+    screens().closeSpinner();
 }

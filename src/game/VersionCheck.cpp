@@ -4,11 +4,10 @@
 
 #include "engine/Engine.h"
 #include "l10n/FormatText.h"
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-#include "ui/ModalController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,8 +71,6 @@ bool GameControllerScript::isRateReminderDue() {
 
 engine::Routine GameControllerScript::showRateReminder() {
     co_await engine::waitSeconds(RATE_REMINDER_DELAY);
-    if (!modalDialog) co_return;
-    modalDialog->ShowModalYesNo("RATE_PROMPT", ModalButtonsType::YESNO,
-                                formatText(tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(Settings::gameRunCounter)}),
-                                modalResultMethod(), "");
+    screens().showDialog("RATE_PROMPT", ModalButtonsType::YESNO,
+                         formatText(tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(Settings::gameRunCounter)}), modalResultMethod(), "");
 }

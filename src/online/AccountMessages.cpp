@@ -1,6 +1,6 @@
 #include "online/AccountMessages.h"
 
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 
 namespace online {
 

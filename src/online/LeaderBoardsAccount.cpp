@@ -5,14 +5,16 @@
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
-#include "online/Crypt.h"
-#include "online/ServerMessages.h"
+#include "protocol/Crypt.h"
+#include "protocol/ServerMessages.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +23,7 @@
 namespace {
 constexpr float PANEL_SECONDS = 0.5f, PANEL_DELAY = 0.1f;
 
-engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
+using engine::rectOf;
 
 size_t characters(const std::string& s) {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -145,7 +147,7 @@ void LeaderBoardsController::RegisterNewPlayer() {
     engine::InputField* email = field(RegisterPanel, "Email");
     engine::Toggle* newsletter = toggle(RegisterPanel, "Newsletter");
     engine::Toggle* legal = toggle(RegisterPanel, "Legal");
-    ModalController* dialog = gameController ? gameController->modalDialog : nullptr;
+    ModalController* dialog = gameDialog(gameController);
     auto method = [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); };
 
     const bool missing = !user || !pass || !confirm || user->text().empty() || pass->text().empty() || confirm->text().empty() ||
@@ -197,7 +199,7 @@ engine::Routine LeaderBoardsController::TryToCreatePlayerAccount(std::string url
 
 void LeaderBoardsController::ModalResult(const std::string& id, const std::string& btn, const std::string& param) {
     if (id != DATA_MISSING_ID) return;
-    if (gameController && gameController->modalDialog) gameController->modalDialog->CloseModalYesNo();
+    if (ModalController* dialog = gameDialog(gameController)) dialog->CloseModalYesNo();
 }
 
 // ---- Field feedback ----

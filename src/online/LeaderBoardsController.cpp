@@ -3,25 +3,24 @@
 #include "online/LeaderBoardsController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
+#include "ui/TabSwipe.h"
 
 #include <array>
 
 namespace {
 constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_IN_DELAY = 0.1f, SLIDE_OUT_SECONDS = 0.3f, SLIDE_OUT_DELAY = 0.5f;
-constexpr float PANEL_SECONDS = 0.5f, PANEL_DELAY = 0.1f, TAB_SWIPE_SECONDS = 0.3f;
+constexpr float PANEL_SECONDS = 0.5f, PANEL_DELAY = 0.1f;
 
-engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
+using engine::rectOf;
 
-engine::GameObject* childAt(engine::GameObject* o, int index) {
-    if (!o || index < 0 || index >= o->transform().childCount()) return nullptr;
-    return &o->transform().child(index)->gameObject();
-}
+using engine::childAt;
 
 // The toggles of one filter group, in enumeration order.
 std::array<engine::Toggle*, 4> groupToggles(engine::GameObject* group) {
@@ -65,7 +64,7 @@ void LeaderBoardsController::closeLoadingSpinner() {
 
 void LeaderBoardsController::setLeaderBoardsVisible(bool visible) {
     isLeaderBoardsVisibleVal = visible;
-    if (gameController) gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    if (gameController) gameController->overlayVisibilityChanged(visible);
 }
 
 // ---- Opening and closing ----
@@ -91,10 +90,7 @@ void LeaderBoardsController::showLeaderBoards() {
         ActivateLeaderBoard();
     }
     playAudio("menu_open");
-    if (gameController) {
-        gameController->isContinuePaused = true;
-        gameController->isGamePaused = true;
-    }
+    if (gameController) gameController->pausingScreenOpens();
     setLeaderBoardsVisible(true);
 }
 
@@ -166,18 +162,7 @@ void LeaderBoardsController::previousTab() {
 }
 
 void LeaderBoardsController::tabSwipeAnimation(engine::GameObject* gObj, int direction) {
-    auto& tw = engine().tweens();
-    if (tw.exists(TAB_SWIPE_ANIM)) {
-        tw.rewind(TAB_SWIPE_ANIM);
-        tw.kill(TAB_SWIPE_ANIM, true);
-    }
-    auto* r = rectOf(gObj);
-    if (!r) return;
-    const engine::Vec2 rest = r->anchoredPosition();
-    engine::anchorPos(tw, *r, rest, TAB_SWIPE_SECONDS)
-        ->from({static_cast<float>(direction) * TAB_SWIPE_X, rest.y, 0, 0})
-        .setEase(engine::Ease::OutBack)
-        .setId(TAB_SWIPE_ANIM);
+    swipeTabIn(engine().tweens(), rectOf(gObj), TAB_SWIPE_ANIM, direction);
 }
 
 // ---- Filters ----

@@ -31,7 +31,6 @@ class LeaderBoardsController : public engine::Component, public Overlay {
 public:
     static constexpr float SLIDE_IN_FROM_Y = -700, SLIDE_OUT_TO_Y = -1100;
     static constexpr float PANEL_HIDDEN_Y = -800, FILTERS_REST_Y = -180, LOGIN_REST_Y = -40, REGISTER_HIDDEN_X = 800;
-    static constexpr float TAB_SWIPE_X = 800;
     static constexpr float MANUAL_REFRESH_SECONDS = 5;  // real time between two manual refreshes
     static constexpr float MESSAGE_SECONDS = 0.7f;
     static constexpr float ROW_HEIGHT = 107, LIST_PADDING = 214, ROW_FIRST_DROP = 300;

@@ -4,10 +4,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 
@@ -19,12 +20,9 @@ constexpr float ROW_SLIDE_SECONDS = 1.0f, ROW_SLIDE_DELAY = 0.1f;
 // Rows are made just above the list's top edge and drop into their places.
 constexpr float ROW_CREATED_Y = LeaderBoardsController::ROW_FIRST_DROP - LeaderBoardsController::ROW_HEIGHT / 2;
 
-engine::GameObject* childAt(engine::GameObject* o, int index) {
-    if (!o || index < 0 || index >= o->transform().childCount()) return nullptr;
-    return &o->transform().child(index)->gameObject();
-}
+using engine::childAt;
 
-engine::Text* textOf(engine::GameObject* o) { return o ? o->getComponent<engine::Text>() : nullptr; }
+using engine::textOf;
 
 void setText(engine::GameObject* o, const std::string& value) {
     if (engine::Text* t = textOf(o)) t->text = value;

@@ -4,7 +4,7 @@
 
 #include "engine/Http.h"
 #include "engine/Platform.h"
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 #include "progress/Settings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "engine/Platform.h"
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 #include "progress/Settings.h"
 #include "progress/StageProgress.h"
 

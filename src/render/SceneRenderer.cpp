@@ -36,10 +36,10 @@ TextAlignment alignmentOf(const engine::Text& t) {
 // How much a turn about x or y flattens the picture, as the orthographic camera sees it.
 float tilt(float degrees) { return std::cos(degrees * PI / 180.0f); }
 
-class Painter : public GuiPainter {
+class Painter : public engine::GuiPainter {
 public:
     Painter(SDL_Renderer* r, TextRenderer& texts, const Viewport& v) : r_(r), texts_(texts), v_(v) {}
-    void label(const ScreenRect& rect, const std::string& text, engine::Color c, int fontSize) override {
+    void label(const engine::ScreenRect& rect, const std::string& text, engine::Color c, int fontSize) override {
         const CachedTexture* t = texts_.get(text, fontSize, false, 0, TextAlignment::Left);
         if (!t) return;
         SDL_SetTextureColorMod(t->texture, byte(c.r), byte(c.g), byte(c.b));
@@ -416,7 +416,7 @@ void SceneRenderer::drawOverlays(engine::Engine& engine) {
     for (auto& o : engine.scene().objects()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& comp : o->components())
-            if (auto* gui = dynamic_cast<ImmediateGui*>(comp.get()); gui && gui->enabled()) gui->onGUI(painter);
+            if (auto* gui = dynamic_cast<engine::ImmediateGui*>(comp.get()); gui && gui->enabled()) gui->onGUI(painter);
     }
 }
 

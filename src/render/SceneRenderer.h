@@ -3,7 +3,7 @@
 // order in hierarchy order (images, texts, widgets, fade groups), then the immediate-mode
 // overlays. The window and the offscreen screenshots share this code.
 #pragma once
-#include "render/ImmediateGui.h"
+#include "engine/ImmediateGui.h"
 #include "render/RowBands.h"
 #include "render/TextRenderer.h"
 #include "render/TextureCache.h"

@@ -1,6 +1,7 @@
 #include "ui/InfoCreditsSettingsController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/Translator.h"
@@ -9,14 +10,16 @@
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
+#include "ui/TabSwipe.h"
 
 #include <array>
 
 namespace {
-constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_IN_DELAY = 0.1f, SLIDE_OUT_SECONDS = 0.3f, TAB_SWIPE_SECONDS = 0.3f;
+constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_IN_DELAY = 0.1f, SLIDE_OUT_SECONDS = 0.3f;
 constexpr const char* TAB_SCREENS[] = {"MENU: SETTINGS", "MENU: INFO", "MENU: CREDITS"};
 
-engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
+using engine::rectOf;
 
 // Stars and best scores of every colour level go; the levels stay open, paid for or earned.
 void clearStoryResults() {
@@ -60,14 +63,14 @@ void InfoCreditsSettingsController::playAudio(const std::string& name) {
 
 ModalController* InfoCreditsSettingsController::dialog() const {
     if (modalDialog) return modalDialog;
-    return gameController ? gameController->modalDialog : nullptr;
+    return gameDialog(gameController);
 }
 
 std::string InfoCreditsSettingsController::tr(const std::string& key) const { return gameController ? gameController->tr(key) : ""; }
 
 void InfoCreditsSettingsController::setInfoCreditsVisible(bool visible) {
     isInfoCreditsVisibleVal = visible;
-    if (gameController) gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    if (gameController) gameController->overlayVisibilityChanged(visible);
 }
 
 // ---- Opening, closing, tabs ----
@@ -96,10 +99,7 @@ void InfoCreditsSettingsController::showInfoCreditsPanel(int newTabIndex) {
         panel->setActive(true);
     }
     playAudio("menu_open");
-    if (gameController) {
-        gameController->isContinuePaused = true;
-        gameController->isGamePaused = true;
-    }
+    if (gameController) gameController->pausingScreenOpens();
     isInfoCreditsVisibleVal = true;
 }
 
@@ -159,21 +159,10 @@ void InfoCreditsSettingsController::nextTab() { changeTab(tabIndex < TAB_CREDITS
 void InfoCreditsSettingsController::previousTab() { changeTab(tabIndex > TAB_SETTINGS ? tabIndex - 1 : TAB_SETTINGS); }
 
 void InfoCreditsSettingsController::tabSwipeAnimation(engine::GameObject* gObj, int direction) {
-    auto& tw = engine().tweens();
-    if (tw.exists(TAB_SWIPE_ANIM)) {
-        tw.rewind(TAB_SWIPE_ANIM);
-        tw.kill(TAB_SWIPE_ANIM, true);
-    }
-    engine::RectTransform* r = rectOf(gObj);
-    if (!r) return;
     engine::Vec2 rest{};
     for (int tab = 0; tab < 3; ++tab)
         if (tabContent(tab) == gObj) rest = tabRest(tab);
-    r->setAnchoredPosition(rest);
-    engine::anchorPos(tw, *r, rest, TAB_SWIPE_SECONDS)
-        ->from({direction * TAB_SWIPE_X + rest.x, rest.y, 0, 0})
-        .setEase(engine::Ease::OutBack)
-        .setId(TAB_SWIPE_ANIM);
+    swipeTabIn(engine().tweens(), rectOf(gObj), TAB_SWIPE_ANIM, direction, rest);
 }
 
 // ---- Settings tab ----

@@ -1,7 +1,6 @@
 #include "ui/MainMenuController.h"
 
 #include "engine/Engine.h"
-#include "game/GameControllerScript.h"
 #include "ui/LevelActivity.h"
 
 void MainMenuController::setUpLevelsStatusIcons() {

@@ -3,8 +3,8 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "game/OverlayHost.h"
 
-class GameControllerScript;
 
 class MainMenuController : public engine::Component {
 public:
@@ -12,7 +12,7 @@ public:
 
     engine::GameObject* Page1 = nullptr;
     engine::GameObject* Page2 = nullptr;
-    GameControllerScript* gameController = nullptr;
+    OverlayHost* gameController = nullptr;  // the game behind this screen
 
     /// Every stage button of both pages takes its look for the current progress.
     void setUpLevelsStatusIcons();

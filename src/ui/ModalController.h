@@ -5,15 +5,13 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "game/ModalButtonsType.h"
 #include "game/Overlay.h"
-#include "ui/ModalButtonsType.h"
+#include "game/OverlayHost.h"
 
 #include <functional>
 #include <string>
 
-class GameControllerScript;
-
-using DialogResultMethod = std::function<void(const std::string& id, const std::string& result, const std::string& param)>;
 
 class ModalController : public engine::Component, public Overlay {
 public:
@@ -27,7 +25,7 @@ public:
     DialogResultMethod calledMethod;
     std::string messageID;
     std::string parameters;
-    GameControllerScript* gameController = nullptr;
+    OverlayHost* gameController = nullptr;  // the game behind this screen
     bool clickNoOnBackButton = false;
 
     void ShowModalYesNo(const std::string& id, ModalButtonsType yesnoButtons, const std::string& questionTxt,

@@ -2,21 +2,23 @@
 #include "ui/StoreController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
+#include "ui/TabSwipe.h"
 
 #include <array>
 #include <vector>
 
 namespace {
-constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_OUT_SECONDS = 0.3f, TAB_SWIPE_SECONDS = 0.3f;
+constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_OUT_SECONDS = 0.3f;
 constexpr float BOUGHT_GEM_DELAY = 0.7f, BOUGHT_GEM_SECONDS = 0.5f, BOUGHT_GEM_Y = 50;
 constexpr const char* TAB_SCREENS[] = {"MENU: SHOP GEMS", "MENU: SHOP STAGES", "MENU: SHOP FREEPLAY"};
 
-engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
+using engine::rectOf;
 
 void allBelow(engine::GameObject& root, std::vector<engine::GameObject*>& out) {
     for (engine::Transform* ch : root.transform().children()) {
@@ -46,7 +48,7 @@ void StoreController::playAudio(const std::string& type, const std::string& name
 
 void StoreController::setStoreVisible(bool visible) {
     isStoreVisibleVal = visible;
-    if (gameController) gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    if (gameController) gameController->overlayVisibilityChanged(visible);
 }
 
 void StoreController::showStore(int newTabIndex) {
@@ -82,10 +84,7 @@ void StoreController::showStore(int newTabIndex) {
 
     updateGemsInfo(std::to_string(Settings::gemsValue));
     playAudio("game", "menu_open");
-    if (gameController) {
-        gameController->isContinuePaused = true;
-        gameController->isGamePaused = true;
-    }
+    if (gameController) gameController->pausingScreenOpens();
     setStoreVisible(true);
 }
 
@@ -140,22 +139,11 @@ void StoreController::nextTab() { changeTab(tabIndex < TAB_FREEPLAY ? tabIndex +
 void StoreController::previousTab() { changeTab(tabIndex > TAB_GEMS ? tabIndex - 1 : TAB_GEMS); }
 
 void StoreController::tabSwipeAnimation(engine::GameObject* gObj, int direction) {
-    auto& tw = engine().tweens();
-    if (tw.isTweening(TAB_SWIPE_ANIM)) {
-        tw.rewind(TAB_SWIPE_ANIM);
-        tw.kill(TAB_SWIPE_ANIM, false);
-    }
-    engine::RectTransform* r = rectOf(gObj);
-    if (!r) return;
     // Always to the tab's own resting place: a rewound swipe leaves its tab off to the side.
     engine::Vec2 rest{};
     for (int tab = 0; tab < 3; ++tab)
         if (tabContent(tab) == gObj) rest = tabRest_[tab];
-    r->setAnchoredPosition(rest);
-    engine::anchorPos(tw, *r, rest, TAB_SWIPE_SECONDS)
-        ->from({direction * TAB_SWIPE_X + rest.x, rest.y, 0, 0})
-        .setEase(engine::Ease::OutBack)
-        .setId(TAB_SWIPE_ANIM);
+    swipeTabIn(engine().tweens(), rectOf(gObj), TAB_SWIPE_ANIM, direction, rest, PreviousSwipe::DropWhileRunning);
 }
 
 void StoreController::updateGemsInfo(const std::string& gems) {

@@ -10,6 +10,7 @@
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 namespace {
 constexpr float BUY_EFFECT_SECONDS = 3.0f;  // the copy of the effect goes once its particles are done
@@ -26,7 +27,7 @@ bool StoreController::buyIfPossible(int stagePrice) {
 
 ModalController* StoreController::dialog() const {
     if (modalDialog) return modalDialog;
-    return gameController ? gameController->modalDialog : nullptr;
+    return gameDialog(gameController);
 }
 
 void StoreController::notEnoughGems() {

@@ -2,6 +2,7 @@
 
 #include "game/ContinueController.h"
 #include "progress/Settings.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
 
 #include <gtest/gtest.h>
@@ -193,15 +194,15 @@ TEST_F(Continue, BuyingAContinueIntoTheStock) {
     for (const Row& r : rows) {
         Settings::gemsValue = r.gems;
         Settings::bonusContinueCount = 0;
-        g.modalDialog->CloseModalYesNo();
+        gameDialog(&g)->CloseModalYesNo();
         h.sounds.clear();
         g.buyContinue(r.price);
         EXPECT_EQ(Settings::gemsValue, r.gemsAfter) << r.gems;
         EXPECT_EQ(Settings::bonusContinueCount, r.stockAfter) << r.gems;
-        EXPECT_EQ(g.modalDialog->isModalVisible(), r.asksForStore) << r.gems;
+        EXPECT_EQ(gameDialog(&g)->isModalVisible(), r.asksForStore) << r.gems;
         EXPECT_EQ(h.countSound(r.asksForStore ? "voice_nogems" : "buy_sound"), 1) << r.gems;
         if (r.asksForStore) {
-            EXPECT_EQ(g.modalDialog->messageID, "VISIT_STORE");
+            EXPECT_EQ(gameDialog(&g)->messageID, "VISIT_STORE");
         } else {
             h.step(15);
             EXPECT_EQ(g.levelUpText->getComponent<engine::Text>()->text, g.tr("CODE.GAME.INFO.GOODLUCK"));

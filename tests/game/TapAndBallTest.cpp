@@ -2,6 +2,7 @@
 
 #include "engine/Physics2D.h"
 #include "progress/Settings.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +57,9 @@ TEST_F(FreePlayGame, ATapThatFoundNoBallStillStartsTheLock) {
 TEST_F(FreePlayGame, TheBackKeyLocksTapsForHalfASecond) {
     h.back();
     // In a running game the press asks whether to abandon it; the answer comes at once.
-    ASSERT_TRUE(g.modalDialog->isModalVisible());
-    ASSERT_EQ(g.modalDialog->messageID, "GOTO_LEVELSELECTOR");
-    g.modalDialog->buttonClicked("NO");
+    ASSERT_TRUE(gameDialog(&g)->isModalVisible());
+    ASSERT_EQ(gameDialog(&g)->messageID, "GOTO_LEVELSELECTOR");
+    gameDialog(&g)->buttonClicked("NO");
     EXPECT_NEAR(g.nextFire, h.engine().time().time() + 0.5f, 1e-3);
     h.tap();
     EXPECT_TRUE(h.ballWaiting());

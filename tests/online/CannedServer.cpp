@@ -1,7 +1,7 @@
 #include "CannedServer.h"
 
-#include "online/MessagePacking.h"
-#include "online/ServerMessages.h"
+#include "protocol/MessagePacking.h"
+#include "protocol/ServerMessages.h"
 
 namespace testing_support {
 

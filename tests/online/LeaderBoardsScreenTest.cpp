@@ -4,10 +4,11 @@
 #include "CannedServer.h"
 #include "LeaderBoardsScene.h"
 
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/ListScroller.h"
 #include "ui/WonStarsScreen.h"
 #include "ui/ModalController.h"
@@ -60,8 +61,8 @@ TEST_F(LeaderBoardsScreen, TheHomeScreenAndTheResultsScreenOpenIt) {
     s.g.gameMenuClick("leaderBoards");  // the same command again closes it
     s.settle();
     EXPECT_FALSE(lb.isLeaderBoardsVisible());
-    ASSERT_NE(s.g.wonStarsScreen(), nullptr);
-    s.g.wonStarsScreen()->leaderBoardBTNClick();
+    ASSERT_NE(gameResults(&s.g), nullptr);
+    gameResults(&s.g)->leaderBoardBTNClick();
     s.settle();
     EXPECT_TRUE(lb.isLeaderBoardsVisible());
     EXPECT_TRUE(s.g.isAnyPausingPaused());
@@ -310,7 +311,7 @@ TEST_F(LeaderBoardsScreen, RegistrationChecksItsFieldsAndSendsOnlyTheDigest) {
     s.type("Password", "pass12");
     s.type("ConfirmPassword", "pass13");
     s.click("LoginRegisterBTN");
-    auto& dialog = *s.g.modalDialog;
+    auto& dialog = *gameDialog(&s.g);
     EXPECT_TRUE(dialog.isModalVisible());
     EXPECT_EQ(dialog.messageID, "CREATEACCOUNTDATA_MISSING");
     EXPECT_TRUE(sameColor(placeholderColor("ConfirmPassword"), Constants::ErrorColorForText));
@@ -324,7 +325,7 @@ TEST_F(LeaderBoardsScreen, RegistrationChecksItsFieldsAndSendsOnlyTheDigest) {
     s.setToggle("Newsletter", true);
     s.click("LoginRegisterBTN");
     EXPECT_EQ(dialog.messageID, "CREATEACCOUNTDATA_MISSING") << "news wanted, no address";
-    EXPECT_EQ(s.g.modalDialog->modalDialogYesNoText->text, s.tr("CODE.LEADERBOARD.ACCOUNTEMAIL"));
+    EXPECT_EQ(gameDialog(&s.g)->modalDialogYesNoText->text, s.tr("CODE.LEADERBOARD.ACCOUNTEMAIL"));
     lb.ModalResult("CREATEACCOUNTDATA_MISSING", "YES", "");
     EXPECT_TRUE(server.received("account").empty());
 

@@ -3,7 +3,7 @@
 #include "LeaderBoardsScene.h"
 #include "ServerProcess.h"
 
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 #include "progress/Settings.h"
 
 #include <gtest/gtest.h>

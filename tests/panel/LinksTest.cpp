@@ -2,6 +2,7 @@
 // questions and the results screen, and the text forms the links use.
 #include "PanelFixture.h"
 
+#include "ui/ScreensOfGame.h"
 #include "ui/WonStarsScreen.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(Links, TheQuestionsOfTheHomeScreenAndTheResultsScreenReachTheLinks) {
     EXPECT_TRUE(Settings::userHasUpdatedTheApp) << "no update offer for the rest of the run";
     EXPECT_FALSE(GameControllerScript::isUpdateKnownToBeAvailable());
 
-    WonStarsScreen& results = *g.wonStarsScreen();
+    WonStarsScreen& results = *gameResults(&g);
     shares.clear();
     results.shareBTNClick();
     ASSERT_EQ(shares.size(), 1u);

@@ -7,6 +7,7 @@
 #include "l10n/FormatText.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
 
 #include <httplib.h>
@@ -89,7 +90,7 @@ void awaitReplies(SceneHarness& h) {
 // The back key on the home screen: the update offer when one is known, else the quit question.
 std::string backKeyQuestion(SceneHarness& h) {
     h.back();
-    ModalController& m = *h.game().modalDialog;
+    ModalController& m = *gameDialog(&h.game());
     std::string id = m.isModalVisible() ? m.messageID : "(closed)";
     if (m.isModalVisible()) m.CloseModalYesNo();
     h.run(0.6);
@@ -224,7 +225,7 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
         }
         {
             SceneHarness h(SceneHarness::Config{folder});
-            ModalController& m = *h.game().modalDialog;
+            ModalController& m = *gameDialog(&h.game());
             h.run(0.9);
             EXPECT_FALSE(m.isModalVisible()) << "a second after the start";
             h.run(0.3);

@@ -9,9 +9,9 @@ TEST_F(SettingsFixture, ColoursAndWheelFollowTheStoryOnlyInStoryMode) {
     Settings::freePlayWheelName = "Gear";
     for (GameMode mode : {GameMode::LEVELMENU, GameMode::FREEPLAY, GameMode::STAGEMENU, GameMode::STAGEMENU_PIZZA,
                           GameMode::NOT_DEFINED}) {
-        EXPECT_EQ(Settings::getColorsForWheelInCurrentMode(), 2) << gameModeName(mode);
-        EXPECT_EQ(Settings::getWheelNameInCurrentMode(), "Gear");
         Settings::currentGameMode = mode;
+        EXPECT_EQ(Settings::getColorsForWheelInCurrentMode(), 2) << gameModeName(mode);
+        EXPECT_EQ(Settings::getWheelNameInCurrentMode(), "Gear") << gameModeName(mode);
     }
     Settings::currentGameMode = GameMode::STORYMODE;
     EXPECT_EQ(Settings::getColorsForWheelInCurrentMode(), 4);

@@ -1,8 +1,8 @@
 // The game's three endpoints over real HTTP, against SQLite and PostgreSQL.
 #include "BackendTest.h"
 
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 namespace {
 

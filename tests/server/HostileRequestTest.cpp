@@ -3,8 +3,8 @@
 #include "BackendTest.h"
 
 #include "engine/Http.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 namespace {
 

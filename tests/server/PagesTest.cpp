@@ -79,8 +79,10 @@ bool haveChromium() {
     return false;
 }
 
-TEST_P(Pages, HeadlessChromiumShowsTheRankings) {
-    if (GetParam() != "sqlite") GTEST_SKIP() << "the page does not depend on the store; one browser run is enough";
+// The page does not depend on the store: one browser run, on SQLite, is enough.
+class BrowserPages : public Pages {};
+
+TEST_P(BrowserPages, HeadlessChromiumShowsTheRankings) {
     if (!haveChromium()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
     seed();
     TempDir profile;
@@ -98,5 +100,6 @@ TEST_P(Pages, HeadlessChromiumShowsTheRankings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Pages, ::testing::Values("sqlite", "postgresql"), backendName);
+INSTANTIATE_TEST_SUITE_P(OneStore, BrowserPages, ::testing::Values("sqlite"), backendName);
 
 }  // namespace

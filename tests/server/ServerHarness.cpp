@@ -1,8 +1,8 @@
 #include "ServerHarness.h"
 
 #include "engine/Http.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 #include <chrono>
 

@@ -191,8 +191,13 @@ TEST_F(MusicAndSwitch, TheMusicIconFollowsTheSoundSwitchAndRefreshesTheSettingsP
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(icon->getComponent<engine::Image>(), nullptr);
     auto& image = *icon->getComponent<engine::Image>();
-    int panelRefreshes = 0;
-    g.setUpOptionsHook = [&] { ++panelRefreshes; };
+    struct PanelSpy : ForwardingScreens {
+        using ForwardingScreens::ForwardingScreens;
+        int refreshes = 0;
+        void refreshSettings() override { ++refreshes; }
+    } spy{h.screens()};
+    int& panelRefreshes = spy.refreshes;
+    g.setScreens(&spy);
 
     g.setMusicImage();
     ASSERT_NE(image.sprite, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/Widgets.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 struct MenuScene : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    ModalController& m = *g.modalDialog;
+    ModalController& m = *gameDialog(&g);
 
     /// Any object below `root` by name, shown or not.
     static engine::GameObject& at(engine::GameObject* root, const std::string& name) {

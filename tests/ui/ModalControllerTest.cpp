@@ -2,6 +2,7 @@
 
 #include "game/ContinueController.h"
 #include "themes/Constants.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ struct Answer {
 struct Dialog : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    ModalController& m = *g.modalDialog;
+    ModalController& m = *gameDialog(&g);
     std::vector<Answer> answers;
 
     DialogResultMethod recorder(const std::string& who) {

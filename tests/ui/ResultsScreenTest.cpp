@@ -2,6 +2,7 @@
 
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/WonStarsScreen.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 struct Results : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    WonStarsScreen& won = *g.wonStarsScreen();
+    WonStarsScreen& won = *gameResults(&g);
     int returns0 = 0;  // returns to the menus before the case
     int gems0 = 0, continues0 = 0;
 
@@ -236,9 +237,9 @@ TEST(ResultsSaving, RewardsAreSavedOnceWithTheResult) {
         Settings::currentColorsNumber = 2;
         Settings::currentGameMode = GameMode::STORYMODE;
         Settings::setStarsForStage("Gear", 2, 31);
-        g.wonStarsScreen()->showWonMessageWithStars(31);
+        gameResults(&g)->showWonMessageWithStars(31);
         saved.run(5);
-        g.wonStarsScreen()->closeWonMessageAndShowMenu(true, false);
+        gameResults(&g)->closeWonMessageAndShowMenu(true, false);
         saved.run(1);
         EXPECT_EQ(Settings::gemsValue, gems) << "credited once";
         EXPECT_EQ(Settings::bonusContinueCount, continues);

@@ -4,6 +4,7 @@
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
 #include "ui/StoreController.h"
 
@@ -15,8 +16,8 @@ namespace {
 struct Store : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    StoreController& store = *g.storeController();
-    ModalController& m = *g.modalDialog;
+    StoreController& store = *gameStore(&g);
+    ModalController& m = *gameDialog(&g);
 
     std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
     void answer(const char* result) {

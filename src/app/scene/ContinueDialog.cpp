@@ -52,12 +52,7 @@ struct Builder {
 
 void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     Builder b{s, c};
-    auto& dialog = rect(s, "ContinueDialog", canvas, {0, 0}, {0, 0});
-    auto& dialogRect = *dialog.getComponent<engine::RectTransform>();
-    dialogRect.anchorMin = {0, 0};
-    dialogRect.anchorMax = {1, 1};
-    dialogRect.setAnchoredPosition({0, 0});
-    dialog.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 0);
+    auto& dialog = backdrop(s, "ContinueDialog", canvas, engine::Color::rgba8(0, 0, 0, 0));
     auto& cc = dialog.addComponent<ContinueController>();
     cc.gameController = &c;
 

@@ -72,7 +72,7 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     iconButton(s, c, selector, "FreePlayMenuBTN", {305, 430}, 80, "Sprites/icon_settings", "GUI.FREEPLAY.TITLE", [&fp] { fp.showFreePlayMenu(); });
     iconButton(s, c, selector, "FreePlayExitBTN", {305, 320}, 80, "Sprites/icon_home", "GUI.FREEPLAY.EXIT", [&fp] { fp.exitFreePlay(); });
     auto& board = iconButton(s, c, selector, "LeaderBoardFreeplayBTN", {305, 210}, 80, "Sprites/icon_leaderboard", "GUI.FREEPLAY.LEADERBOARDS", [&c] {
-        if (c.screenHooks.showLeaderBoards) c.screenHooks.showLeaderBoards();
+        c.screens().showLeaderBoards();
     });
     fp.LeaderBoardFreeplayBTN = &board.gameObject();
     board.gameObject().setActive(false);

@@ -1,6 +1,7 @@
 #include "app/scene/LeaderBoards.h"
 
 #include "app/scene/MenuBuild.h"
+#include "app/scene/SceneScreens.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "online/LeaderBoardsController.h"
@@ -227,8 +228,7 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     screen.setActive(false);
 
     c.LeaderBoardsGUI = &carrier;
-    c.screenHooks.showLeaderBoards = [&boards] { boards.showLeaderBoards(); };
-    c.screenHooks.leaderBoardsBackKey = [&boards] { boards.backKey(); };
-    if (WonStarsScreen* results = c.wonStarsScreen()) results->showLeaderBoardsHook = [&boards] { boards.showLeaderBoards(); };
+    SceneScreens::of(c).leaderBoards = &boards;
+    if (auto* results = c.HUDWonGame ? c.HUDWonGame->getComponent<WonStarsScreen>() : nullptr) results->showLeaderBoardsHook = [&boards] { boards.showLeaderBoards(); };
     return boards;
 }

@@ -37,12 +37,7 @@ struct Builder {
 
 void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     Builder b{s, c};
-    auto& screen = rect(s, "HUDWonGame", canvas, {0, 0}, {0, 0});
-    auto& screenRect = *screen.getComponent<engine::RectTransform>();
-    screenRect.anchorMin = {0, 0};
-    screenRect.anchorMax = {1, 1};
-    screenRect.setAnchoredPosition({0, 0});
-    screen.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 170);
+    auto& screen = backdrop(s, "HUDWonGame", canvas, engine::Color::rgba8(0, 0, 0, 170));
     auto& won = screen.addComponent<WonStarsScreen>();
     won.gameController = &c;
 

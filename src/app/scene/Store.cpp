@@ -147,15 +147,9 @@ engine::Prefab buyEffect() {
 }  // namespace
 
 void buildStore(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    auto& panel = rect(s, "StoreController", canvas, {0, 0}, {0, 0});
-    auto& panelRect = *panel.getComponent<engine::RectTransform>();
-    panelRect.anchorMin = {0, 0};
-    panelRect.anchorMax = {1, 1};
-    panelRect.setAnchoredPosition({0, 0});
-    panel.addComponent<engine::Image>().color = engine::Color::rgba8(28, 30, 52, 250);
+    auto& panel = backdrop(s, "StoreController", canvas, engine::Color::rgba8(28, 30, 52, 250));
     auto& store = panel.addComponent<StoreController>();
     store.gameController = &c;
-    store.modalDialog = c.modalDialog;
     store.guiContainer = &canvas;
     store.buyItemAnimation = buyEffect();
     Builder b{s, c, store};

@@ -1,5 +1,5 @@
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 #include <openssl/sha.h>
 

@@ -1,7 +1,7 @@
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 
 #include "engine/Http.h"
-#include "online/MessagePacking.h"
+#include "protocol/MessagePacking.h"
 
 namespace online {
 

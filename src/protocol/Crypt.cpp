@@ -1,4 +1,4 @@
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "online/MessagePacking.h"
+#include "protocol/MessagePacking.h"
 
 #include <openssl/evp.h>
 
