@@ -1,5 +1,6 @@
 // The game program as a person or a script runs it.
 #include <gtest/gtest.h>
+#include "harness/TempFolder.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -30,13 +31,8 @@ GameRun game(const std::string& args, const fs::path& dir) {
 }
 
 struct CommandLine : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantro-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder temp;
+    const fs::path& dir = temp.path();
     std::string prefs() const { return "--prefs \"" + (dir / "prefs").string() + "\""; }
 };
 }  // namespace

@@ -1,6 +1,7 @@
 // The game program driven as a mouse player would: every press lands on the middle of a
 // button and goes to whatever is drawn on top there.
 #include <gtest/gtest.h>
+#include "harness/TempFolder.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -15,16 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 struct MenuRun : ::testing::Test {
-    fs::path dir;
+    TempFolder temp;
+    const fs::path& dir = temp.path();
     std::string err;
     nlohmann::json state;
-
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantro-menus-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the script on a fresh player; false when the program failed.
     bool run(const std::string& script) {

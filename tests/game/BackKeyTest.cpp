@@ -1,5 +1,6 @@
 // The back key closes one layer per press, front first, and on the home screen asks to quit.
 #include "harness/SceneHarness.h"
+#include "harness/DialogAnswers.h"
 
 #include "game/ContinueController.h"
 #include "game/Overlay.h"
@@ -51,7 +52,7 @@ struct BackKey : ::testing::Test {
         slot = &o;
         return o.addComponent<FakeOverlay>();
     }
-    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
+    std::string shown() const { return shownDialog(m); }
     void settle() { h.run(0.8); }
     void loseFreePlay() {
         Settings::freePlayWheelName = "Circle";

@@ -3,6 +3,7 @@
 // refresh, the tabs, the back key and the account panel's checks.
 #include "CannedServer.h"
 #include "LeaderBoardsScene.h"
+#include "harness/Colors.h"
 
 #include "protocol/Crypt.h"
 #include "progress/AppConfig.h"
@@ -23,9 +24,6 @@ using testing_support::rankingReply;
 
 namespace {
 
-bool sameColor(engine::Color a, engine::Color b) {
-    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f && std::abs(a.a - b.a) < 1e-3f;
-}
 
 struct LeaderBoardsScreen : ::testing::Test {
     CannedServer server;

@@ -27,9 +27,7 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 ServerProcess::ServerProcess(double waitSeconds) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantro-online-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    dir_ = pattern;
+    dir_ = folder_.str();
     {
         std::ofstream salt(dir_ + "/salt");
         salt << SALT << "\n";
@@ -75,8 +73,6 @@ ServerProcess::ServerProcess(double waitSeconds) {
 
 ServerProcess::~ServerProcess() {
     stop();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 std::string ServerProcess::log() const { return readAll(dir_ + "/server.log"); }

@@ -4,6 +4,7 @@
 
 #include "engine/Http.h"
 #include "engine/PlayerPrefs.h"
+#include "harness/TempFolder.h"
 #include "l10n/FormatText.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
@@ -216,8 +217,8 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
                         {10, true, false}, {5, true, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE("run " + std::to_string(r.runs) + (r.rated ? " rated" : ""));
-        char folder[] = "/tmp/vantro-rating-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        TempFolder temp;
+        const std::string folder = temp.str();
         {
             engine::PlayerPrefs prefs(folder);
             prefs.setInt("gameRunCounter", r.runs);
@@ -236,6 +237,5 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
                 EXPECT_EQ(m.parameters, "");
             }
         }
-        std::filesystem::remove_all(folder);
     }
 }

@@ -22,8 +22,8 @@ TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
     ASSERT_TRUE(fromEnv.config);
     EXPECT_EQ(fromEnv.config->salt, "abcdefghijklmnop0123456789ABCDEF");
 
-    testing_support::TempDir dir;
-    const std::string file = dir.path() + "/salt";
+    TempFolder dir;
+    const std::string file = dir.str() + "/salt";
     std::ofstream(file) << "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n";
     auto fromFile = parseServerOptions({"--salt-file", file}, env);
     ASSERT_TRUE(fromFile.config);
@@ -31,7 +31,7 @@ TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
 
     std::ofstream(file) << "short";
     EXPECT_FALSE(parseServerOptions({"--salt-file", file}, noEnv).config);
-    EXPECT_FALSE(parseServerOptions({"--salt-file", dir.path() + "/missing"}, env).config);
+    EXPECT_FALSE(parseServerOptions({"--salt-file", dir.str() + "/missing"}, env).config);
 }
 
 TEST(Options, ListenDatabaseAppsAndVersions) {

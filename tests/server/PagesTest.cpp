@@ -85,8 +85,8 @@ class BrowserPages : public Pages {};
 TEST_P(BrowserPages, HeadlessChromiumShowsTheRankings) {
     if (!haveChromium()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
     seed();
-    TempDir profile;
-    const std::string dom = dumpDom(srv().baseUrl() + "/mobile/vantro/", profile.path());
+    TempFolder profile;
+    const std::string dom = dumpDom(srv().baseUrl() + "/mobile/vantro/", profile.str());
     ASSERT_FALSE(dom.empty()) << "chromium printed no DOM";
     const auto scores = dom.find("id=\"scores\"");
     const auto richest = dom.find("id=\"richest\"");

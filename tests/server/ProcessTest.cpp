@@ -63,16 +63,16 @@ int waitExit(pid_t pid, std::chrono::milliseconds limit) {
 }
 
 TEST(ServerProcess, RefusesToStartWithoutASalt) {
-    testing_support::TempDir dir;
-    Child c = start({"--listen", "127.0.0.1:0"}, dir.path(), false);
+    TempFolder dir;
+    Child c = start({"--listen", "127.0.0.1:0"}, dir.str(), false);
     EXPECT_EQ(waitExit(c.pid, 5s), 2);
     EXPECT_NE(readFile(c.logPath).find("no hash salt"), std::string::npos);
 }
 
 TEST(ServerProcess, ServesAndStopsOnSigterm) {
-    testing_support::TempDir dir;
-    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
-    Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
+    TempFolder dir;
+    std::ofstream(dir.str() + "/salt") << testing_support::randomHex(16) << "\n";
+    Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.str(), true);
     int port = 0;
     const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
     for (int i = 0; i < 500 && port == 0; ++i) {
@@ -91,16 +91,16 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
     const std::string log = readFile(c.logPath);
     EXPECT_NE(log.find("stopping on signal 15"), std::string::npos) << log;
     EXPECT_NE(log.find("access 127.0.0.1 GET /healthz 200"), std::string::npos) << log;
-    EXPECT_TRUE(std::ifstream(dir.path() + "/vantro-server.db").good()) << "the default store is a file in the working folder";
+    EXPECT_TRUE(std::ifstream(dir.str() + "/vantro-server.db").good()) << "the default store is a file in the working folder";
 }
 
 }  // namespace
 
 namespace {
 TEST(ServerProcess, ASecondServerOnABusyPortRefusesToStart) {
-    testing_support::TempDir dir;
-    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
-    Child first = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
+    TempFolder dir;
+    std::ofstream(dir.str() + "/salt") << testing_support::randomHex(16) << "\n";
+    Child first = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.str(), true);
     int port = 0;
     const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
     for (int i = 0; i < 500 && port == 0; ++i) {
@@ -111,9 +111,9 @@ TEST(ServerProcess, ASecondServerOnABusyPortRefusesToStart) {
     }
     ASSERT_NE(port, 0) << readFile(first.logPath);
 
-    testing_support::TempDir other;
-    std::ofstream(other.path() + "/salt") << testing_support::randomHex(16) << "\n";
-    Child second = start({"--listen", "127.0.0.1:" + std::to_string(port), "--salt-file", "salt"}, other.path(), true);
+    TempFolder other;
+    std::ofstream(other.str() + "/salt") << testing_support::randomHex(16) << "\n";
+    Child second = start({"--listen", "127.0.0.1:" + std::to_string(port), "--salt-file", "salt"}, other.str(), true);
     const int status = waitExit(second.pid, 10s);
     EXPECT_NE(status, 0) << "the port is taken: sharing it would split the players between two stores";
     EXPECT_NE(readFile(second.logPath).find("cannot listen on 127.0.0.1:" + std::to_string(port)), std::string::npos)

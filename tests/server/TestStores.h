@@ -1,22 +1,13 @@
 // Stores for tests: a fresh SQLite file in its own folder, or a fresh schema in the
 // PostgreSQL test database named by VANTRO_TEST_PG (dropped again afterwards).
 #pragma once
+#include "harness/TempFolder.h"
 #include "server/Store.h"
 
 #include <memory>
 #include <string>
 
 namespace testing_support {
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class TestStore {
 public:
@@ -31,7 +22,7 @@ public:
     std::string schema() const { return schema_; }
 
 private:
-    TempDir dir_;
+    TempFolder dir_;
     std::string url_, schema_ = "public", skipReason_;
     std::unique_ptr<server::Store> store_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/UI.h"
+#include "harness/TempFolder.h"
 
 #include <filesystem>
 #include <memory>
@@ -37,8 +38,8 @@ TEST_F(MusicAndSwitch, AllSoundsOffPausesTheListenerAtZeroAndOnResumesIt) {
 }
 
 TEST(StoredSoundSwitch, AStoredOffSilencesTheListenerFromTheStartAndTheHookDiesWithTheScene) {
-    std::string pattern = (fs::temp_directory_path() / "vantro-soundprefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    TempFolder temp;
+    const std::string pattern = temp.str();
     {
         engine::PlayerPrefs prefs(pattern);
         prefs.setBool("playSoundsMusic", false);
@@ -54,7 +55,6 @@ TEST(StoredSoundSwitch, AStoredOffSilencesTheListenerFromTheStartAndTheHookDiesW
         // The static store must not keep calling into the scene that is gone.
         EXPECT_FALSE(static_cast<bool>(Settings::applySoundSwitch));
     }
-    fs::remove_all(pattern);
 }
 
 struct OverlayCase {

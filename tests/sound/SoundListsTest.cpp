@@ -3,6 +3,7 @@
 #include "app/scene/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "harness/TempFolder.h"
 
 #include <filesystem>
 #include <set>
@@ -112,9 +113,8 @@ TEST(SoundSceneBuild, AMissingFileLeavesItsNameOutAndIsLoggedOnce) {
     std::vector<std::string> logged;
     engine::Log::setQuiet(true);
     engine::Log::setSink([&](std::string_view l) { logged.emplace_back(l); });
-    std::string pattern = (fs::temp_directory_path() / "vantro-sounds-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
     fs::create_directories(folder / "Sounds");
     const fs::path built = engine::Resources::defaultAssetsFolder();
     for (const char* keep : {"voice_perfect", "buy_sound", "level_up"})
@@ -147,7 +147,6 @@ TEST(SoundSceneBuild, AMissingFileLeavesItsNameOutAndIsLoggedOnce) {
     }
     engine::Log::reset();
     Settings::reset();
-    fs::remove_all(folder);
 }
 
 }  // namespace

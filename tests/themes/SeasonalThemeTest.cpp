@@ -2,6 +2,7 @@
 #include "ThemeScene.h"
 
 #include "engine/PlayerPrefs.h"
+#include "harness/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,15 +12,8 @@ namespace {
 
 // A player-state folder of its own, removed at the end of the test.
 struct PrefsFolder {
-    std::string path;
-    PrefsFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantro-themes-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~PrefsFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+    TempFolder temp;
+    const std::string path = temp.str();
     // Written before a scene reads it, as an earlier run of the game would have.
     void store(const std::map<std::string, std::string>& strings, const std::map<std::string, bool>& bools = {}) {
         engine::PlayerPrefs prefs(path);

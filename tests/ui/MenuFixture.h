@@ -1,7 +1,9 @@
 // The real game scene with what the menu tests need: objects found by name (shown or not),
 // presses that go through the pointer as a mouse's would, and the dialog's answers.
 #pragma once
+#include "harness/Colors.h"
 #include "harness/SceneHarness.h"
+#include "harness/DialogAnswers.h"
 
 #include "engine/UI.h"
 #include "engine/Widgets.h"
@@ -36,16 +38,11 @@ struct MenuScene : ::testing::Test {
     void press(const std::string& name, double thenWait = 0.05) {
         h.script("press " + name + "\nwait " + std::to_string(thenWait) + "\n");
     }
-    void answer(const char* result) {
-        part<engine::Button>(&m.gameObject(), std::string(result) == "YES" ? "YesBTN" : "NoBTN").click();
-    }
-    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
+    void answer(const char* result) { answerDialog(m, result); }
+    std::string shown() const { return shownDialog(m); }
     std::string dialogText() const { return m.modalDialogYesNoText ? m.modalDialogYesNoText->text : ""; }
     /// Menus slide for half a second after a tenth of a second's delay.
     void settle() { h.run(0.8); }
 
-    static bool sameColor(engine::Color a, engine::Color b) {
-        return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f && std::abs(a.a - b.a) < 1e-3f;
-    }
     static std::string spriteOf(const engine::Image& i) { return i.sprite ? i.sprite->path : "(none)"; }
 };

@@ -1,4 +1,5 @@
 #include "harness/SceneHarness.h"
+#include "harness/DialogAnswers.h"
 
 #include "game/ContinueController.h"
 #include "l10n/FormatText.h"
@@ -30,10 +31,8 @@ struct Answers : ::testing::Test {
     StoreAndVideoSpy spy{h.screens()};
     std::vector<int>& storeTabs = spy.storeTabs;
     Answers() { g.setScreens(&spy); }
-    void answer(const char* result) {
-        m.gameObject().transform().find(std::string(result) == "YES" ? "YesBTN" : "NoBTN")->gameObject().getComponent<engine::Button>()->click();
-    }
-    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
+    void answer(const char* result) { answerDialog(m, result); }
+    std::string shown() const { return shownDialog(m); }
 };
 }  // namespace
 

@@ -1,4 +1,6 @@
+#include "harness/Colors.h"
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 
 #include "progress/Settings.h"
 #include "themes/Constants.h"
@@ -55,9 +57,6 @@ struct Results : ::testing::Test {
     engine::Color starColor(engine::GameObject* star) const { return star->getComponent<engine::Image>()->color; }
 };
 
-bool sameColor(engine::Color a, engine::Color b) {
-    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f && std::abs(a.a - b.a) < 1e-3f;
-}
 }  // namespace
 
 TEST_F(Results, GradesStarsAwardsVoicesAndCountUpByScore) {
@@ -225,8 +224,8 @@ TEST_F(Results, AStarOnTwoColorsOpensTheNextLevelWhenTheStageMenuComesBack) {
 }
 
 TEST(ResultsSaving, RewardsAreSavedOnceWithTheResult) {
-    char folder[] = "/tmp/vantro-results-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    TempFolder temp;
+    const std::string folder = temp.str();
     int gems = 0, continues = 0;
     {
         SceneHarness saved(SceneHarness::Config{folder});
@@ -250,7 +249,6 @@ TEST(ResultsSaving, RewardsAreSavedOnceWithTheResult) {
     EXPECT_EQ(Settings::gemsValue, gems);
     EXPECT_EQ(Settings::bonusContinueCount, continues);
     EXPECT_EQ(Settings::getStageProgressForName("Gear")->stars2Colors, 2);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Results, CompletingAStageOpensItsFreePlayWheelAndBackground) {

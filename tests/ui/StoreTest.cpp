@@ -1,4 +1,6 @@
+#include "harness/Colors.h"
 #include "harness/SceneHarness.h"
+#include "harness/DialogAnswers.h"
 
 #include "game/ContinueController.h"
 #include "l10n/FormatText.h"
@@ -19,10 +21,8 @@ struct Store : ::testing::Test {
     StoreController& store = *gameStore(&g);
     ModalController& m = *gameDialog(&g);
 
-    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
-    void answer(const char* result) {
-        m.gameObject().transform().find(std::string(result) == "YES" ? "YesBTN" : "NoBTN")->gameObject().getComponent<engine::Button>()->click();
-    }
+    std::string shown() const { return shownDialog(m); }
+    void answer(const char* result) { answerDialog(m, result); }
     // The object of a store item on a tab ("ItemsTab", "StagesTab").
     engine::GameObject& item(const char* tab, const std::string& name) const {
         engine::GameObject* tabObject = tab == std::string("ItemsTab") ? store.ItemsTab : store.StagesTab;
@@ -43,9 +43,6 @@ struct Store : ::testing::Test {
     }
 };
 
-bool sameColor(engine::Color a, engine::Color b) {
-    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f && std::abs(a.a - b.a) < 1e-3f;
-}
 }  // namespace
 
 TEST_F(Store, OpeningSwitchingAndClosingByTab) {
