@@ -144,13 +144,35 @@ RankedEntry PostgresStore::updateTotals(std::int64_t accountId, const Totals& t)
     });
 }
 
+namespace {
+constexpr const char* ROW_COLUMNS =
+    "SELECT id, login, public_name, highscore, gems, games_played, play_seconds, os, country FROM accounts ";
+
+std::vector<RankingRow> readRows(const pqxx::result& r) {
+    std::vector<RankingRow> rows;
+    rows.reserve(r.size());
+    for (const auto& row : r) {
+        RankingRow out;
+        out.id = row[0].as<std::int64_t>();
+        out.login = row[1].as<std::string>();
+        out.publicName = row[2].as<std::string>();
+        out.highscore = row[3].as<std::int64_t>();
+        out.gems = row[4].as<std::int64_t>();
+        out.gamesPlayed = row[5].as<std::int64_t>();
+        out.playSeconds = row[6].as<std::int64_t>();
+        out.os = platformFromWireWord(row[7].as<std::string>()).value_or(Platform::Android);
+        out.country = row[8].as<std::string>();
+        rows.push_back(std::move(out));
+    }
+    return rows;
+}
+}  // namespace
+
 std::vector<RankingRow> PostgresStore::topRows(const TopQuery& q) {
     const std::string column = rankingColumn(q.ranking);
     const bool byOs = q.os != OsFilter::All;
     const std::string name = "top_" + column + (byOs ? "_os" : "");
-    std::string sql =
-        "SELECT login, public_name, highscore, gems, games_played, play_seconds, os, country "
-        "FROM accounts WHERE updated_at >= $1";
+    std::string sql = std::string(ROW_COLUMNS) + "WHERE updated_at >= $1";
     if (byOs) sql += " AND os = $3";
     sql += " ORDER BY " + column + " DESC, id ASC LIMIT $2";
     return withConnection([&](Connection& c) {
@@ -160,21 +182,20 @@ std::vector<RankingRow> PostgresStore::topRows(const TopQuery& q) {
             byOs ? n.exec_prepared(stmt, q.updatedSince, q.limit,
                                    std::string(platformWireWord(static_cast<Platform>(static_cast<int>(q.os)))))
                  : n.exec_prepared(stmt, q.updatedSince, q.limit);
-        std::vector<RankingRow> rows;
-        rows.reserve(r.size());
-        for (const auto& row : r) {
-            RankingRow out;
-            out.login = row[0].as<std::string>();
-            out.publicName = row[1].as<std::string>();
-            out.highscore = row[2].as<std::int64_t>();
-            out.gems = row[3].as<std::int64_t>();
-            out.gamesPlayed = row[4].as<std::int64_t>();
-            out.playSeconds = row[5].as<std::int64_t>();
-            out.os = platformFromWireWord(row[6].as<std::string>()).value_or(Platform::Android);
-            out.country = row[7].as<std::string>();
-            rows.push_back(std::move(out));
-        }
-        return rows;
+        return readRows(r);
+    });
+}
+
+std::vector<RankingRow> PostgresStore::rowsOf(const std::vector<std::int64_t>& ids) {
+    if (ids.empty()) return {};
+    // One statement for any number of ids: they travel as one array literal.
+    std::string list = "{";
+    for (size_t i = 0; i < ids.size(); ++i) list += (i ? "," : "") + std::to_string(ids[i]);
+    list += "}";
+    return withConnection([&](Connection& c) {
+        pqxx::nontransaction n(c.c);
+        const std::string& stmt = c.statement("rows_of", std::string(ROW_COLUMNS) + "WHERE id = ANY($1::bigint[])");
+        return readRows(n.exec_prepared(stmt, list));
     });
 }
 

@@ -179,11 +179,33 @@ RankedEntry SqliteStore::updateTotals(std::int64_t accountId, const Totals& t) {
     return e;
 }
 
+namespace {
+constexpr const char* ROW_COLUMNS =
+    "SELECT id, login, public_name, highscore, gems, games_played, play_seconds, os, country FROM accounts ";
+
+template <class Stmt>
+std::vector<RankingRow> readRows(Stmt& s) {
+    std::vector<RankingRow> rows;
+    while (s.step()) {
+        RankingRow r;
+        r.id = s.integer(0);
+        r.login = s.text(1);
+        r.publicName = s.text(2);
+        r.highscore = s.integer(3);
+        r.gems = s.integer(4);
+        r.gamesPlayed = s.integer(5);
+        r.playSeconds = s.integer(6);
+        r.os = platformFromWireWord(s.text(7)).value_or(Platform::Android);
+        r.country = s.text(8);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+}  // namespace
+
 std::vector<RankingRow> SqliteStore::topRows(const TopQuery& q) {
     const std::string column = rankingColumn(q.ranking);
-    std::string sql =
-        "SELECT login, public_name, highscore, gems, games_played, play_seconds, os, country "
-        "FROM accounts WHERE updated_at >= ?1";
+    std::string sql = std::string(ROW_COLUMNS) + "WHERE updated_at >= ?1";
     if (q.os != OsFilter::All) sql += " AND os = ?3";
     sql += " ORDER BY " + column + " DESC, id ASC LIMIT ?2";
     auto c = pool_->acquire();
@@ -192,20 +214,19 @@ std::vector<RankingRow> SqliteStore::topRows(const TopQuery& q) {
     if (q.os != OsFilter::All) {
         s.bind(3, std::string(platformWireWord(static_cast<Platform>(static_cast<int>(q.os)))));
     }
-    std::vector<RankingRow> rows;
-    while (s.step()) {
-        RankingRow r;
-        r.login = s.text(0);
-        r.publicName = s.text(1);
-        r.highscore = s.integer(2);
-        r.gems = s.integer(3);
-        r.gamesPlayed = s.integer(4);
-        r.playSeconds = s.integer(5);
-        r.os = platformFromWireWord(s.text(6)).value_or(Platform::Android);
-        r.country = s.text(7);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    return readRows(s);
+}
+
+std::vector<RankingRow> SqliteStore::rowsOf(const std::vector<std::int64_t>& ids) {
+    if (ids.empty()) return {};
+    // One statement for any number of ids: they travel as a JSON array.
+    std::string list = "[";
+    for (size_t i = 0; i < ids.size(); ++i) list += (i ? "," : "") + std::to_string(ids[i]);
+    list += "]";
+    auto c = pool_->acquire();
+    auto s = c->prepare(std::string(ROW_COLUMNS) + "WHERE id IN (SELECT value FROM json_each(?1))");
+    s.bind(1, list);
+    return readRows(s);
 }
 
 std::vector<RankedEntry> SqliteStore::changesSince(std::int64_t afterRev, int limit) {

@@ -18,6 +18,7 @@ public:
     std::optional<AccountAuth> findAccount(const std::string& loginKey) override;
     RankedEntry updateTotals(std::int64_t accountId, const Totals& totals) override;
     std::vector<RankingRow> topRows(const TopQuery& query) override;
+    std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>& ids) override;
     std::vector<RankedEntry> changesSince(std::int64_t afterRev, int limit) override;
     bool ping() override;
     std::string kind() const override { return "sqlite"; }

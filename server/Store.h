@@ -50,6 +50,7 @@ struct RankedEntry {
 
 /// One ranking row as the leaderboard shows it.
 struct RankingRow {
+    std::int64_t id = 0;
     std::string login;
     std::string publicName;
     std::int64_t highscore = 0, gems = 0, gamesPlayed = 0, playSeconds = 0;
@@ -80,6 +81,8 @@ public:
     virtual RankedEntry updateTotals(std::int64_t accountId, const Totals& totals) = 0;
     /// Best first, ties by account age; only accounts that reported totals.
     virtual std::vector<RankingRow> topRows(const TopQuery& query) = 0;
+    /// The rows of these accounts (any order; unknown ids left out).
+    virtual std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>& ids) = 0;
     /// Accounts that reported totals with rev > afterRev, in rev order, at most `limit`.
     virtual std::vector<RankedEntry> changesSince(std::int64_t afterRev, int limit) = 0;
     /// A cheap round trip for /healthz.
