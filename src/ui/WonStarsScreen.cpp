@@ -166,7 +166,7 @@ void WonStarsScreen::shareBTNClick() {
 }
 
 void WonStarsScreen::rateBTNClick() {
-    if (rateInAppStoreHook) rateInAppStoreHook();
+    if (gameController) gameController->screens().rateInAppStore();
 }
 
 void WonStarsScreen::storeBTNClick() {
@@ -174,5 +174,5 @@ void WonStarsScreen::storeBTNClick() {
 }
 
 void WonStarsScreen::leaderBoardBTNClick() {
-    if (showLeaderBoardsHook) showLeaderBoardsHook();
+    if (gameController) gameController->screens().showLeaderBoards();
 }

@@ -58,12 +58,10 @@ public:
     };
     BirthdayGreeting birthdayGreeting, boyslifeGreeting;
 
-    /// Screens this one calls but does not own; empty: not there. `playStageHook` is the
+    /// What this screen calls but does not own; empty: not there. `playStageHook` is the
     /// stage menu's playStage(colors, setNewBG); without it the game restarts the same way.
     std::function<void(int, bool)> playStageHook;
     std::function<void(const std::string& title, const std::string& text)> shareSocialHook;
-    std::function<void()> rateInAppStoreHook;
-    std::function<void()> showLeaderBoardsHook;
 
     // ---- Interfaces ----
     void showWonMessageWithStars(int scoreValue);

@@ -24,10 +24,9 @@
 #include "ui/WonStarsScreen.h"
 
 namespace {
-// The store page and sharing for the results screen.
+// Sharing for the results screen.
 void wireLinks(GameControllerScript& c) {
     if (auto* results = c.HUDWonGame ? c.HUDWonGame->getComponent<WonStarsScreen>() : nullptr) {
-        results->rateInAppStoreHook = [] { VantroUtils::rateInAppStore(); };
         results->shareSocialHook = [](const std::string& title, const std::string& descr) { VantroUtils::shareSocial(title, descr, "", "", nullptr); };
     }
 }

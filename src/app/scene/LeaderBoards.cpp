@@ -229,6 +229,5 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
 
     c.LeaderBoardsGUI = &carrier;
     SceneScreens::of(c).leaderBoards = &boards;
-    if (auto* results = c.HUDWonGame ? c.HUDWonGame->getComponent<WonStarsScreen>() : nullptr) results->showLeaderBoardsHook = [&boards] { boards.showLeaderBoards(); };
     return boards;
 }
