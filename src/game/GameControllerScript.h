@@ -2,7 +2,8 @@
 // a game runs, is over, waits for a continue or is paused, and the references to the rest of
 // the scene. Its implementation is split by concern over the files of this folder:
 // GameController.cpp (life cycle, starts and restarts), Wheel.cpp (the frame step, wheel
-// loading and animations), BallAndScoring.cpp, GameOver.cpp, Hud.cpp, Sound.cpp.
+// loading and animations), BallAndScoring.cpp, GameOver.cpp, ModalResult.cpp (the dialogs'
+// answers), Hud.cpp, Sound.cpp. It asks its screens through GameScreens.
 #pragma once
 #include "engine/Audio.h"
 #include "engine/Component.h"
