@@ -65,15 +65,15 @@ void RankingIndex::apply(const RankedEntry& entry) {
     {
         std::unique_lock lock(mutex_);
         AccountState& state = accounts_.at(static_cast<size_t>(entry.id));
-        if (state.present && state.entry.rev >= entry.rev) return;
+        if (state.entry.rev >= entry.rev) return;  // revs start at 1: a fresh slot holds 0
         if (state.present) {
             removeLocked(state.entry);
             before = state.entry;
             hadBefore = true;
         }
-        insertLocked(entry);
+        if (entry.listed) insertLocked(entry);
         state.entry = entry;
-        state.present = true;
+        state.present = entry.listed;
         lastRev_ = std::max(lastRev_, entry.rev);
         for (int p = 0; p < PERIOD_COUNT; ++p) {
             for (int r = 0; r < RANKING_COUNT; ++r) {
@@ -85,7 +85,7 @@ void RankingIndex::apply(const RankedEntry& entry) {
             }
         }
     }
-    if (listener_) listener_(hadBefore ? &before : nullptr, entry);
+    if (listener_ && (hadBefore || entry.listed)) listener_(hadBefore ? &before : nullptr, entry);
 }
 
 namespace {
@@ -155,7 +155,7 @@ void RankingIndex::bulkLoad(const std::vector<RankedEntry>& entries) {
     for (const auto& e : entries) {  // an account read twice keeps its latest state
         if (e.id <= 0) continue;
         AccountState& a = accounts_.at(static_cast<size_t>(e.id));
-        if (!a.present || a.entry.rev < e.rev) a = AccountState{e, true};
+        if (a.entry.rev < e.rev) a = AccountState{e, e.listed};
         lastRev_ = std::max(lastRev_, e.rev);
         now = std::max(now, e.updatedAt);
     }

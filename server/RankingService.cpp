@@ -27,7 +27,8 @@ void RankingService::onChange(const RankedEntry* before, const RankedEntry& afte
         const int r = std::get<0>(it->first);
         const Cached& c = it->second;
         const bool full = c.rows.size() >= static_cast<size_t>(MAX_RANKING_ROWS);
-        const bool reaches = !full || after.values[r] >= c.cutoff || (before && before->values[r] >= c.cutoff);
+        const bool reaches = !full || (after.listed && after.values[r] >= c.cutoff) ||
+                             (before && before->values[r] >= c.cutoff);
         if (reaches) {
             it = cache_.erase(it);
         } else {

@@ -26,6 +26,31 @@ RankedEntry entry(std::int64_t id, std::int64_t score, std::int64_t updatedAt, s
     return e;
 }
 
+// A store that only has a change feed: what the index reads.
+struct FeedOnlyStore : Store {
+    std::vector<RankedEntry> entries;
+    CreateResult createAccount(const NewAccount&) override { return CreateResult::Created; }
+    std::optional<AccountAuth> findAccount(const std::string&) override { return std::nullopt; }
+    RankedEntry updateTotals(std::int64_t, const Totals&) override { return {}; }
+    std::vector<RankingRow> topRows(const TopQuery&) override { return {}; }
+    std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>&) override { return {}; }
+    std::vector<RankedEntry> changesSince(std::int64_t after, int limit) override {
+        std::vector<RankedEntry> out;
+        for (const auto& e : entries) {
+            if (e.rev > after && static_cast<int>(out.size()) < limit) out.push_back(e);
+        }
+        return out;
+    }
+    std::vector<AccountRecord> listAccounts(std::int64_t, int) override { return {}; }
+    std::optional<AccountRecord> accountRecord(const std::string&) override { return std::nullopt; }
+    bool setPublicName(const std::string&, const std::string&) override { return false; }
+    bool setStanding(const std::string&, Standing) override { return false; }
+    bool deleteAccount(const std::string&) override { return false; }
+    int schemaVersion() const override { return 0; }
+    bool ping() override { return true; }
+    std::string kind() const override { return "feed"; }
+};
+
 TEST(CountTree, CountsValuesAboveAnyReference) {
     CountTree t;
     for (int v : {5, 3, 5, 9, 1, 5}) t.add(v);
@@ -115,23 +140,7 @@ TEST(RankingIndex, PeriodsHoldOnlyAccountsUpdatedInTheCurrentOne) {
 }
 
 TEST(RankingIndex, CatchUpReadsTheStoresChangeFeed) {
-    struct FeedOnly : Store {
-        std::vector<RankedEntry> entries;
-        CreateResult createAccount(const NewAccount&) override { return CreateResult::Created; }
-        std::optional<AccountAuth> findAccount(const std::string&) override { return std::nullopt; }
-        RankedEntry updateTotals(std::int64_t, const Totals&) override { return {}; }
-        std::vector<RankingRow> topRows(const TopQuery&) override { return {}; }
-        std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>&) override { return {}; }
-        std::vector<RankedEntry> changesSince(std::int64_t after, int limit) override {
-            std::vector<RankedEntry> out;
-            for (const auto& e : entries) {
-                if (e.rev > after && static_cast<int>(out.size()) < limit) out.push_back(e);
-            }
-            return out;
-        }
-        bool ping() override { return true; }
-        std::string kind() const override { return "feed"; }
-    } store;
+    FeedOnlyStore store;
     RankingIndex index;
     for (int i = 1; i <= 120000; ++i) store.entries.push_back(entry(i, i % 1000, NOW, i));
     EXPECT_EQ(index.catchUp(store), 120000u);  // more than one batch
@@ -199,23 +208,7 @@ TEST(RankingIndex, TopIdsAreTheBestAccountsOfEverySlot) {
 }
 
 TEST(RankingIndex, StartUpListsTheSameTopAsSingleUpdates) {
-    struct FeedOnly : Store {
-        std::vector<RankedEntry> entries;
-        CreateResult createAccount(const NewAccount&) override { return CreateResult::Created; }
-        std::optional<AccountAuth> findAccount(const std::string&) override { return std::nullopt; }
-        RankedEntry updateTotals(std::int64_t, const Totals&) override { return {}; }
-        std::vector<RankingRow> topRows(const TopQuery&) override { return {}; }
-        std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>&) override { return {}; }
-        std::vector<RankedEntry> changesSince(std::int64_t after, int limit) override {
-            std::vector<RankedEntry> out;
-            for (const auto& e : entries) {
-                if (e.rev > after && static_cast<int>(out.size()) < limit) out.push_back(e);
-            }
-            return out;
-        }
-        bool ping() override { return true; }
-        std::string kind() const override { return "feed"; }
-    } store;
+    FeedOnlyStore store;
     std::mt19937 rng(5);
     RankingIndex single;
     // Ids past one chunk of the account table, values with many ties.

@@ -9,6 +9,11 @@
 
 namespace testing_support {
 
+/// The server suites' throw-away folder, its path as a string.
+struct TempDir : TempFolder {
+    std::string path() const { return str(); }
+};
+
 class TestStore {
 public:
     /// kind: "sqlite" or "postgresql". For PostgreSQL without VANTRO_TEST_PG, store() is null
