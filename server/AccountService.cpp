@@ -16,8 +16,7 @@ bool sameDigest(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-AccountService::AccountService(Store& store, RankingService& rankings, const ServerConfig& config,
-                               ServerLog& log)
+AccountService::AccountService(Store& store, RankingService& rankings, const ServerConfig& config, ServerLog& log)
     : store_(store),
       rankings_(rankings),
       config_(config),

@@ -9,8 +9,7 @@ namespace {
 using nlohmann::json;
 
 // Reads one member; false (with `error` set) when it is missing or of the wrong kind.
-bool readString(const json& o, const char* key, size_t maxLength, std::string& out,
-                std::string& error) {
+bool readString(const json& o, const char* key, size_t maxLength, std::string& out, std::string& error) {
     auto it = o.find(key);
     if (it == o.end() || !it->is_string()) {
         error = std::string("\"") + key + "\" missing or not a string";
@@ -25,8 +24,7 @@ bool readString(const json& o, const char* key, size_t maxLength, std::string& o
     return true;
 }
 
-bool readInteger(const json& o, const char* key, std::int64_t min, std::int64_t max,
-                 std::int64_t& out, std::string& error) {
+bool readInteger(const json& o, const char* key, std::int64_t min, std::int64_t max, std::int64_t& out, std::string& error) {
     auto it = o.find(key);
     if (it == o.end() || !(it->is_number_integer() || it->is_number_unsigned())) {
         error = std::string("\"") + key + "\" missing or not a whole number";
@@ -56,8 +54,7 @@ Decoded<AccountMessage> decodeSignup(const json& o) {
     SignupMessage m;
     std::string error, newsletter;
     if (!readString(o, "nuid", 256, m.login, error) || !readString(o, "npwd", 64, m.passwordDigest, error) ||
-        !readString(o, "npub", 256, m.publicName, error) ||
-        !readString(o, "nema", MAX_EMAIL_LENGTH, m.email, error) ||
+        !readString(o, "npub", 256, m.publicName, error) || !readString(o, "nema", MAX_EMAIL_LENGTH, m.email, error) ||
         !readString(o, "nnws", 1, newsletter, error) || !readString(o, "naid", 200, m.appId, error)) {
         return Decoded<AccountMessage>::fail(error);
     }
@@ -71,12 +68,9 @@ Decoded<AccountMessage> decodeLogupd(const json& o) {
     LogupdMessage m;
     std::string error;
     if (!readString(o, "uid", 256, m.login, error) || !readString(o, "pwd", 64, m.passwordDigest, error) ||
-        !readInteger(o, "scr", 0, MAX_TOTAL, m.highscore, error) ||
-        !readInteger(o, "gem", 0, MAX_TOTAL, m.gems, error) ||
-        !readInteger(o, "ply", 0, MAX_TOTAL, m.gamesPlayed, error) ||
-        !readInteger(o, "tme", 0, MAX_TOTAL, m.playSeconds, error) ||
-        !readString(o, "os", 32, m.os, error) || !readString(o, "aid", 200, m.appId, error) ||
-        !readString(o, "hsh", 64, m.hash, error)) {
+        !readInteger(o, "scr", 0, MAX_TOTAL, m.highscore, error) || !readInteger(o, "gem", 0, MAX_TOTAL, m.gems, error) ||
+        !readInteger(o, "ply", 0, MAX_TOTAL, m.gamesPlayed, error) || !readInteger(o, "tme", 0, MAX_TOTAL, m.playSeconds, error) ||
+        !readString(o, "os", 32, m.os, error) || !readString(o, "aid", 200, m.appId, error) || !readString(o, "hsh", 64, m.hash, error)) {
         return Decoded<AccountMessage>::fail(error);
     }
     return {AccountMessage{std::move(m)}, {}};
@@ -116,8 +110,7 @@ Decoded<RankingQueryMessage> decodeRankingQuery(std::string_view data) {
     std::int64_t limit = 0;
     if (!readString(o, "aid", 200, m.appId, error) || !readString(o, "lbt", 16, lbt, error) ||
         !readInteger(o, "lmt", 0, 1000000, limit, error) || !readString(o, "os", 16, os, error) ||
-        !readString(o, "for", 16, period, error) ||
-        !readInteger(o, "ref", -MAX_TOTAL, MAX_TOTAL, m.ref, error)) {
+        !readString(o, "for", 16, period, error) || !readInteger(o, "ref", -MAX_TOTAL, MAX_TOTAL, m.ref, error)) {
         return D::fail(error);
     }
     auto ranking = rankingFromWord(lbt);
@@ -153,8 +146,7 @@ std::string loginKey(std::string_view login) {
 std::string filterPublicName(std::string_view name) {
     std::string out;
     for (char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '_' || c == '.' || c == ' ';
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ' ';
         if (keep) out += c;
     }
     return out;

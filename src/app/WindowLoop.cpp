@@ -50,8 +50,10 @@ int runWindow(Application& app, std::string& error) {
 
     render::MixerDevice mixer;
     std::string audioError;
-    if (mixer.open(audioError)) engine.audio().setDevice(&mixer);
-    else engine::Log::line("No sound: " + audioError);
+    if (mixer.open(audioError))
+        engine.audio().setDevice(&mixer);
+    else
+        engine::Log::line("No sound: " + audioError);
 
     render::Screenshots shots;
     for (const auto& s : o.screenshots) shots.add(s.time, s.file);
@@ -90,7 +92,8 @@ int runWindow(Application& app, std::string& error) {
         const ApplicationSettings* settings = ApplicationSettings::find(engine);
         window.setVSync(!settings || settings->vSyncCount > 0);
         if (settings && settings->targetFrameRate > 0)
-            waitUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
+            waitUntil(frameStart +
+                      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
     }
     app.quit();
     // The scene's audio sources outlive this loop; they must not reach a closed mixer.

@@ -7,16 +7,24 @@ namespace engine {
 
 class Input {
 public:
-    bool pointerDown() const { return down_; }   // went down this frame
-    bool pointerHeld() const { return held_; }   // is down ("Fire1")
-    bool pointerUp() const { return up_; }       // went up this frame
+    bool pointerDown() const { return down_; }          // went down this frame
+    bool pointerHeld() const { return held_; }          // is down ("Fire1")
+    bool pointerUp() const { return up_; }              // went up this frame
     Vec2 pointerPosition() const { return position_; }  // screen pixels, origin top-left
     bool spaceDown() const { return space_; }
-    bool backDown() const { return back_; }      // Escape or Backspace
+    bool backDown() const { return back_; }  // Escape or Backspace
     bool anyPointerActivity() const { return down_ || held_ || up_; }
 
-    void pressPointer(Vec2 at) { position_ = at; if (!held_) down_ = true; held_ = true; }
-    void releasePointer(Vec2 at) { position_ = at; if (held_) up_ = true; held_ = false; }
+    void pressPointer(Vec2 at) {
+        position_ = at;
+        if (!held_) down_ = true;
+        held_ = true;
+    }
+    void releasePointer(Vec2 at) {
+        position_ = at;
+        if (held_) up_ = true;
+        held_ = false;
+    }
     void movePointer(Vec2 at) { position_ = at; }
     void pressSpace() { space_ = true; }
     void pressBack() { back_ = true; }

@@ -30,8 +30,8 @@ bool parseNumber(const std::string& s, double& out) {
 const std::map<std::string, std::pair<size_t, size_t>>& builtins() {
     // name -> (min, max) argument counts
     static const std::map<std::string, std::pair<size_t, size_t>> b = {
-        {"wait", {1, 1}}, {"tap", {0, 2}}, {"hold", {0, 2}}, {"release", {0, 0}}, {"back", {0, 0}},
-        {"space", {0, 0}}, {"click", {1, 1000}}, {"press", {1, 1000}}, {"swipe", {1, 1}}, {"type", {1, 1000}},
+        {"wait", {1, 1}},  {"tap", {0, 2}},      {"hold", {0, 2}},     {"release", {0, 0}}, {"back", {0, 0}},
+        {"space", {0, 0}}, {"click", {1, 1000}}, {"press", {1, 1000}}, {"swipe", {1, 1}},   {"type", {1, 1000}},
     };
     return b;
 }
@@ -39,9 +39,7 @@ const std::map<std::string, std::pair<size_t, size_t>>& builtins() {
 
 ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {}
 
-void ScriptDriver::registerCommand(const std::string& name, Handler handler, int minArgs) {
-    custom_[name] = {std::move(handler), minArgs};
-}
+void ScriptDriver::registerCommand(const std::string& name, Handler handler, int minArgs) { custom_[name] = {std::move(handler), minArgs}; }
 
 bool ScriptDriver::loadFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
@@ -77,8 +75,7 @@ bool ScriptDriver::load(const std::string& text, std::string& error) {
                 error = "line " + std::to_string(n) + ": 'wait' needs seconds, got '" + w[1] + "'";
                 return false;
             }
-            if ((name == "tap" || name == "hold") && args != 0 &&
-                (args != 2 || !parseNumber(w[1], v) || !parseNumber(w[2], v))) {
+            if ((name == "tap" || name == "hold") && args != 0 && (args != 2 || !parseNumber(w[1], v) || !parseNumber(w[2], v))) {
                 error = "line " + std::to_string(n) + ": '" + name + "' takes no point or X Y";
                 return false;
             }

@@ -61,7 +61,8 @@ bool GameControllerScript::isUpdateKnownToBeAvailable() {
 
 void GameControllerScript::askToQuit() {
     if (isUpdateKnownToBeAvailable())
-        screens().showDialog("UPDATEAVAILABLE", ModalButtonsType::YESNO, tr("CODE.VERSIONCHECK.NEWAVAILABLE"), modalResultMethod(), "exitapp");
+        screens().showDialog("UPDATEAVAILABLE", ModalButtonsType::YESNO, tr("CODE.VERSIONCHECK.NEWAVAILABLE"), modalResultMethod(),
+                             "exitapp");
     else
         screens().showDialog("QUIT_APP", ModalButtonsType::YESNO, tr("CODE.MODAL.GAME.EXIT"), modalResultMethod(), "");
 }

@@ -145,15 +145,14 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
         case GameMode::STORYMODE:
             if (!(HUDWonGame && HUDWonGame->activeInHierarchy())) {
                 engine::Log::line("Story game finished with " + std::to_string(scoreValue) + " points");
-                if (!screens().showResults(scoreValue)) startRoutine(waitAndExitToHomeScreenWithMenu(0, true));  // no results screen: the stage menu at once
+                if (!screens().showResults(scoreValue))
+                    startRoutine(waitAndExitToHomeScreenWithMenu(0, true));  // no results screen: the stage menu at once
             }
             break;
         case GameMode::FREEPLAY:
             if (!fromContinue) RestartGame(false);
             break;
-        default:
-            startRoutine(waitAndExitToHomeScreenWithMenu(0, false));
-            break;
+        default: startRoutine(waitAndExitToHomeScreenWithMenu(0, false)); break;
     }
 }
 
@@ -171,8 +170,7 @@ bool GameControllerScript::isAnyPausingPaused() const {
 
 bool GameControllerScript::isGamePausedTester() const {
     const engine::GameObject* modal = modalObject();
-    return isOverlayShown(freePlaySelector) || isOverlayShown(StoreController) || isOverlayShown(modal) ||
-           isOverlayShown(mySpinner);
+    return isOverlayShown(freePlaySelector) || isOverlayShown(StoreController) || isOverlayShown(modal) || isOverlayShown(mySpinner);
 }
 
 void GameControllerScript::SetTimeScaleTo(float val) { engine().time().setTimeScale(val); }

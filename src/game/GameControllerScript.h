@@ -47,8 +47,8 @@ public:
     engine::Prefab prefabBall;
     engine::Prefab prefabBallSpawn;
     engine::Prefab prefabBallDropped;
-    engine::Prefab prefabLevelUp, prefabLevelUpPlanets, prefabLevelUpBoyslife, prefabLevelUpBackschool,
-        prefabLevelUpHearts, prefabLevelUpHalloween, prefabLevelUpChristmas;
+    engine::Prefab prefabLevelUp, prefabLevelUpPlanets, prefabLevelUpBoyslife, prefabLevelUpBackschool, prefabLevelUpHearts,
+        prefabLevelUpHalloween, prefabLevelUpChristmas;
     engine::Prefab prefabBackgroundAnimHalloween, prefabBackgroundAnimChristmas;
     engine::GameObject* prefabGameOver = nullptr;
     engine::Prefab prefabBallScored, prefabBallScoredHearts, prefabBallScoredBirthday, prefabBallScoredSummertime,

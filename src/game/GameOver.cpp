@@ -14,7 +14,15 @@
 
 int GameControllerScript::gamesPlayedMilestoneGift(int gamesPlayed) {
     static constexpr std::array<std::pair<int, int>, 9> MILESTONES{{
-        {10, 20}, {25, 50}, {50, 100}, {100, 200}, {250, 500}, {500, 1000}, {1000, 2000}, {5000, 10000}, {10000, 200000},
+        {10, 20},
+        {25, 50},
+        {50, 100},
+        {100, 200},
+        {250, 500},
+        {500, 1000},
+        {1000, 2000},
+        {5000, 10000},
+        {10000, 200000},
     }};
     for (auto [games, gems] : MILESTONES)
         if (games == gamesPlayed) return gems;
@@ -61,7 +69,8 @@ void GameControllerScript::GameOver(bool runContinue, bool playGameOverSoundandP
     if (int reward = gamesPlayedMilestoneGift(Settings::gamesPlayedValue); reward > 0) {
         Settings::gemsValue += reward;
         updateGemsText();
-        showAchievementInfo(formatText(tr("CODE.GAME.INFO.GAMESPLAYED.GIFT"), {static_cast<long long>(reward), static_cast<long long>(reward)}), 2);
+        showAchievementInfo(
+            formatText(tr("CODE.GAME.INFO.GAMESPLAYED.GIFT"), {static_cast<long long>(reward), static_cast<long long>(reward)}), 2);
     }
     if (gemsChanged) updateGemsText();
     updateHighScoreText();

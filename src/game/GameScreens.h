@@ -14,8 +14,8 @@ public:
     virtual ~GameScreens() = default;
 
     // ---- The question dialog ----
-    virtual void showDialog(const std::string& id, ModalButtonsType buttons, const std::string& text,
-                            DialogResultMethod method, const std::string& param) = 0;
+    virtual void showDialog(const std::string& id, ModalButtonsType buttons, const std::string& text, DialogResultMethod method,
+                            const std::string& param) = 0;
     /// Drops the dialog out of sight (its close animation runs even when it was hidden); its
     /// result method is not called.
     virtual void closeDialog() = 0;

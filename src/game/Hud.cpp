@@ -175,7 +175,9 @@ void GameControllerScript::showNewLevelInfo(const std::string& changeText, float
         text->color = GetLevelUpTextColor();
         engine::fade(tw, *text, 0.0f, 0.4f)->setDelay(displayForSeconds + 0.3f);
     }
-    tw.moveY(t, 7.0f, 1.0f)->setEase(engine::Ease::InBack).setDelay(displayForSeconds - 0.5f).onComplete([this, obj] { resetLevelTextpos(obj); });
+    tw.moveY(t, 7.0f, 1.0f)->setEase(engine::Ease::InBack).setDelay(displayForSeconds - 0.5f).onComplete([this, obj] {
+        resetLevelTextpos(obj);
+    });
 }
 
 void GameControllerScript::resetLevelTextpos(engine::GameObject* gobj) {
@@ -196,11 +198,13 @@ void GameControllerScript::slideInfoBar(float delay) {
     engine::GameObject* bar = achievementInfoImage;
     engine::Transform& t = bar->transform();
     const float rest = INFO_BAR_REST_Y;
-    tw.moveY(t, rest, 0.8f)->from(-6.0f).setEase(engine::Ease::OutBack).setDelay(1.3f).setId("showSlideInfoBar")
-        .onStart([bar] { bar->setActive(true); });
+    tw.moveY(t, rest, 0.8f)->from(-6.0f).setEase(engine::Ease::OutBack).setDelay(1.3f).setId("showSlideInfoBar").onStart([bar] {
+        bar->setActive(true);
+    });
     // The bar is parked below the screen until its slide begins.
-    tw.moveY(t, -6.0f, 0.8f)->setEase(engine::Ease::InBack).setDelay(delay + 2.1f).setId("hideSlideInfoBar")
-        .onComplete([this, bar] { hideAchievement(bar); });
+    tw.moveY(t, -6.0f, 0.8f)->setEase(engine::Ease::InBack).setDelay(delay + 2.1f).setId("hideSlideInfoBar").onComplete([this, bar] {
+        hideAchievement(bar);
+    });
 }
 
 void GameControllerScript::hideAchievement(engine::GameObject* gobj) {
@@ -235,7 +239,7 @@ void GameControllerScript::showAchievementInfo(const std::string& achievement, i
         timeBetweenHighScores = now;
     } else {
         static const char* const VOICES[] = {"voice_fantastic", "voice_awesome", "voice_greatjob", "voice_incredible",
-                                             "voice_cute", "voice_sweet", "voice_great", "voice_jipijaj"};
+                                             "voice_cute",      "voice_sweet",   "voice_great",    "voice_jipijaj"};
         voice = VOICES[engine().random().range(0, 8)];
     }
     if (!voice.empty()) startRoutine(waitAndPlayAudio(1.0f, "voice", voice, 1.0f));
@@ -259,10 +263,6 @@ engine::Routine GameControllerScript::showTutorial() {
     showMessageInfo(tr("CODE.GAME.TUTORIAL5"), 2.0f);
 }
 
-void GameControllerScript::ShowLoadingSpinner(bool SpinUntilDone) {
-    screens().showSpinner(SpinUntilDone);
-}
+void GameControllerScript::ShowLoadingSpinner(bool SpinUntilDone) { screens().showSpinner(SpinUntilDone); }
 
-void GameControllerScript::CloseLoadingSpinner() {
-    screens().closeSpinner();
-}
+void GameControllerScript::CloseLoadingSpinner() { screens().closeSpinner(); }

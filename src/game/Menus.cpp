@@ -48,7 +48,9 @@ engine::Routine GameControllerScript::waitAndExitToHomeScreenWithMenu(float wait
     if (HUDStoryMode) HUDStoryMode->setActive(false);
 }
 
-void GameControllerScript::startWaitAndExitToHomeScreenWithMenu(float waitFor) { startRoutine(waitAndExitToHomeScreenWithMenu(waitFor, true)); }
+void GameControllerScript::startWaitAndExitToHomeScreenWithMenu(float waitFor) {
+    startRoutine(waitAndExitToHomeScreenWithMenu(waitFor, true));
+}
 
 void GameControllerScript::showLevelMenu(bool) {
     VantroUtils::RecordAnalyticsScreen("MENU: SELECTING STAGE");
@@ -115,13 +117,9 @@ void GameControllerScript::deactivateStageMenu() {
     StageMenuSelector->transform().setLocalPosition(MENU_REST);
 }
 
-void GameControllerScript::showFreePlayMenu() {
-    screens().showFreePlayMenu();
-}
+void GameControllerScript::showFreePlayMenu() { screens().showFreePlayMenu(); }
 
-void GameControllerScript::hideFreePlayMenu() {
-    screens().hideFreePlayMenu();
-}
+void GameControllerScript::hideFreePlayMenu() { screens().hideFreePlayMenu(); }
 
 void GameControllerScript::enterFreePlay() {
     hideLevelMenu(false);
@@ -166,6 +164,8 @@ void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
         return;
     }
     CloseModalYesNo();
-    if (rewardType == "continues") InternetForAdsIsNotAvailable("EARNFROMADS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
-    else if (rewardType == "gems") InternetForAdsIsNotAvailable("EARNGEMS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+    if (rewardType == "continues")
+        InternetForAdsIsNotAvailable("EARNFROMADS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+    else if (rewardType == "gems")
+        InternetForAdsIsNotAvailable("EARNGEMS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
 }

@@ -24,7 +24,7 @@ struct ModalLayout {
     bool setsButtons = false;
     std::string_view yesKey;  // localization key of the first button
     bool yesVisible = true;
-    std::string_view noKey;   // localization key of the second button
+    std::string_view noKey;  // localization key of the second button
     /// The second button gets the highlight colour (only the lone OK button), else grayed.
     bool noHighlighted = false;
     bool clickNoOnBackButton = false;

@@ -52,9 +52,11 @@ void GameControllerScript::showGemOffer() {
     auto method = modalResultMethod();
     const long long price = ContinueController::GEMS_PRICE;
     if (Settings::gemsValue >= ContinueController::GEMS_PRICE)
-        screens().showDialog("BUY_CONTINUE", ModalButtonsType::YESNO, formatText(tr("CODE.GAME.MODAL.BUYCONTINUES"), {1LL, price}), method, "");
+        screens().showDialog("BUY_CONTINUE", ModalButtonsType::YESNO, formatText(tr("CODE.GAME.MODAL.BUYCONTINUES"), {1LL, price}), method,
+                             "");
     else
-        screens().showDialog("VISIT_STORE", ModalButtonsType::YESNO, formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {1LL, price}), method, "");
+        screens().showDialog("VISIT_STORE", ModalButtonsType::YESNO, formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {1LL, price}), method,
+                             "");
 }
 
 bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std::string& param) {
@@ -80,8 +82,10 @@ bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std
         if (!yes) return true;
         showRewardedAdd("gems");
     } else if (id == "RATE_SHARE") {
-        if (yes) screens().rateInAppStore();
-        else screens().shareSocial();
+        if (yes)
+            screens().rateInAppStore();
+        else
+            screens().shareSocial();
         close();
     } else if (id == "RATE_PROMPT") {
         if (yes) {
@@ -92,8 +96,10 @@ bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std
             screens().showDialog("EMAIL_FEEDBACK", ModalButtonsType::YESNO, tr("CODE.MODAL.EMAILFEEDBACK"), modalResultMethod(), "");
         }
     } else if (id == "EMAIL_FEEDBACK") {
-        if (yes) screens().emailFeedback();
-        else showMessageInfo(":-(", 0.5f);
+        if (yes)
+            screens().emailFeedback();
+        else
+            showMessageInfo(":-(", 0.5f);
         close();
     } else {
         return false;

@@ -4,10 +4,10 @@
 
 #include "engine/Engine.h"
 #include "l10n/FormatText.h"
-#include "protocol/ServerMessages.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "protocol/ServerMessages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,8 +27,8 @@ engine::Routine GameControllerScript::IsNewVersionAvailableCheck() {
             VantroUtils::MyLogger("checkversion error: no game server address");
             co_return;
         }
-        const std::string url = online::buildVersionCheckUrl(serverHost, AppConfig::APP_ID, AppConfig::APP_VERSION,
-                                                             VantroUtils::GetUniqueStringVal());
+        const std::string url =
+            online::buildVersionCheckUrl(serverHost, AppConfig::APP_ID, AppConfig::APP_VERSION, VantroUtils::GetUniqueStringVal());
         engine::HttpHandle request = engine().http().get(url, online::VERSION_REPLY_LIMIT);
         co_await engine::waitFor(request);
         if (!readVersionReply(request->error(), request->text())) co_await engine::waitSeconds(VERSION_RETRY_SECONDS);
@@ -72,5 +72,6 @@ bool GameControllerScript::isRateReminderDue() {
 engine::Routine GameControllerScript::showRateReminder() {
     co_await engine::waitSeconds(RATE_REMINDER_DELAY);
     screens().showDialog("RATE_PROMPT", ModalButtonsType::YESNO,
-                         formatText(tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(Settings::gameRunCounter)}), modalResultMethod(), "");
+                         formatText(tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(Settings::gameRunCounter)}),
+                         modalResultMethod(), "");
 }

@@ -8,10 +8,10 @@
 #include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
-#include "protocol/Crypt.h"
-#include "protocol/ServerMessages.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "protocol/Crypt.h"
+#include "protocol/ServerMessages.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
 #include "ui/ScreensOfGame.h"
@@ -41,8 +41,10 @@ std::string statusOf(const online::ServerReply& reply) {
 
 // What a failed request leaves in the log: the transport's error, or the server's "error".
 void logFailure(const engine::HttpRequest& request, const char* transportPrefix, const char* replyPrefix) {
-    if (!request.error().empty()) VantroUtils::MyLogger(transportPrefix + request.error());
-    else if (request.text() == "error") VantroUtils::MyLogger(std::string(replyPrefix) + request.text());
+    if (!request.error().empty())
+        VantroUtils::MyLogger(transportPrefix + request.error());
+    else if (request.text() == "error")
+        VantroUtils::MyLogger(std::string(replyPrefix) + request.text());
 }
 }  // namespace
 
@@ -206,7 +208,8 @@ void LeaderBoardsController::ModalResult(const std::string& id, const std::strin
 
 void LeaderBoardsController::OnPasswordValueChange() {
     if (engine::InputField* pass = field(LoginPanel, "Password"); pass && pass->textComponent)
-        pass->textComponent->color = characters(pass->text()) >= MIN_PASSWORD_LENGTH ? Constants::AllowedColorForText : Constants::ErrorColorForText;
+        pass->textComponent->color =
+            characters(pass->text()) >= MIN_PASSWORD_LENGTH ? Constants::AllowedColorForText : Constants::ErrorColorForText;
     OnConfirmPasswordValueChange();
 }
 

@@ -104,9 +104,9 @@ void LeaderBoardsController::hideLeaderBoards(bool playSound) {
     if (auto* panel = rectOf(LeaderBoardsHUD)) {
         auto& tw = engine().tweens();
         tw.killTarget(&panel->transform(), false);
-        engine::anchorPos(tw, *panel, {0, SLIDE_OUT_TO_Y}, SLIDE_OUT_SECONDS)
-            ->setDelay(SLIDE_OUT_DELAY)
-            .onComplete([this] { deactivateLeaderBoards(); });
+        engine::anchorPos(tw, *panel, {0, SLIDE_OUT_TO_Y}, SLIDE_OUT_SECONDS)->setDelay(SLIDE_OUT_DELAY).onComplete([this] {
+            deactivateLeaderBoards();
+        });
     } else {
         deactivateLeaderBoards();
     }
@@ -121,9 +121,12 @@ void LeaderBoardsController::deactivateLeaderBoards() {
 }
 
 void LeaderBoardsController::backKey() {
-    if (isFiltersPanelOpen()) OnFiltersButton();
-    else if (isLoginPanelOpen()) OnLoginBtnClick();
-    else hideLeaderBoards(true);
+    if (isFiltersPanelOpen())
+        OnFiltersButton();
+    else if (isLoginPanelOpen())
+        OnLoginBtnClick();
+    else
+        hideLeaderBoards(true);
 }
 
 // ---- Tabs ----
@@ -214,7 +217,8 @@ void LeaderBoardsController::LoadFilterSettingsUIAndActivate() {
 }
 
 void LeaderBoardsController::OnFiltersApplyButton() {
-    currentDateFilter = static_cast<LeaderBoardFiltersDate>(firstOn(groupToggles(childAt(FiltersPanel, 0)), static_cast<int>(currentDateFilter)));
+    currentDateFilter =
+        static_cast<LeaderBoardFiltersDate>(firstOn(groupToggles(childAt(FiltersPanel, 0)), static_cast<int>(currentDateFilter)));
     currentOSFilter = static_cast<LeaderBoardFiltersOS>(firstOn(groupToggles(childAt(FiltersPanel, 1)), static_cast<int>(currentOSFilter)));
     Settings::LBFiltersDate = currentDateFilter;
     Settings::LBFiltersOS = currentOSFilter;
@@ -262,18 +266,20 @@ std::string LeaderBoardsController::totalsText(const PlayerProfile& p) const {
 void LeaderBoardsController::OnInviteFriendsBTNClick() {
     playerProfile.UpdateLocalProfile();
     const std::string appName = tr("CODE.APPNAME");
-    const std::string description = formatText(tr("CODE.LEADERBOARD.INVITE.MYSCORE"), {appName}) + "\n\n" +
-                                    totalsText(playerProfile) + "\n\n" + formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName});
-    if (shareSocialHook) shareSocialHook(tr("CODE.LEADERBOARD.INVITE.FRIENDS"), description, "");
-    else VantroUtils::MyLogger("share: not available here");
+    const std::string description = formatText(tr("CODE.LEADERBOARD.INVITE.MYSCORE"), {appName}) + "\n\n" + totalsText(playerProfile) +
+                                    "\n\n" + formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName});
+    if (shareSocialHook)
+        shareSocialHook(tr("CODE.LEADERBOARD.INVITE.FRIENDS"), description, "");
+    else
+        VantroUtils::MyLogger("share: not available here");
 }
 
 void LeaderBoardsController::OnShareBTNClick() {
     playerProfile.UpdateLocalProfile();
     const std::string appName = tr("CODE.APPNAME");
     const std::string message = tr("CODE.LEADERBOARD.SCREENSHARE.MSG") + " " +
-                                formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName}) + "\n" + totalsText(playerProfile) +
-                                "\n" + appName + ":\n" + shareLink;
+                                formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName}) + "\n" + totalsText(playerProfile) + "\n" +
+                                appName + ":\n" + shareLink;
     startRoutine(PostScreenshot(tr("CODE.LEADERBOARD.SCREENSHARE.TIT"), message));
 }
 
@@ -281,6 +287,8 @@ engine::Routine LeaderBoardsController::PostScreenshot(std::string title, std::s
     // The frame with the board on it is drawn first; the engine has no capture to hand over,
     // so the text is shared with the link alone.
     co_await engine::nextFrame();
-    if (shareSocialHook) shareSocialHook(title, message, shareLink);
-    else VantroUtils::MyLogger("share: not available here");
+    if (shareSocialHook)
+        shareSocialHook(title, message, shareLink);
+    else
+        VantroUtils::MyLogger("share: not available here");
 }

@@ -43,7 +43,7 @@ public:
     std::string serverHost;  // "" when the game runs without a server: every request fails
     std::string hashSalt;    // never logged, never shown
     std::string applicationId = AppConfig::APP_ID;
-    std::string shareLink;   // the store page the screenshot share names
+    std::string shareLink;  // the store page the screenshot share names
     /// The share facility (title, description, link); empty: sharing is not there.
     std::function<void(const std::string&, const std::string&, const std::string&)> shareSocialHook;
 

@@ -8,8 +8,8 @@
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
-#include "protocol/ServerMessages.h"
 #include "progress/VantroUtils.h"
+#include "protocol/ServerMessages.h"
 #include "themes/Constants.h"
 
 #include <algorithm>
@@ -63,8 +63,10 @@ engine::Routine LeaderBoardsController::DownloadLeaderBoard(std::string urlToBac
     auto request = send(urlToBackend, online::LEADERBOARD_REPLY_LIMIT);
     co_await engine::waitFor(request);
     bool kept = false;
-    if (request->error().empty() && request->text() != "error") kept = true;
-    else VantroUtils::MyLogger("lb error: " + (request->error().empty() ? request->text() : request->error()));
+    if (request->error().empty() && request->text() != "error")
+        kept = true;
+    else
+        VantroUtils::MyLogger("lb error: " + (request->error().empty() ? request->text() : request->error()));
     closeLoadingSpinner();
     if (kept) {
         leaderBoards.UpdateLeaderBoard(request->text(), lbtype);
@@ -174,8 +176,8 @@ void LeaderBoardsController::UpdateBestPlayersForCurrentLB() {
     }
 }
 
-void LeaderBoardsController::UpdateBestPlayers(const std::string& ostype, int place, const std::string& userName,
-                                               const std::string& userID, const std::string& country, const std::string& score) {
+void LeaderBoardsController::UpdateBestPlayers(const std::string& ostype, int place, const std::string& userName, const std::string& userID,
+                                               const std::string& country, const std::string& score) {
     engine::GameObject* slot = childAt(BestPlayersAcrossTabs, place - 1);
     if (!slot) return;
     setText(childAt(slot, 0), score);
@@ -201,11 +203,16 @@ void LeaderBoardsController::EmptyBestPlayers() {
 void LeaderBoardsController::SetOSActive(const std::string& ostype, engine::GameObject* withChilds) {
     if (!withChilds) return;
     int shown;
-    if (ostype == "android") shown = 0;
-    else if (ostype == "ios") shown = 1;
-    else if (ostype == "windows") shown = 2;
-    else if (ostype.empty()) shown = -1;
-    else return;
+    if (ostype == "android")
+        shown = 0;
+    else if (ostype == "ios")
+        shown = 1;
+    else if (ostype == "windows")
+        shown = 2;
+    else if (ostype.empty())
+        shown = -1;
+    else
+        return;
     for (int i = 0; i < 3; ++i)
         if (engine::GameObject* icon = childAt(withChilds, i)) icon->setActive(i == shown);
 }
@@ -229,8 +236,8 @@ void LeaderBoardsController::UpdateUserInfoAcrossTabs() {
             score = formatText(tr("CODE.LEADERBOARD.YOURGEMS") + ": {0}", {static_cast<long long>(playerProfile.gems)});
             break;
         case LeaderBoardTypes::LBTYPES_TOPPLAYERS:
-            score = formatText(tr("CODE.LEADERBOARD.GAMESPLAYED") + ": {0}", {static_cast<long long>(playerProfile.gamesPlayed)}) +
-                    " | " + tr("CODE.LEADERBOARD.TIMEPLAYED") + ": " + GetPlayTimeAsString(playerProfile.playTime);
+            score = formatText(tr("CODE.LEADERBOARD.GAMESPLAYED") + ": {0}", {static_cast<long long>(playerProfile.gamesPlayed)}) + " | " +
+                    tr("CODE.LEADERBOARD.TIMEPLAYED") + ": " + GetPlayTimeAsString(playerProfile.playTime);
             break;
     }
     setText(VantroUtils::Find(UserInfoAcrossTabs, "ScoreLabel", true), score);

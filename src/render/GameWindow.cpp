@@ -95,70 +95,62 @@ WindowEvents GameWindow::pollEvents(engine::Engine& engine) {
 void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents& out) {
     auto& input = engine.input();
     switch (e.type) {
-    case SDL_QUIT:
-        out.quit = true;
-        break;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            out.focusLost = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            out.focusGained = true;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            updateViewport(engine);
-            break;
-        default:
-            break;
-        }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) {
-            const engine::Vec2 at = toScreen(e.button.x, e.button.y);
-            // A press outside the field being typed into ends the typing.
-            if (engine::InputField* field = focusedField(engine.scene())) {
-                std::vector<engine::Graphic*> hits;
-                engine.events().raycastAll(at, hits);
-                bool onField = false;
-                if (!hits.empty())
-                    for (const engine::Transform* t = &hits.front()->transform(); t && !onField; t = t->parent())
-                        onField = &t->gameObject() == &field->gameObject();
-                if (!onField) finishTyping(*field);
+        case SDL_QUIT: out.quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: out.focusLost = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: out.focusGained = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateViewport(engine); break;
+                default: break;
             }
-            input.pressPointer(at);
-        }
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) input.releasePointer(toScreen(e.button.x, e.button.y));
-        break;
-    case SDL_MOUSEMOTION:
-        input.movePointer(toScreen(e.motion.x, e.motion.y));
-        break;
-    case SDL_TEXTINPUT:
-        if (engine::InputField* field = focusedField(engine.scene())) typeInto(*field, e.text.text);
-        break;
-    case SDL_KEYDOWN: {
-        const SDL_Keycode key = e.key.keysym.sym;
-        if (key == SDLK_F11 && !e.key.repeat) {
-            toggleFullscreen();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                const engine::Vec2 at = toScreen(e.button.x, e.button.y);
+                // A press outside the field being typed into ends the typing.
+                if (engine::InputField* field = focusedField(engine.scene())) {
+                    std::vector<engine::Graphic*> hits;
+                    engine.events().raycastAll(at, hits);
+                    bool onField = false;
+                    if (!hits.empty())
+                        for (const engine::Transform* t = &hits.front()->transform(); t && !onField; t = t->parent())
+                            onField = &t->gameObject() == &field->gameObject();
+                    if (!onField) finishTyping(*field);
+                }
+                input.pressPointer(at);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) input.releasePointer(toScreen(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION: input.movePointer(toScreen(e.motion.x, e.motion.y)); break;
+        case SDL_TEXTINPUT:
+            if (engine::InputField* field = focusedField(engine.scene())) typeInto(*field, e.text.text);
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_F11 && !e.key.repeat) {
+                toggleFullscreen();
+                break;
+            }
+            if (engine::InputField* field = focusedField(engine.scene())) {
+                // Keys belong to the field while the player types.
+                if (key == SDLK_BACKSPACE)
+                    eraseLast(*field);
+                else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE)
+                    finishTyping(*field);
+                break;
+            }
+            if (e.key.repeat) break;
+            if (key == SDLK_SPACE)
+                input.pressSpace();
+            else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)
+                input.pressBack();
             break;
         }
-        if (engine::InputField* field = focusedField(engine.scene())) {
-            // Keys belong to the field while the player types.
-            if (key == SDLK_BACKSPACE) eraseLast(*field);
-            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) finishTyping(*field);
-            break;
-        }
-        if (e.key.repeat) break;
-        if (key == SDLK_SPACE) input.pressSpace();
-        else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) input.pressBack();
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 

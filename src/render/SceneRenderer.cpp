@@ -205,9 +205,12 @@ void SceneRenderer::prefetchPictures(engine::Engine& engine) {
         for (auto& comp : o->components()) {
             if (!comp->enabled()) continue;
             const engine::Sprite* s = nullptr;
-            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get())) s = sr->sprite;
-            else if (auto* im = dynamic_cast<const engine::Image*>(comp.get())) s = im->sprite;
-            else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get())) s = ps->sprite;
+            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get()))
+                s = sr->sprite;
+            else if (auto* im = dynamic_cast<const engine::Image*>(comp.get()))
+                s = im->sprite;
+            else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get()))
+                s = ps->sprite;
             if (s && !textures_.cached(*s)) unloaded_.push_back(s);
         }
     }
@@ -236,8 +239,10 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
         return a.seq < b.seq;
     });
     for (const WorldItem& it : items_) {
-        if (it.sprite) drawSprite(*it.sprite);
-        else drawParticles(*it.particles);
+        if (it.sprite)
+            drawSprite(*it.sprite);
+        else
+            drawParticles(*it.particles);
     }
 }
 
@@ -313,8 +318,10 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     if (!tex) return;
     if (image->sprite && image->preserveAspect && tex->width > 0 && tex->height > 0) {
         float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-        if (std::fabs(q.w) / std::fabs(q.h) > aspect) q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
-        else q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
+        if (std::fabs(q.w) / std::fabs(q.h) > aspect)
+            q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
+        else
+            q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
     }
     if (image->fillAmount < 1.0f) {
         // Filled from the left, as a progress bar.
@@ -354,8 +361,10 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
     const float rectW = size.x * proj_.ppu;
     const TextAlignment align = alignmentOf(t);
     float x = at.x;
-    if (align == TextAlignment::Left) x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
-    else if (align == TextAlignment::Right) x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
+    if (align == TextAlignment::Left)
+        x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
+    else if (align == TextAlignment::Right)
+        x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
     return std::fabs(w);

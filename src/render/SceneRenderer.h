@@ -98,7 +98,7 @@ private:
     std::vector<const engine::Transform*> walk_;
     std::vector<const engine::Sprite*> unloaded_;
     std::unique_ptr<RowBands> bands_;  // software targets only
-    bool snap_ = false;  // the canvas being drawn is pixel-perfect
+    bool snap_ = false;                // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;
     bool direct_ = false;  // this frame draws turned pictures into target_

@@ -14,7 +14,8 @@
 
 namespace {
 constexpr float SLIDE_SECONDS = 0.5f, CLOSE_DELAY = 0.35f;
-constexpr std::array<const char*, 3> TAB_SCREENS = {"MENU: FREEPLAY MENU WHEELS", "MENU: FREEPLAY MENU COLORS", "MENU: FREEPLAY MENU THEMES"};
+constexpr std::array<const char*, 3> TAB_SCREENS = {"MENU: FREEPLAY MENU WHEELS", "MENU: FREEPLAY MENU COLORS",
+                                                    "MENU: FREEPLAY MENU THEMES"};
 
 std::string colorsItem(int colors) { return std::to_string(colors) + " colors"; }
 
@@ -120,13 +121,17 @@ void FreePlayController::playFreePlay() {
 }
 
 void FreePlayController::nextTab() {
-    if (tabIndex == 0) changeTab(1);
-    else if (tabIndex == 1) changeTab(2);
+    if (tabIndex == 0)
+        changeTab(1);
+    else if (tabIndex == 1)
+        changeTab(2);
 }
 
 void FreePlayController::previousTab() {
-    if (tabIndex == 2) changeTab(1);
-    else if (tabIndex == 1) changeTab(0);
+    if (tabIndex == 2)
+        changeTab(1);
+    else if (tabIndex == 1)
+        changeTab(0);
 }
 
 void FreePlayController::changeTab(int newTabIndex) {
@@ -210,10 +215,12 @@ void FreePlayController::loadGeoThemePreview(const std::string& fname) {
     if (GeometricMenuDisplay) GeometricMenuDisplay->sprite = engine().resources().loadSprite("Backgrounds/Icons/" + fname);
     if (!gameController) return;
     if (GeometricMenuTextInfo)
-        GeometricMenuTextInfo->text = formatText(gameController->tr("CODE.FREEPLAY.GEOMETRIC.COUNT"), {std::string_view(fname), std::string_view("18")});
+        GeometricMenuTextInfo->text =
+            formatText(gameController->tr("CODE.FREEPLAY.GEOMETRIC.COUNT"), {std::string_view(fname), std::string_view("18")});
     if (GeometricMenuUnlockedTextInfo)
         GeometricMenuUnlockedTextInfo->text =
-            formatText(gameController->tr("CODE.FREEPLAY.GEOMETRIC.UNCOUNT"), {static_cast<long long>(unlockedGeoBGCount()), static_cast<long long>(GEOMETRIC_BACKGROUNDS)});
+            formatText(gameController->tr("CODE.FREEPLAY.GEOMETRIC.UNCOUNT"),
+                       {static_cast<long long>(unlockedGeoBGCount()), static_cast<long long>(GEOMETRIC_BACKGROUNDS)});
 }
 
 void FreePlayController::loadFreePlayWheelOnly() {

@@ -27,8 +27,8 @@ void FreePlayLockedItems::setSingleButton(const std::string&, bool isUnlocked) {
 
 void FreePlayLockedItems::unlockItem(engine::GameObject* thisButton) {
     if (!thisButton || !gameController || !gameController->screens().dialogObject()) return;
-    const std::string text =
-        formatText(gameController->tr("CODE.MODALINFO.LOCKEDITEM"), {static_cast<long long>(Settings::getItemPrice(currentItem, isBackground))});
+    const std::string text = formatText(gameController->tr("CODE.MODALINFO.LOCKEDITEM"),
+                                        {static_cast<long long>(Settings::getItemPrice(currentItem, isBackground))});
     gameController->screens().showDialog(
         "UNLOCK_ITEM", ModalButtonsType::YESNO, text,
         [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, currentItem);

@@ -83,8 +83,10 @@ void InfoCreditsSettingsController::showInfoCreditsPanel(int newTabIndex) {
     // The music switch of the home screen changes the setting behind the panel's back.
     SetUpOptions();
     if (newTabIndex == TAB_SETTINGS) VantroUtils::RecordAnalyticsScreen(TAB_SCREENS[TAB_SETTINGS]);
-    if (newTabIndex != -1 && newTabIndex != tabIndex) changeTab(newTabIndex);
-    else pixelPerfect(tabIndex != TAB_INFO);  // the canvas may come from a screen that left it either way
+    if (newTabIndex != -1 && newTabIndex != tabIndex)
+        changeTab(newTabIndex);
+    else
+        pixelPerfect(tabIndex != TAB_INFO);  // the canvas may come from a screen that left it either way
     engine::GameObject* panel = &gameObject();
     if (auto* rect = rectOf(panel)) {
         auto& tw = engine().tweens();
@@ -126,8 +128,8 @@ void InfoCreditsSettingsController::deactivateInfoCredits() {
 }
 
 void InfoCreditsSettingsController::applyTabLook(int tab) {
-    const std::array<std::pair<engine::Button*, engine::Text*>, 3> buttons{{
-        {SettingsBTN, SettingsBTNCaption}, {InfoBTN, InfoBTNCaption}, {CreditsBTN, CreditsBTNCaption}}};
+    const std::array<std::pair<engine::Button*, engine::Text*>, 3> buttons{
+        {{SettingsBTN, SettingsBTNCaption}, {InfoBTN, InfoBTNCaption}, {CreditsBTN, CreditsBTNCaption}}};
     for (int i = 0; i < 3; ++i) {
         const bool active = i == tab;
         if (buttons[i].first)
@@ -212,14 +214,16 @@ void InfoCreditsSettingsController::SwitchLang(engine::GameObject* langID) {
 
 void InfoCreditsSettingsController::resetFreeplayHighScores() {
     if (ModalController* m = dialog())
-        m->ShowModalYesNo("RESET_HIGHSCORES", ModalButtonsType::YESNO, tr("CODE.SETTINGS.RESET.FREEPLAY"),
-                          [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "freeplay");
+        m->ShowModalYesNo(
+            "RESET_HIGHSCORES", ModalButtonsType::YESNO, tr("CODE.SETTINGS.RESET.FREEPLAY"),
+            [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "freeplay");
 }
 
 void InfoCreditsSettingsController::resetStoryModeHighScores() {
     if (ModalController* m = dialog())
-        m->ShowModalYesNo("RESET_HIGHSCORES", ModalButtonsType::YESNO, tr("CODE.SETTINGS.RESET.STORY"),
-                          [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "story");
+        m->ShowModalYesNo(
+            "RESET_HIGHSCORES", ModalButtonsType::YESNO, tr("CODE.SETTINGS.RESET.STORY"),
+            [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "story");
 }
 
 void InfoCreditsSettingsController::ModalResult(const std::string& id, const std::string& btn, const std::string& param) {
@@ -243,9 +247,14 @@ void InfoCreditsSettingsController::ModalResult(const std::string& id, const std
 void InfoCreditsSettingsController::creditsButtons(engine::GameObject* btn) {
     if (!btn) return;
     const std::string& name = btn->name();
-    if (name == "Rate") VantroUtils::rateInAppStore();
-    else if (name == "Share") VantroUtils::shareSocial("", "", "", "", nullptr);
-    else if (name == "HomePage") VantroUtils::visitHomePage();
-    else if (name == "Privacy") VantroUtils::visitPrivacyPolicy();
-    else if (name == "Feedback") VantroUtils::emailFeedback();
+    if (name == "Rate")
+        VantroUtils::rateInAppStore();
+    else if (name == "Share")
+        VantroUtils::shareSocial("", "", "", "", nullptr);
+    else if (name == "HomePage")
+        VantroUtils::visitHomePage();
+    else if (name == "Privacy")
+        VantroUtils::visitPrivacyPolicy();
+    else if (name == "Feedback")
+        VantroUtils::emailFeedback();
 }

@@ -5,7 +5,6 @@
 #include "engine/GameObject.h"
 #include "game/OverlayHost.h"
 
-
 class MainMenuController : public engine::Component {
 public:
     static constexpr float ROW_OFFSET_X = 750;  // where the rows of a page slide out to

@@ -12,11 +12,10 @@
 #include <functional>
 #include <string>
 
-
 class ModalController : public engine::Component, public Overlay {
 public:
     static constexpr float PARKED_X = 6.8f, PARKED_Y = 3.6f;  // world units, while hidden
-    static constexpr float DROP_Y = -6.0f;                      // where the close animation falls to
+    static constexpr float DROP_Y = -6.0f;                    // where the close animation falls to
     static constexpr float SLIDE_SECONDS = 0.5f;
 
     engine::GameObject* modalDialogYesNo = nullptr;  // the panel (this component's object)
@@ -28,8 +27,8 @@ public:
     OverlayHost* gameController = nullptr;  // the game behind this screen
     bool clickNoOnBackButton = false;
 
-    void ShowModalYesNo(const std::string& id, ModalButtonsType yesnoButtons, const std::string& questionTxt,
-                        DialogResultMethod method, const std::string& param);
+    void ShowModalYesNo(const std::string& id, ModalButtonsType yesnoButtons, const std::string& questionTxt, DialogResultMethod method,
+                        const std::string& param);
     /// Drops the panel out of sight; the result method is not called.
     void CloseModalYesNo();
     /// The back key: "NO" where the layout says so, otherwise a plain close.

@@ -7,7 +7,6 @@
 #include "game/Overlay.h"
 #include "game/OverlayHost.h"
 
-
 class SpinnerController : public engine::Component, public Overlay {
 public:
     static constexpr float ABORT_AFTER_SECONDS = 20.0f;

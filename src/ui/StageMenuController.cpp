@@ -68,7 +68,8 @@ void StageMenuController::setUpLockedColors() {
         if (!button) continue;
         const bool unlocked = *currentProgress->unlockedFor(n);
         if (auto* b = button->getComponent<engine::Button>()) b->interactable = unlocked;
-        if (auto* icon = childComponent<engine::Image>(button, "Icon")) icon->color = unlocked ? Constants::colorFullAlpha : Constants::colorIconLocked;
+        if (auto* icon = childComponent<engine::Image>(button, "Icon"))
+            icon->color = unlocked ? Constants::colorFullAlpha : Constants::colorIconLocked;
         if (engine::GameObject* lock = childNamed(button, "Locked")) lock->setActive(!unlocked);
         if (!unlocked) setFreeInfo(button, UnlockPossible(n));
     }
@@ -136,7 +137,8 @@ void StageMenuController::unlockColors(engine::GameObject* colorsNum) {
         return;
     }
     if (!gameController || !gameController->screens().dialogObject()) return;
-    const std::string text = formatText(gameController->tr("CODE.LEVELUNLOCK.COLOR"), {static_cast<long long>(Settings::getStageColorsPrice(stageName()))});
+    const std::string text =
+        formatText(gameController->tr("CODE.LEVELUNLOCK.COLOR"), {static_cast<long long>(Settings::getStageColorsPrice(stageName()))});
     gameController->screens().showDialog(
         "UNLOCK_COLORS", ModalButtonsType::YESNO, text,
         [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, std::to_string(n));

@@ -53,8 +53,10 @@ void StoreController::setStoreVisible(bool visible) {
 
 void StoreController::showStore(int newTabIndex) {
     if (isStoreVisibleVal) {
-        if (newTabIndex == -1 || newTabIndex == tabIndex) hideStore(true);
-        else changeTab(newTabIndex);
+        if (newTabIndex == -1 || newTabIndex == tabIndex)
+            hideStore(true);
+        else
+            changeTab(newTabIndex);
         return;
     }
     if (newTabIndex == TAB_GEMS) VantroUtils::RecordAnalyticsScreen(TAB_SCREENS[TAB_GEMS]);
@@ -64,11 +66,15 @@ void StoreController::showStore(int newTabIndex) {
     gameObject().setActive(true);
 
     updateBuyButtonsForOwned();
-    if (newTabIndex != -1 && newTabIndex != tabIndex) changeTab(newTabIndex);
-    else applyTabLook(tabIndex);
+    if (newTabIndex != -1 && newTabIndex != tabIndex)
+        changeTab(newTabIndex);
+    else
+        applyTabLook(tabIndex);
 
-    if (isRewardedVideoReady && isRewardedVideoReady()) ShowEarnOnAdsButton();
-    else HideEarnOnAdsButton();
+    if (isRewardedVideoReady && isRewardedVideoReady())
+        ShowEarnOnAdsButton();
+    else
+        HideEarnOnAdsButton();
 
     if (auto* panel = rectOf(&gameObject())) {
         auto& tw = engine().tweens();
@@ -110,8 +116,8 @@ void StoreController::deactivateStore() {
 }
 
 void StoreController::applyTabLook(int tab) {
-    const std::array<std::pair<engine::Button*, engine::Text*>, 3> buttons{{
-        {GemsBTN, GemsBTNCaption}, {StagesBTN, StagesBTNCaption}, {ItemsBTN, ItemsBTNCaption}}};
+    const std::array<std::pair<engine::Button*, engine::Text*>, 3> buttons{
+        {{GemsBTN, GemsBTNCaption}, {StagesBTN, StagesBTNCaption}, {ItemsBTN, ItemsBTNCaption}}};
     for (int i = 0; i < 3; ++i) {
         const bool active = i == tab;
         if (buttons[i].first)
@@ -195,15 +201,19 @@ void showPrice(engine::Text& label, engine::Image* icon, int price) {
 void StoreController::setPriceForStage(engine::GameObject* item, const std::string& stageName, int stagePrice) {
     engine::Text* label = getPriceLabelForStage(item);
     if (!label) return;
-    if (Settings::isStageUnlocked(stageName)) showOwned(engine(), *label, getItemGemForStage(item));
-    else showPrice(*label, getItemGemForStage(item), stagePrice);
+    if (Settings::isStageUnlocked(stageName))
+        showOwned(engine(), *label, getItemGemForStage(item));
+    else
+        showPrice(*label, getItemGemForStage(item), stagePrice);
 }
 
 void StoreController::setPriceForItem(engine::GameObject* item, const std::string& itemName, int itemPrice, bool isBG) {
     engine::Text* label = getPriceLabelForItem(item);
     if (!label) return;
-    if (Settings::isFreePlayItemUnlocked(itemName, isBG)) showOwned(engine(), *label, getItemGemForItem(item));
-    else showPrice(*label, getItemGemForItem(item), itemPrice);
+    if (Settings::isFreePlayItemUnlocked(itemName, isBG))
+        showOwned(engine(), *label, getItemGemForItem(item));
+    else
+        showPrice(*label, getItemGemForItem(item), itemPrice);
 }
 
 void StoreController::updateBuyButtonsForOwned() {
@@ -258,6 +268,8 @@ void StoreController::HideEarnOnAdsButton() {
 }
 
 void StoreController::EarnOnAds() {
-    if (earnOnAdsHook) earnOnAdsHook("gems");
-    else VantroUtils::MyLogger("No rewarded videos in this build: no gems for a video");
+    if (earnOnAdsHook)
+        earnOnAdsHook("gems");
+    else
+        VantroUtils::MyLogger("No rewarded videos in this build: no gems for a video");
 }

@@ -33,9 +33,9 @@ ModalController* StoreController::dialog() const {
 void StoreController::notEnoughGems() {
     if (gameController) gameController->playAudio("voice", "voice_nogems", 1.0f);
     if (ModalController* d = dialog())
-        d->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
-                          gameController ? gameController->tr("CODE.STORE.BUYCOLORS.MODAL") : std::string(),
-                          [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "");
+        d->ShowModalYesNo(
+            "VISIT_STORE", ModalButtonsType::YESNO, gameController ? gameController->tr("CODE.STORE.BUYCOLORS.MODAL") : std::string(),
+            [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "");
 }
 
 void StoreController::ModalResult(const std::string& id, const std::string& btn, const std::string&) {
@@ -73,8 +73,10 @@ void StoreController::buy(engine::GameObject* itemInStore) {
 }
 
 void StoreController::buyThis(engine::GameObject* item, const std::string& name, int price, bool isBG, bool onFreePlayTab) {
-    if (onFreePlayTab) buyOrSellItem(item, name, price, isBG);
-    else buyOrSellStage(item, name, price);
+    if (onFreePlayTab)
+        buyOrSellItem(item, name, price, isBG);
+    else
+        buyOrSellStage(item, name, price);
 }
 
 void StoreController::buyOrSellItem(engine::GameObject* item, const std::string& itemName, int itemPrice, bool isBG) {
@@ -105,8 +107,10 @@ void StoreController::buyOrSellStage(engine::GameObject*, const std::string&, in
 
 void StoreController::buyCredits(engine::GameObject* item, int howMany, int stagePrice) {
     if (buyIfPossible(stagePrice)) {
-        if (gameController) gameController->continueAddDel(howMany);
-        else Settings::bonusContinueCount += howMany;
+        if (gameController)
+            gameController->continueAddDel(howMany);
+        else
+            Settings::bonusContinueCount += howMany;
         Settings::saveSettings();
         buyAnimation(item ? &item->transform() : nullptr);
     } else {

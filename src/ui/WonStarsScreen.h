@@ -19,7 +19,7 @@ public:
     static constexpr int ONE_STAR_SCORE = 15, TWO_STARS_SCORE = 30, THREE_STARS_SCORE = 50;
     static constexpr float BUTTON_REVEAL_GAP = 0.09f;
     /// The names of the screen's buttons, found anywhere in the scene.
-    static constexpr const char* BUTTON_NAMES[] = {"PlayNextBTN", "ShareBTN", "RateBTN", "StoreBTN",
+    static constexpr const char* BUTTON_NAMES[] = {"PlayNextBTN",    "ShareBTN",  "RateBTN", "StoreBTN",
                                                    "LeaderBoardBTN", "ReplayBTN", "BackBTN"};
 
     /// One row of the grading table.

@@ -1,15 +1,15 @@
 // The game program as a person or a script runs it.
 #include <gtest/gtest.h>
-#include "harness/TempFolder.h"
 #include <nlohmann/json.hpp>
+#include "harness/TempFolder.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -50,7 +50,10 @@ TEST_F(CommandLine, HeadlessRunWritesAValidStateDump) {
 }
 
 TEST_F(CommandLine, BadInputExitsWithStatusTwoAndSaysWhy) {
-    struct Case { std::string args; std::string says; };
+    struct Case {
+        std::string args;
+        std::string says;
+    };
     const Case cases[] = {
         {"--headless --dance", "unknown option --dance"},
         {"--headless --frames many", "--frames"},

@@ -1,15 +1,15 @@
 // The game program driven as a mouse player would: every press lands on the middle of a
 // button and goes to whatever is drawn on top there.
 #include <gtest/gtest.h>
-#include "harness/TempFolder.h"
 #include <nlohmann/json.hpp>
+#include "harness/TempFolder.h"
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -57,27 +57,24 @@ const std::string LOSE = [] {
 }  // namespace
 
 TEST_F(MenuRun, FromTheHomeScreenToAStoryGameAndBackThroughEveryMenu) {
-    const std::string script = "wait 1\n"
-                               "press playButton\nwait 1\n"
-                               "press Hearts\nwait 1\n"
-                               "press 2 colors\nwait 1\n" +
-                               LOSE +
-                               "press BackBTN\nwait 1\n"  // the results screen, back to the stage
-                               "back\nwait 1\n"           // the stage menu, back to the level menu
-                               "press FREEPLAY\nwait 1\n"
-                               "press FreePlayPlayBTN\nwait 1.5\n"
-                               "press FreePlayExitBTN\nwait 1\n"
-                               "press YesBTN\nwait 1.5\n";
+    const std::string script =
+        "wait 1\n"
+        "press playButton\nwait 1\n"
+        "press Hearts\nwait 1\n"
+        "press 2 colors\nwait 1\n" +
+        LOSE +
+        "press BackBTN\nwait 1\n"  // the results screen, back to the stage
+        "back\nwait 1\n"           // the stage menu, back to the level menu
+        "press FREEPLAY\nwait 1\n"
+        "press FreePlayPlayBTN\nwait 1.5\n"
+        "press FreePlayExitBTN\nwait 1\n"
+        "press YesBTN\nwait 1.5\n";
     ASSERT_TRUE(run(script)) << err;
     EXPECT_EQ(err.find("script line"), std::string::npos) << "every press found its button:\n" << err;
-    const std::vector<std::string> expected = {"MENU: SELECTING STAGE",
-                                               "MENU: STORY STAGEMENU_HEARTS",
-                                               "START PLAYING STORY STAGEMENU_HEARTS: 2 colors",
-                                               "RESULTS: 0 STARS",
-                                               "MENU: STORY STAGEMENU_HEARTS",
-                                               "MENU: SELECTING STAGE",
-                                               "MENU: FREEPLAY MENU WHEELS",
-                                               "MENU: SELECTING STAGE"};
+    const std::vector<std::string> expected = {
+        "MENU: SELECTING STAGE",      "MENU: STORY STAGEMENU_HEARTS", "START PLAYING STORY STAGEMENU_HEARTS: 2 colors",
+        "RESULTS: 0 STARS",           "MENU: STORY STAGEMENU_HEARTS", "MENU: SELECTING STAGE",
+        "MENU: FREEPLAY MENU WHEELS", "MENU: SELECTING STAGE"};
     EXPECT_EQ(screens(), expected) << err;
     EXPECT_EQ(state["currentGameMode"], "LEVELMENU");
     EXPECT_TRUE(state["isGameOver"].get<bool>());
@@ -89,11 +86,12 @@ TEST_F(MenuRun, FromTheHomeScreenToAStoryGameAndBackThroughEveryMenu) {
 }
 
 TEST_F(MenuRun, TheBackKeyLeadsFromAStageMenuToTheQuitQuestionAndYesEndsTheProgram) {
-    const std::string script = "wait 1\npress playButton\nwait 1\npress Circle\nwait 1\n"
-                               "back\nwait 1\n"  // stage menu -> level menu
-                               "back\nwait 1\n"  // level menu closes: the home screen
-                               "back\nwait 1\n"  // asks to quit
-                               "press YesBTN\nwait 30\n";
+    const std::string script =
+        "wait 1\npress playButton\nwait 1\npress Circle\nwait 1\n"
+        "back\nwait 1\n"  // stage menu -> level menu
+        "back\nwait 1\n"  // level menu closes: the home screen
+        "back\nwait 1\n"  // asks to quit
+        "press YesBTN\nwait 30\n";
     ASSERT_TRUE(run(script)) << err;
     const std::vector<std::string> expected = {"MENU: SELECTING STAGE", "MENU: STORY STAGEMENU_CIRCLE", "MENU: SELECTING STAGE"};
     EXPECT_EQ(screens(), expected) << err;

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <unistd.h>
+#include <random>
 
 using engine::PlayerPrefs;
 

@@ -1,13 +1,13 @@
 // The back key closes one layer per press, front first, and on the home screen asks to quit.
-#include "harness/SceneHarness.h"
 #include "harness/DialogAnswers.h"
+#include "harness/SceneHarness.h"
 
 #include "game/ContinueController.h"
 #include "game/Overlay.h"
 #include "progress/Settings.h"
-#include "ui/ScreensOfGame.h"
 #include "ui/FreePlayController.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 #include "ui/WonStarsScreen.h"
 
@@ -155,9 +155,10 @@ TEST_F(BackKey, OnTheHomeScreenItAsksToQuitOrOffersTheUpdateFirst) {
         const char* key;
         const char* param;
     };
-    for (Row r : {Row{false, false, false, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""}, Row{true, false, false, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""},
-                  Row{true, true, true, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""},
-                  Row{true, true, false, "UPDATEAVAILABLE", "CODE.VERSIONCHECK.NEWAVAILABLE", "exitapp"}}) {
+    for (Row r :
+         {Row{false, false, false, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""}, Row{true, false, false, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""},
+          Row{true, true, true, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""},
+          Row{true, true, false, "UPDATEAVAILABLE", "CODE.VERSIONCHECK.NEWAVAILABLE", "exitapp"}}) {
         SCOPED_TRACE(r.id);
         Settings::wasVersionChecked = r.checked;
         Settings::isUpdateAvailable = r.available;

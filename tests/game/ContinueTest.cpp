@@ -2,8 +2,8 @@
 
 #include "game/ContinueController.h"
 #include "progress/Settings.h"
-#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,7 @@ struct Continue : ::testing::Test {
         ASSERT_TRUE(g.isGameOver);
         ASSERT_TRUE(g.isContinuePossible);
     }
-    std::string prompt() const {
-        return g.continueTextObject->transform().child(0)->gameObject().getComponent<engine::Text>()->text;
-    }
+    std::string prompt() const { return g.continueTextObject->transform().child(0)->gameObject().getComponent<engine::Text>()->text; }
     std::string promptAt(int n) const { return g.tr("CODE.CONTINUE.Q") + " " + std::to_string(n); }
     // Presses the prompt as the player does.
     void pressPrompt() { g.continueTextButton->getComponent<engine::Button>()->click(); }
@@ -32,10 +30,12 @@ struct Continue : ::testing::Test {
     // Prompt texts with the game time each appeared, until the countdown is over.
     std::vector<std::pair<std::string, double>> watchCountdown(double maxSeconds) {
         std::vector<std::pair<std::string, double>> seen{{prompt(), h.engine().time().timePrecise()}};
-        h.runUntil([&] {
-            if (prompt() != seen.back().first) seen.push_back({prompt(), h.engine().time().timePrecise()});
-            return !g.isContinuePossible;
-        }, maxSeconds);
+        h.runUntil(
+            [&] {
+                if (prompt() != seen.back().first) seen.push_back({prompt(), h.engine().time().timePrecise()});
+                return !g.isContinuePossible;
+            },
+            maxSeconds);
         seen.push_back({"(over)", h.engine().time().timePrecise()});
         return seen;
     }

@@ -35,14 +35,16 @@ TEST_F(NoScreens, QuestionsMenusPanelsAndLinksAreNotThereAndNothingPauses) {
     g->askForAD("");
     g->showGemOffer();
     g->showRewardedAdd("continues");
-    for (const char* command : {"storeBTN", GameControllerScript::EARN_GEMS_COMMAND, "sharerateBTN", "settingsBTN", "infoBTN", "leaderBoards"})
+    for (const char* command :
+         {"storeBTN", GameControllerScript::EARN_GEMS_COMMAND, "sharerateBTN", "settingsBTN", "infoBTN", "leaderBoards"})
         g->gameMenuClick(command);
     g->CloseModalYesNo();
     g->ShowLoadingSpinner(true);
     g->CloseLoadingSpinner();
     g->showFreePlayMenu();
     g->hideFreePlayMenu();
-    for (const char* id : {"QUIT_APP", "RATE_SHARE", "RATE_PROMPT", "EMAIL_FEEDBACK", "UPDATEAVAILABLE", "VISIT_STORE"}) g->ModalResult(id, "YES", "");
+    for (const char* id : {"QUIT_APP", "RATE_SHARE", "RATE_PROMPT", "EMAIL_FEEDBACK", "UPDATEAVAILABLE", "VISIT_STORE"})
+        g->ModalResult(id, "YES", "");
     e.frame(1.0 / 60.0);
     EXPECT_FALSE(g->isGamePaused);
     EXPECT_FALSE(g->isGamePausedTester());

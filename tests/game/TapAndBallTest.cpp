@@ -2,16 +2,14 @@
 
 #include "engine/Physics2D.h"
 #include "progress/Settings.h"
-#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
 namespace {
-float gravityOfBall(GameControllerScript& g) {
-    return g.ball->getComponent<engine::Rigidbody2D>()->gravityScale();
-}
+float gravityOfBall(GameControllerScript& g) { return g.ball->getComponent<engine::Rigidbody2D>()->gravityScale(); }
 
 struct FreePlayGame : ::testing::Test {
     SceneHarness h;
@@ -110,7 +108,10 @@ TEST_F(FreePlayGame, ATapOverTheSelectedHudButtonReleasesNothing) {
 }
 
 TEST(BallColours, ByColourCount) {
-    struct Case { int colours; std::set<std::string> tags; };
+    struct Case {
+        int colours;
+        std::set<std::string> tags;
+    };
     const Case cases[] = {
         {2, {"RedBall", "WhiteBall"}},
         {3, {"RedBall", "GreenBall", "YellowBall"}},

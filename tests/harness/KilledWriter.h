@@ -2,12 +2,12 @@
 // the stores. The child writes forever and reports the number of each step it finished on a
 // pipe; the parent kills it after a random pause and collects the last number reported.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <functional>
 #include <optional>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 struct KilledWriter {
     bool started = false;  // the pipe and the child were made
@@ -19,8 +19,8 @@ struct KilledWriter {
 /// Runs `writeForever(reportFd)` in a child and kills it `minPause` to `maxPause`
 /// microseconds later; with `afterFirstReport`, the pause starts once the child reported a
 /// first step, so a loaded machine still kills it mid-write rather than before it wrote.
-inline KilledWriter killWriterAtRandom(const std::function<void(int reportFd)>& writeForever, std::mt19937& rng, int minPause,
-                                       int maxPause, bool afterFirstReport = false) {
+inline KilledWriter killWriterAtRandom(const std::function<void(int reportFd)>& writeForever, std::mt19937& rng, int minPause, int maxPause,
+                                       bool afterFirstReport = false) {
     KilledWriter out;
     int fds[2];
     if (pipe(fds) != 0) return out;

@@ -34,8 +34,10 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     engine_->tweens().seed(config_.seed);
     engine_->platform().setUrlOpeningEnabled(false);
     engine_->platform().setNetworkReachableOverride(false);
-    if (auto d = engine::Platform::parseDate(config_.date)) engine_->platform().setFixedDate(d->year, d->month, d->day);
-    else if (!config_.date.empty()) throw std::runtime_error("not a date: " + config_.date);
+    if (auto d = engine::Platform::parseDate(config_.date))
+        engine_->platform().setFixedDate(d->year, d->month, d->day);
+    else if (!config_.date.empty())
+        throw std::runtime_error("not a date: " + config_.date);
     services_.languageForRun = config_.lang;
     services_.seed = config_.seed;
     services_.serverHost = config_.server;

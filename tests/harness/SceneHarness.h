@@ -53,7 +53,7 @@ public:
         return done();
     }
 
-    void tap();            // pointer held for one frame
+    void tap();  // pointer held for one frame
     void hold();
     void release();
     void back();

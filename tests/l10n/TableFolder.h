@@ -12,11 +12,8 @@
 
 class TableFolder {
 public:
-
     /// Writes "<name>" with exactly this content.
-    void write(const std::string& name, const std::string& content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-    }
+    void write(const std::string& name, const std::string& content) const { std::ofstream(path_ / name, std::ios::binary) << content; }
     /// A valid table whose "LANG" key names its own code, plus the given entries.
     void table(const std::string& code, const std::map<std::string, std::string>& entries = {}) const {
         std::string json = "{\"LANG\": \"" + code + "\"";

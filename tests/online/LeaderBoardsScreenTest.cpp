@@ -5,14 +5,14 @@
 #include "LeaderBoardsScene.h"
 #include "harness/Colors.h"
 
-#include "protocol/Crypt.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
+#include "protocol/Crypt.h"
 #include "themes/Constants.h"
-#include "ui/ScreensOfGame.h"
 #include "ui/ListScroller.h"
-#include "ui/WonStarsScreen.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
+#include "ui/WonStarsScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@ using testing_support::CannedServer;
 using testing_support::rankingReply;
 
 namespace {
-
 
 struct LeaderBoardsScreen : ::testing::Test {
     CannedServer server;
@@ -290,7 +289,8 @@ TEST_F(LeaderBoardsScreen, TheConfirmButtonWantsANameAndSixCharacters) {
     EXPECT_EQ(sent[0]["op"], "logupd");
     EXPECT_EQ(sent[0]["pwd"], online::GetSha256HashOnly("123456"));
     EXPECT_EQ(sent[0]["os"], "Android");
-    EXPECT_EQ(sent[0]["hsh"], online::integrityHash(0, Settings::gemsValue, Settings::gamesPlayedValue, "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt"));
+    EXPECT_EQ(sent[0]["hsh"],
+              online::integrityHash(0, Settings::gemsValue, Settings::gamesPlayedValue, "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt"));
     EXPECT_FALSE(lb.isLoginPanelOpen()) << "a login the server accepted closes the panel";
     EXPECT_TRUE(lb.playerProfile.isLoggedIn);
     EXPECT_EQ(s.h.countLog("123456"), 0);
@@ -313,7 +313,8 @@ TEST_F(LeaderBoardsScreen, RegistrationChecksItsFieldsAndSendsOnlyTheDigest) {
     EXPECT_TRUE(dialog.isModalVisible());
     EXPECT_EQ(dialog.messageID, "CREATEACCOUNTDATA_MISSING");
     EXPECT_TRUE(sameColor(placeholderColor("ConfirmPassword"), Constants::ErrorColorForText));
-    EXPECT_TRUE(sameColor(VantroUtils::Find(&s.at("Legal"), "Label", true)->getComponent<engine::Text>()->color, Constants::ErrorColorForText));
+    EXPECT_TRUE(
+        sameColor(VantroUtils::Find(&s.at("Legal"), "Label", true)->getComponent<engine::Text>()->color, Constants::ErrorColorForText));
     lb.ModalResult("CREATEACCOUNTDATA_MISSING", "YES", "");
     s.settle();
     EXPECT_FALSE(dialog.isModalVisible());
@@ -334,8 +335,14 @@ TEST_F(LeaderBoardsScreen, RegistrationChecksItsFieldsAndSendsOnlyTheDigest) {
     s.settle();
     const auto sent = server.received("account");
     ASSERT_EQ(sent.size(), 1u);
-    const nlohmann::json expected = {{"op", "signup"}, {"nuid", "bob"}, {"npwd", online::GetSha256HashOnly("pass12")}, {"npub", "abc"},
-                                     {"nema", ""}, {"nnws", "0"}, {"naid", "com.vantro.wheel"}, {"endpoint", "account"}};
+    const nlohmann::json expected = {{"op", "signup"},
+                                     {"nuid", "bob"},
+                                     {"npwd", online::GetSha256HashOnly("pass12")},
+                                     {"npub", "abc"},
+                                     {"nema", ""},
+                                     {"nnws", "0"},
+                                     {"naid", "com.vantro.wheel"},
+                                     {"endpoint", "account"}};
     EXPECT_EQ(sent[0], expected);
     EXPECT_FALSE(lb.playerProfile.isLoggedIn) << "a new account still has to log in";
     EXPECT_FALSE(s.part<engine::Toggle>("RegisterToggle").isOn()) << "back in login mode";
@@ -366,7 +373,8 @@ TEST_F(LeaderBoardsScreen, InvitationsAndScreenSharesCarryThePlayersTotals) {
         std::string title, descr, url;
     };
     std::vector<Shared> shared;
-    VantroUtils::links.share = [&](const std::string& t, const std::string& d, const std::string& u, const std::string&, const engine::Sprite*) {
+    VantroUtils::links.share = [&](const std::string& t, const std::string& d, const std::string& u, const std::string&,
+                                   const engine::Sprite*) {
         shared.push_back({t, d, u});
     };
     Settings::highScoreValue = 120;

@@ -3,8 +3,8 @@
 #include "LeaderBoardsScene.h"
 #include "ServerProcess.h"
 
-#include "protocol/Crypt.h"
 #include "progress/Settings.h"
+#include "protocol/Crypt.h"
 
 #include <gtest/gtest.h>
 

@@ -39,8 +39,8 @@ ServerProcess::ServerProcess(double waitSeconds) {
         if (chdir(dir_.c_str()) != 0) _exit(126);
         if (!std::freopen(logPath.c_str(), "w", stderr)) _exit(126);
         unsetenv("VANTRO_HASH_SALT");
-        std::vector<std::string> args = {VANTRO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db", "sqlite:" + dir_ + "/test.db",
-                                         "--salt-file", dir_ + "/salt", "--threads", "8"};
+        std::vector<std::string> args = {VANTRO_SERVER_BINARY, "--listen",     "127.0.0.1:0", "--db", "sqlite:" + dir_ + "/test.db",
+                                         "--salt-file",        dir_ + "/salt", "--threads",   "8"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -71,9 +71,7 @@ ServerProcess::ServerProcess(double waitSeconds) {
     }
 }
 
-ServerProcess::~ServerProcess() {
-    stop();
-}
+ServerProcess::~ServerProcess() { stop(); }
 
 std::string ServerProcess::log() const { return readAll(dir_ + "/server.log"); }
 

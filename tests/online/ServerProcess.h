@@ -3,8 +3,8 @@
 #pragma once
 #include "harness/TempFolder.h"
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace testing_support {
 

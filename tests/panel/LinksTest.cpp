@@ -8,7 +8,8 @@
 namespace {
 struct Links : PanelScene {
     std::string feedbackMail() {
-        return std::string("mailto:") + FEEDBACK + "?subject=" + VantroUtils::MyEscapeURL(g.tr("CODE.EMAILFEEDBACK.SUBJECT") + " [android]") +
+        return std::string("mailto:") + FEEDBACK +
+               "?subject=" + VantroUtils::MyEscapeURL(g.tr("CODE.EMAILFEEDBACK.SUBJECT") + " [android]") +
                "&body=" + VantroUtils::MyEscapeURL(g.tr("CODE.EMAILFEEDBACK.BODY"));
     }
     void ask(const char* id, const std::string& param) { m.ShowModalYesNo(id, ModalButtonsType::YESNO, "?", g.modalResultMethod(), param); }
@@ -142,8 +143,8 @@ TEST_F(Links, TheQuestionsOfTheHomeScreenAndTheResultsScreenReachTheLinks) {
 
 TEST(LinkTexts, EscapingSendsSpacesAsPercent20) {
     const std::pair<const char*, const char*> rows[] = {
-        {"a b", "a%20b"},         {"a+b", "a%2Bb"},   {"x&y=z?", "x%26y%3Dz%3F"},
-        {"zażółć", "za%C5%BC%C3%B3%C5%82%C4%87"}, {"", ""}, {"keep-_.*", "keep-_.*"},
+        {"a b", "a%20b"}, {"a+b", "a%2Bb"},         {"x&y=z?", "x%26y%3Dz%3F"}, {"zażółć", "za%C5%BC%C3%B3%C5%82%C4%87"},
+        {"", ""},         {"keep-_.*", "keep-_.*"},
     };
     for (auto [text, escaped] : rows) EXPECT_EQ(VantroUtils::MyEscapeURL(text), escaped) << text;
 }

@@ -111,7 +111,9 @@ TEST_F(SettingsTab, TheHomeScreensMusicButtonIsShownWhenThePanelOpensAgain) {
 
 TEST_F(SettingsTab, ALanguageButtonSwitchesEveryTextAndKeepsItsCode) {
     const std::string englishCaption = panel.SettingsBTNCaption->text;
-    auto resetCaption = [&] { return at(g.infoCreditsSetting, "ResetStoryBTN").transform().find("Text")->gameObject().getComponent<engine::Text>()->text; };
+    auto resetCaption = [&] {
+        return at(g.infoCreditsSetting, "ResetStoryBTN").transform().find("Text")->gameObject().getComponent<engine::Text>()->text;
+    };
     const std::string englishReset = resetCaption();
     h.sounds.clear();
     press("de");

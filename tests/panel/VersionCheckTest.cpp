@@ -6,11 +6,11 @@
 #include "engine/PlayerPrefs.h"
 #include "harness/TempFolder.h"
 #include "l10n/FormatText.h"
-#include "protocol/ServerMessages.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
-#include "ui/ScreensOfGame.h"
+#include "protocol/ServerMessages.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -70,7 +70,6 @@ private:
     std::thread thread_;
 };
 
-
 SceneHarness::Config withServer(const std::string& address) {
     SceneHarness::Config c;
     c.server = address;
@@ -106,7 +105,10 @@ TEST(VersionCheck, AsksTheServerWithTheAppAndItsVersion) {
     awaitReplies(h);
     ASSERT_EQ(server.requests(), 1u);
     const httplib::Params q = server.lastQuery();
-    auto value = [&](const char* key) { auto it = q.find(key); return it == q.end() ? std::string("(none)") : it->second; };
+    auto value = [&](const char* key) {
+        auto it = q.find(key);
+        return it == q.end() ? std::string("(none)") : it->second;
+    };
     EXPECT_EQ(value("appid"), AppConfig::APP_ID);
     EXPECT_EQ(value("appver"), "1.9.1.0");
     EXPECT_FALSE(value("unique").empty());
@@ -222,9 +224,8 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
         bool rated;
         bool asks;
     };
-    const Row rows[] = {{5, false, true},  {10, false, true}, {20, false, true}, {30, false, true},
-                        {0, false, false}, {6, false, false}, {15, false, false}, {1, false, false},
-                        {10, true, false}, {5, true, false}};
+    const Row rows[] = {{5, false, true},  {10, false, true},  {20, false, true}, {30, false, true}, {0, false, false},
+                        {6, false, false}, {15, false, false}, {1, false, false}, {10, true, false}, {5, true, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE("run " + std::to_string(r.runs) + (r.rated ? " rated" : ""));
         TempFolder temp;
@@ -242,7 +243,8 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
             h.run(0.3);
             EXPECT_EQ(m.isModalVisible() && m.messageID == "RATE_PROMPT", r.asks);
             if (r.asks) {
-                EXPECT_EQ(m.modalDialogYesNoText->text, formatText(h.game().tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(r.runs)}));
+                EXPECT_EQ(m.modalDialogYesNoText->text,
+                          formatText(h.game().tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(r.runs)}));
                 EXPECT_NE(m.modalDialogYesNoText->text.find(std::to_string(r.runs)), std::string::npos);
                 EXPECT_EQ(m.parameters, "");
             }

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <unistd.h>
+#include <random>
 
 namespace {
 // Every stored value of save number n is derived from n, so a mixed store is visible.

@@ -1,8 +1,8 @@
 // SDL events into the game: the mouse on the real home screen, keys, typing, window events.
 // The dummy video driver gives a real window with no display.
-#include "harness/SceneHarness.h"
 #include "engine/UI.h"
 #include "engine/Widgets.h"
+#include "harness/SceneHarness.h"
 #include "render/GameWindow.h"
 
 #include <SDL.h>

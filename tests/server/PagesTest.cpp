@@ -43,9 +43,16 @@ TEST_P(Pages, PrivacyPageSaysWhatIsStored) {
 
 // Runs chromium and returns the DOM it dumps; "" when it could not run.
 std::string dumpDom(const std::string& url, const std::string& profile) {
-    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--no-first-run",
-                                     "--disable-background-networking", "--disable-component-update",
-                                     "--disable-sync", "--user-data-dir=" + profile, "--dump-dom", url};
+    std::vector<std::string> args = {"chromium",
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--user-data-dir=" + profile,
+                                     "--dump-dom",
+                                     url};
     if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
     int out[2];
     if (pipe(out) != 0) return "";

@@ -40,8 +40,7 @@ TestStore::~TestStore() {
     if (auto* pg = dynamic_cast<server::PostgresStore*>(store_.get())) {
         try {
             pg->dropSchema();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -12,8 +12,8 @@ using namespace testing_support;
 TEST(Tls, ServesHttpsWithTheGivenCertificate) {
     TempFolder dir;
     const std::string cert = dir.str() + "/cert.pem", key = dir.str() + "/key.pem";
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key +
-                             " -out " + cert + " >/dev/null 2>&1";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "the openssl command is not available";
     TestStore holder("sqlite");
     auto config = ServerHarness::defaultConfig();

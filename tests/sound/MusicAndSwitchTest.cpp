@@ -95,8 +95,7 @@ TEST_P(MusicBackOn, StartsTheShownThemesSoundInsteadOfTheMainMusic) {
 INSTANTIATE_TEST_SUITE_P(Overlays, MusicBackOn,
                          ::testing::Values(OverlayCase{"Halloween", true, "background_halloween"},
                                            OverlayCase{"Christmas", true, "background_christmas"},
-                                           OverlayCase{"Halloween", false, "music_main"},
-                                           OverlayCase{"Christmas", false, "music_main"},
+                                           OverlayCase{"Halloween", false, "music_main"}, OverlayCase{"Christmas", false, "music_main"},
                                            OverlayCase{"", false, "music_main"}),
                          [](const auto& info) {
                              return (info.param.overlay.empty() ? std::string("NoOverlay") : info.param.overlay) +
@@ -116,7 +115,7 @@ TEST_F(MusicAndSwitch, MusicOffStopsTheSeasonalSoundsButNotTheSummerOne) {
 
 struct ThemeCase {
     std::string wheel;
-    std::string playing;       // the one theme sound expected afterwards, "" for none
+    std::string playing;  // the one theme sound expected afterwards, "" for none
     bool fadesMainMusic;
     friend void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.wheel; }
 };
@@ -150,8 +149,7 @@ TEST_P(ThemeBackground, PlaysTheWheelsSoundAloneAndNeverRestartsIt) {
 INSTANTIATE_TEST_SUITE_P(Wheels, ThemeBackground,
                          ::testing::Values(ThemeCase{"Summertime", "background_summertime", false},
                                            ThemeCase{"Halloween", "background_halloween", true},
-                                           ThemeCase{"Christmas", "background_christmas", true},
-                                           ThemeCase{"Circle", "", false}),
+                                           ThemeCase{"Christmas", "background_christmas", true}, ThemeCase{"Circle", "", false}),
                          [](const auto& info) { return info.param.wheel; });
 
 TEST_F(MusicAndSwitch, StartingASeasonalSoundDirectlyFadesTheMusicAndLeavesTheSummerSound) {

@@ -79,10 +79,10 @@ TEST_P(UnknownSound, PlaysNothingAndReportsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, UnknownSound,
                          ::testing::Values(Unknown{"game", "no_such_sound"}, Unknown{"voice", "no_such_voice"},
-                                           Unknown{"game", "voice_perfect"},      // a voice is not a game sound
-                                           Unknown{"voice", "buy_sound"},         // nor the other way round
-                                           Unknown{"music", "buy_sound"},         // an unknown type plays nothing
-                                           Unknown{"game", "Buy_Sound"},          // names match exactly
+                                           Unknown{"game", "voice_perfect"},  // a voice is not a game sound
+                                           Unknown{"voice", "buy_sound"},     // nor the other way round
+                                           Unknown{"music", "buy_sound"},     // an unknown type plays nothing
+                                           Unknown{"game", "Buy_Sound"},      // names match exactly
                                            Unknown{"game", ""}),
                          [](const auto& info) { return std::to_string(info.index) + "_" + info.param.type; });
 
@@ -95,10 +95,10 @@ TEST_F(SoundLists, TheSceneHasEverySoundItAsksForFromTheGeneratedFiles) {
         EXPECT_TRUE(voices.count(n)) << n;
         EXPECT_TRUE(voices.count("pl_" + n)) << n;
     }
-    for (auto* s : {m.ballSpawnSound, m.ballDroppedSound, m.ballScoredSound, m.levelUpSound, m.levelUpSummertimeSound,
-                    m.levelUpBackschoolSound, m.levelUpHalloweenSound1, m.levelUpHalloweenSound2, m.levelUpHalloweenSound3,
-                    m.levelUpChristmasSound1, m.levelUpChristmasSound2, m.levelUpChristmasSound3, m.backgroundSound,
-                    m.backgroundSoundHalloween, m.backgroundSoundChristmas, m.gameOverSound}) {
+    for (auto* s :
+         {m.ballSpawnSound, m.ballDroppedSound, m.ballScoredSound, m.levelUpSound, m.levelUpSummertimeSound, m.levelUpBackschoolSound,
+          m.levelUpHalloweenSound1, m.levelUpHalloweenSound2, m.levelUpHalloweenSound3, m.levelUpChristmasSound1, m.levelUpChristmasSound2,
+          m.levelUpChristmasSound3, m.backgroundSound, m.backgroundSoundHalloween, m.backgroundSoundChristmas, m.gameOverSound}) {
         ASSERT_NE(s, nullptr);
         EXPECT_NE(s->clip, nullptr) << s->gameObject().name();
     }

@@ -2,15 +2,15 @@
 // presses that go through the pointer as a mouse's would, and the dialog's answers.
 #pragma once
 #include "harness/Colors.h"
-#include "harness/SceneHarness.h"
 #include "harness/DialogAnswers.h"
+#include "harness/SceneHarness.h"
 
 #include "engine/UI.h"
 #include "engine/Widgets.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,7 @@ struct MenuScene : ::testing::Test {
         return *c;
     }
     /// A tap on the middle of a shown element; whatever is drawn on top of it takes it.
-    void press(const std::string& name, double thenWait = 0.05) {
-        h.script("press " + name + "\nwait " + std::to_string(thenWait) + "\n");
-    }
+    void press(const std::string& name, double thenWait = 0.05) { h.script("press " + name + "\nwait " + std::to_string(thenWait) + "\n"); }
     void answer(const char* result) { answerDialog(m, result); }
     std::string shown() const { return shownDialog(m); }
     std::string dialogText() const { return m.modalDialogYesNoText ? m.modalDialogYesNoText->text : ""; }

@@ -1,11 +1,11 @@
-#include "harness/SceneHarness.h"
 #include "harness/DialogAnswers.h"
+#include "harness/SceneHarness.h"
 
 #include "game/ContinueController.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
-#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 

@@ -20,9 +20,7 @@ struct Results : ::testing::Test {
     int returns0 = 0;  // returns to the menus before the case
     int gems0 = 0, continues0 = 0;
 
-    Results() {
-        startStory("Hearts", 2);
-    }
+    Results() { startStory("Hearts", 2); }
     // As the stage menu leaves things before a story game ends.
     void startStory(const std::string& stage, int colors) {
         Settings::currentWheelName = stage;
@@ -91,8 +89,10 @@ TEST_F(Results, GradesStarsAwardsVoicesAndCountUpByScore) {
             const bool earned = i < r.stars;
             EXPECT_EQ(sameColor(starColor(stars[i]), engine::Color::white()), earned) << "star " << i + 1;
             EXPECT_NEAR(stars[i]->transform().localScale().x, 1.0f, 1e-4f);
-            if (earned) EXPECT_NEAR(soundAt("stars_" + std::to_string(i + 1)), 0.5 * i, 2.0 / 60);
-            else EXPECT_EQ(soundAt("stars_" + std::to_string(i + 1)), -1);
+            if (earned)
+                EXPECT_NEAR(soundAt("stars_" + std::to_string(i + 1)), 0.5 * i, 2.0 / 60);
+            else
+                EXPECT_EQ(soundAt("stars_" + std::to_string(i + 1)), -1);
         }
         EXPECT_TRUE(revealed("ReplayBTN"));
         EXPECT_FALSE(revealed("BackBTN"));
@@ -142,13 +142,15 @@ TEST_F(Results, TheTimelineOfAFailedAndOfAWonResult) {
         SCOPED_TRACE(r.score);
         open(r.score);
         double firstButton = -1, bottom = -1, message = -1;
-        h.runUntil([&] {
-            const double t = h.engine().time().timePrecise() - opened;
-            if (message < 0 && won.CongratulationsMsg->activeSelf()) message = t;
-            if (firstButton < 0 && won.ButtonsPanel->activeSelf() && (revealed("BackBTN") || revealed("ReplayBTN"))) firstButton = t;
-            if (bottom < 0 && won.CongratulationsMsgBottom->activeSelf()) bottom = t;
-            return bottom >= 0 && firstButton >= 0;
-        }, 6);
+        h.runUntil(
+            [&] {
+                const double t = h.engine().time().timePrecise() - opened;
+                if (message < 0 && won.CongratulationsMsg->activeSelf()) message = t;
+                if (firstButton < 0 && won.ButtonsPanel->activeSelf() && (revealed("BackBTN") || revealed("ReplayBTN"))) firstButton = t;
+                if (bottom < 0 && won.CongratulationsMsgBottom->activeSelf()) bottom = t;
+                return bottom >= 0 && firstButton >= 0;
+            },
+            6);
         const double frame = 2.0 / 60;
         EXPECT_NEAR(message, r.message, frame);
         EXPECT_NEAR(firstButton, r.firstButton, 3 * frame);
@@ -194,8 +196,10 @@ TEST_F(Results, ClosingChoosesBetweenReplayingAndTheWayBack) {
         open(r.score);
         h.run(5);
         const int played = Settings::gamesPlayedValue;
-        if (std::string(r.control) == "back key") h.back();
-        else press(r.control);
+        if (std::string(r.control) == "back key")
+            h.back();
+        else
+            press(r.control);
         h.step(2);
         EXPECT_FALSE(g.HUDWonGame->activeSelf());
         EXPECT_EQ(Settings::gamesPlayedValue, played + (r.replays ? 1 : 0)) << "one start at most";

@@ -1,13 +1,13 @@
 #include "harness/Colors.h"
-#include "harness/SceneHarness.h"
 #include "harness/DialogAnswers.h"
+#include "harness/SceneHarness.h"
 
 #include "game/ContinueController.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
-#include "ui/ScreensOfGame.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 
 #include <gtest/gtest.h>
@@ -199,10 +199,10 @@ TEST_F(Store, FreePlayItemsAtTheirExactPrices) {
         int price;
     };
     openOn(2);
-    for (Row r : {Row{"Circle", "Circle", false, 400}, Row{"Birthday", "Birthday", false, 800},
-                  Row{"Summertime", "Summertime", false, 1000}, Row{"Christmas", "Christmas", false, 1500},
-                  Row{"BG_Pizza", "Pizza", true, 600}, Row{"BG_Animals", "Animals", true, 1000},
-                  Row{"BG_Halloween", "Halloween", true, 1500}}) {
+    for (Row r :
+         {Row{"Circle", "Circle", false, 400}, Row{"Birthday", "Birthday", false, 800}, Row{"Summertime", "Summertime", false, 1000},
+          Row{"Christmas", "Christmas", false, 1500}, Row{"BG_Pizza", "Pizza", true, 600}, Row{"BG_Animals", "Animals", true, 1000},
+          Row{"BG_Halloween", "Halloween", true, 1500}}) {
         SCOPED_TRACE(r.itemName);
         engine::GameObject& it = item("ItemsTab", r.itemName);
         EXPECT_EQ(price(it)->text, "- " + std::to_string(r.price));

@@ -58,13 +58,15 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
 
     b.label(dialog, "ContinueTitle", {0, 330}, 56, "GUI.CONTINUE.TITLE", {640, 90}).bold = true;
 
-    cc.creditsContinue = &b.option(dialog, "creditsContinue", 170, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
-        b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", {420, 50});
-    }).gameObject();
+    cc.creditsContinue =
+        &b.option(dialog, "creditsContinue", 170, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
+              b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", {420, 50});
+          }).gameObject();
     cc.gemsContinue = &b.option(dialog, "gemsContinue", 0, "GUI.CONTINUE.GEMS", "Sprites/gem", [&](engine::GameObject& info) {
-        text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), {420, 50});
-    }).gameObject();
-    cc.videoAdContinue = &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [](engine::GameObject&) {}).gameObject();
+                            text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), {420, 50});
+                        }).gameObject();
+    cc.videoAdContinue =
+        &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [](engine::GameObject&) {}).gameObject();
     cc.creditsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("credits"); });
     cc.gemsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("gems"); });
     cc.videoAdContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("videoad"); });

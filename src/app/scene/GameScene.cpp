@@ -27,7 +27,9 @@ namespace {
 // Sharing for the results screen.
 void wireLinks(GameControllerScript& c) {
     if (auto* results = c.HUDWonGame ? c.HUDWonGame->getComponent<WonStarsScreen>() : nullptr) {
-        results->shareSocialHook = [](const std::string& title, const std::string& descr) { VantroUtils::shareSocial(title, descr, "", "", nullptr); };
+        results->shareSocialHook = [](const std::string& title, const std::string& descr) {
+            VantroUtils::shareSocial(title, descr, "", "", nullptr);
+        };
     }
 }
 }  // namespace

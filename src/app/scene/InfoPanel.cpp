@@ -91,8 +91,8 @@ struct Builder {
         label(s, c, tab, "InfoText", {0, 300}, 30, "GUI.INFO.TEXT", {620, 300});
         Panel* p = &panel;
         for (size_t i = 0; i < LINKS.size(); ++i) {
-            engine::Button& b = menubuild::captionButton(s, c, tab, LINKS[i].name, {0, 90 - static_cast<float>(i) * 90}, {460, 76},
-                                                         LINKS[i].key, nullptr);
+            engine::Button& b =
+                menubuild::captionButton(s, c, tab, LINKS[i].name, {0, 90 - static_cast<float>(i) * 90}, {460, 76}, LINKS[i].key, nullptr);
             engine::GameObject* self = &b.gameObject();
             b.addListener([p, self] { p->creditsButtons(self); });
         }
@@ -145,5 +145,6 @@ void buildInfoPanel(engine::Scene& s, engine::GameObject& canvas, GameController
     c.infoCreditsSetting = &root;
     SceneScreens::of(c).infoPanel = p;
     // The store opens over the home screen in the panel's place.
-    if (auto* store = c.StoreController ? c.StoreController->getComponent<StoreController>() : nullptr) store->hideInfoCreditsPanelHook = [p](bool playSound) { p->hideInfoCreditsPanel(playSound); };
+    if (auto* store = c.StoreController ? c.StoreController->getComponent<StoreController>() : nullptr)
+        store->hideInfoCreditsPanelHook = [p](bool playSound) { p->hideInfoCreditsPanel(playSound); };
 }

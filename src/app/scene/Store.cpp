@@ -16,14 +16,14 @@ using namespace uibuild;
 
 namespace {
 // What the free-play tab sells, in the order shown.
-constexpr std::array<const char*, 16> WHEELS{"Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
-                                             "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool",
-                                             "Halloween", "Christmas"};
-constexpr std::array<const char*, 12> BACKGROUNDS{"Pizza", "Hearts", "Lollipop", "Leaves", "Birthday", "Animals",
+constexpr std::array<const char*, 16> WHEELS{"Circle",   "Triangle",   "Gear",      "Square",   "Hearts",  "Leaves",
+                                             "Lollipop", "Pizza",      "Birthday",  "Animals",  "Planets", "Summertime",
+                                             "Boyslife", "Backschool", "Halloween", "Christmas"};
+constexpr std::array<const char*, 12> BACKGROUNDS{"Pizza",   "Hearts",     "Lollipop", "Leaves",     "Birthday",  "Animals",
                                                   "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
-constexpr std::array<const char*, 17> STAGES{"Vantro", "Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
-                                             "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool",
-                                             "Halloween", "Christmas"};
+constexpr std::array<const char*, 17> STAGES{"Vantro",     "Circle",   "Triangle",   "Gear",      "Square",   "Hearts",
+                                             "Leaves",     "Lollipop", "Pizza",      "Birthday",  "Animals",  "Planets",
+                                             "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
 constexpr engine::Vec2 ITEM_SIZE{160, 100};
 constexpr float ITEM_STEP_X = 170, ITEM_STEP_Y = 105;
 constexpr int COLUMNS = 4;
