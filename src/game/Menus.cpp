@@ -164,6 +164,12 @@ void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
         return;
     }
     CloseModalYesNo();
+    EarnOnAds(rewardType);
+}
+
+void GameControllerScript::EarnOnAds(const std::string& rewardType) {
+    if (screens().showRewardedVideo(rewardType)) return;
+    // No video service: no video is ever ready.
     if (rewardType == "continues")
         InternetForAdsIsNotAvailable("EARNFROMADS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
     else if (rewardType == "gems")
