@@ -176,8 +176,9 @@ std::vector<RankingRow> PostgresStore::rowsOf(const std::vector<std::int64_t>& i
     list += "}";
     return withConnection([&](Connection& c) {
         pqxx::nontransaction n(c.c);
-        const std::string& stmt = c.statement("rows_of", std::string(ROW_COLUMNS) + "WHERE id = ANY($1::bigint[])");
-        return readRows(n.exec_prepared(stmt, list));
+        // statement() answers with the name it was given: keep that string alive past the call.
+        const std::string name = "rows_of";
+        return readRows(n.exec_prepared(c.statement(name, std::string(ROW_COLUMNS) + "WHERE id = ANY($1::bigint[])"), list));
     });
 }
 
