@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "app/scene/Scenes.h"
-#include "progress/AppConfig.h"
 #include "engine/Log.h"
+#include "progress/AppConfig.h"
 
 #include <fstream>
 

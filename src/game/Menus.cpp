@@ -9,12 +9,6 @@
 #include "game/Overlay.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-#include "ui/FreePlayController.h"
-#include "ui/MainMenuController.h"
-#include "ui/ModalController.h"
-#include "ui/StageMenuController.h"
-#include "ui/StoreController.h"
-#include "ui/WonStarsScreen.h"
 
 namespace {
 constexpr float MENU_SLIDE_SECONDS = 0.5f, MENU_SHOW_DELAY = 0.1f;
@@ -37,10 +31,6 @@ void slideIn(engine::Tweens& tw, engine::GameObject& panel, engine::Vec2 from) {
         .setEase(engine::Ease::OutBack)
         .onStart([p] { p->setActive(true); });
 }
-
-FreePlayController* freePlayOf(engine::GameObject* selector) {
-    return selector ? selector->getComponent<FreePlayController>() : nullptr;
-}
 }  // namespace
 
 engine::Routine GameControllerScript::waitAndExitToHomeScreenWithMenu(float waitFor, bool showAds) {
@@ -49,9 +39,9 @@ engine::Routine GameControllerScript::waitAndExitToHomeScreenWithMenu(float wait
     if (Settings::currentGameMode == GameMode::STORYMODE) {
         showStageMenu(Settings::getGameStateForWheelName(Settings::getWheelNameInCurrentMode()));
     } else if (!active(StageMenuSelector)) {
-        if (isUpdateKnownToBeAvailable() && modalDialog)
-            modalDialog->ShowModalYesNo("UPDATEAVAILABLE", ModalButtonsType::YESNO, tr("CODE.VERSIONCHECK.NEWAVAILABLE"), modalResultMethod(),
-                                        showAds ? "1" : "0");
+        if (isUpdateKnownToBeAvailable() && screens().dialogObject())
+            screens().showDialog("UPDATEAVAILABLE", ModalButtonsType::YESNO, tr("CODE.VERSIONCHECK.NEWAVAILABLE"), modalResultMethod(),
+                                 showAds ? "1" : "0");
         else
             showLevelMenu(showAds);
     }
@@ -59,7 +49,9 @@ engine::Routine GameControllerScript::waitAndExitToHomeScreenWithMenu(float wait
     if (HUDStoryMode) HUDStoryMode->setActive(false);
 }
 
-void GameControllerScript::startWaitAndExitToHomeScreenWithMenu(float waitFor) { startRoutine(waitAndExitToHomeScreenWithMenu(waitFor, true)); }
+void GameControllerScript::startWaitAndExitToHomeScreenWithMenu(float waitFor) {
+    startRoutine(waitAndExitToHomeScreenWithMenu(waitFor, true));
+}
 
 void GameControllerScript::showLevelMenu(bool) {
     VantroUtils::RecordAnalyticsScreen("MENU: SELECTING STAGE");
@@ -67,17 +59,17 @@ void GameControllerScript::showLevelMenu(bool) {
     if (!LevelSelector || LevelSelector->activeSelf()) return;
     if (freePlaySelector) {
         // Left open, the free-play menu would keep the game paused with nothing to close it.
-        if (FreePlayController* fp = freePlayOf(freePlaySelector)) fp->closeAtOnce();
+        screens().closeFreePlayMenuAtOnce();
         freePlaySelector->setActive(false);
     }
-    if (auto* menu = LevelSelector->getComponent<MainMenuController>()) menu->setUpLevelsStatusIcons();
+    screens().levelMenuOpening();
     slideIn(engine().tweens(), *LevelSelector, LEVEL_MENU_ABOVE);
     playAudio("game", "levelmenu_open", 1.0f);
 }
 
 void GameControllerScript::hideLevelMenu(bool playCloseSound) {
     if (!active(LevelSelector)) return;
-    if (auto* menu = LevelSelector->getComponent<MainMenuController>()) menu->stopStagesAnimations();
+    screens().levelMenuClosing();
     auto* rect = LevelSelector->getComponent<engine::RectTransform>();
     if (!rect) {
         soundOnLevelMenuHide(playCloseSound);
@@ -104,7 +96,7 @@ void GameControllerScript::showStageMenu(GameMode selectedState) {
     VantroUtils::RecordAnalyticsScreen("MENU: STORY " + gameModeName(selectedState));
     Settings::currentGameMode = selectedState;
     if (!StageMenuSelector || StageMenuSelector->activeSelf()) return;
-    if (auto* menu = StageMenuSelector->getComponent<StageMenuController>()) menu->setStageMode(selectedState);
+    screens().stageMenuOpening(selectedState);
     slideIn(engine().tweens(), *StageMenuSelector, STAGE_MENU_BELOW);
     playAudio("game", "levelmenu_open", 1.0f);
 }
@@ -126,13 +118,9 @@ void GameControllerScript::deactivateStageMenu() {
     StageMenuSelector->transform().setLocalPosition(MENU_REST);
 }
 
-void GameControllerScript::showFreePlayMenu() {
-    if (FreePlayController* fp = freePlayOf(freePlaySelector)) fp->showFreePlayMenu();
-}
+void GameControllerScript::showFreePlayMenu() { screens().showFreePlayMenu(); }
 
-void GameControllerScript::hideFreePlayMenu() {
-    if (FreePlayController* fp = freePlayOf(freePlaySelector)) fp->hideFreePlayMenu();
-}
+void GameControllerScript::hideFreePlayMenu() { screens().hideFreePlayMenu(); }
 
 void GameControllerScript::enterFreePlay() {
     hideLevelMenu(false);
@@ -144,71 +132,37 @@ void GameControllerScript::enterFreePlay() {
 }
 
 void GameControllerScript::loadFreePlayModeLikeSettings() {
-    if (FreePlayController* fp = freePlayOf(freePlaySelector)) {
-        fp->loadFreePlayModeLikeSettings();
-        return;
-    }
+    if (screens().loadFreePlayModeLikeSettings()) return;
     // Without the free-play menu the chosen wheel is loaded as it would load it.
     if (!Settings::freePlayWheelName.empty()) loadWheelTheme(Settings::freePlayWheelColors, Settings::freePlayWheelName);
     setBgForWheelTheme(Settings::freePlayWheelTheme);
 }
 
 void GameControllerScript::saveStars(int score) {
-    if (StageMenuSelector)
-        if (auto* menu = StageMenuSelector->getComponent<StageMenuController>()) {
-            menu->saveStars(score);
-            return;
-        }
+    if (screens().saveStageStars(score)) return;
     Settings::setStarsForStage(Settings::getWheelNameInCurrentMode(), Settings::getColorsForWheelInCurrentMode(), score);
 }
 
-engine::GameObject* GameControllerScript::modalObject() const {
-    if (modalDialog) return &modalDialog->gameObject();
-    return menuHooks.modalObject ? menuHooks.modalObject() : nullptr;
-}
+engine::GameObject* GameControllerScript::modalObject() const { return screens().dialogObject(); }
 
 void GameControllerScript::CloseModalYesNo() {
-    if (modalDialog) {
-        if (modalDialog->isModalVisible()) modalDialog->CloseModalYesNo();
-    } else if (menuHooks.closeModal) {
-        menuHooks.closeModal();
-    }
+    if (screens().isDialogVisible()) screens().closeDialog();
 }
 
 ContinueController* GameControllerScript::continueController() const {
     return continueDialog ? continueDialog->getComponent<ContinueController>() : nullptr;
 }
 
-::StoreController* GameControllerScript::storeController() const {
-    return StoreController ? StoreController->getComponent<::StoreController>() : nullptr;
-}
-
-WonStarsScreen* GameControllerScript::wonStarsScreen() const {
-    return HUDWonGame ? HUDWonGame->getComponent<WonStarsScreen>() : nullptr;
-}
-
-void GameControllerScript::showStore(int tab) {
-    if (storeHook) {
-        storeHook(tab);
-        return;
-    }
-    if (::StoreController* store = storeController()) store->showStore(tab);
-}
+void GameControllerScript::showStore(int tab) { screens().showStore(tab); }
 
 void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
-    if (rewardedVideoHook) {
-        rewardedVideoHook(rewardType);
-        return;
-    }
+    if (screens().showRewardedVideo(rewardType)) return;
     VideoAdListener::Instance(scene());
     VantroUtils::showRewardedAdd(rewardType);
 }
 
 void GameControllerScript::EarnOnAds(const std::string& rewardType) {
-    if (rewardedVideoHook) {
-        rewardedVideoHook(rewardType);
-        return;
-    }
+    if (screens().showRewardedVideo(rewardType)) return;
     VideoAdListener::Instance(scene());
     VantroUtils::EarnOnAds(rewardType);
 }

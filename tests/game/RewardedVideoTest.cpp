@@ -48,7 +48,8 @@ struct RewardedVideo : ::testing::Test {
         h.throwBall(false);
         ASSERT_TRUE(g.isGameOver);
     }
-    bool dialogShows(const std::string& id) const { return g.modalDialog->isModalVisible() && g.modalDialog->messageID == id; }
+    ModalController* modal() { return h.scene().findObjectOfType<ModalController>(true); }
+    bool dialogShows(const std::string& id) { return modal()->isModalVisible() && modal()->messageID == id; }
 };
 
 TEST_F(RewardedVideo, TheListenerStartsTheServiceWithTheGameIdentifier) {
@@ -148,9 +149,9 @@ TEST_F(RewardedVideo, WithNoVideoReadyGemsAndContinuesSayNotAvailableAndTheLostG
         EXPECT_TRUE(videos->shown.empty());
         if (*c.dialog) {
             EXPECT_TRUE(dialogShows(c.dialog));
-            EXPECT_EQ(g.modalDialog->modalDialogYesNoText->text, g.tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+            EXPECT_EQ(modal()->modalDialogYesNoText->text, g.tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
         } else {
-            EXPECT_FALSE(g.modalDialog->isModalVisible());
+            EXPECT_FALSE(modal()->isModalVisible());
         }
     }
 }

@@ -91,11 +91,11 @@ TEST(VideoServer, AServedClipBecomesReadyPlaysToItsEndAndGrantsTheRewardOnce) {
     auto& g = game.h->game();
     g.showStore(0);
     game.h->step();
-    ASSERT_NE(g.storeController(), nullptr);
-    EXPECT_TRUE(g.storeController()->earnOnAdsEntry()->activeSelf());
+    ASSERT_NE(game.h->scene().findObjectOfType<StoreController>(true), nullptr);
+    EXPECT_TRUE(game.h->scene().findObjectOfType<StoreController>(true)->earnOnAdsEntry()->activeSelf());
 
     Settings::gemsValue = 7;
-    g.storeController()->EarnOnAds();
+    game.h->scene().findObjectOfType<StoreController>(true)->EarnOnAds();
     ASSERT_TRUE(game.service->isShowing());
     const double gameTimeAtStart = game.h->engine().time().timePrecise();
     ASSERT_TRUE(game.stepUntil([&] { return !game.service->isShowing(); }));
@@ -140,9 +140,9 @@ TEST(VideoServer, WithTheServerStoppedNothingIsReadyAndTheOfferSaysSo) {
     auto& g = game.h->game();
     VantroUtils::EarnOnAds("gems");
     game.h->step();
-    EXPECT_TRUE(g.modalDialog->isModalVisible());
-    EXPECT_EQ(g.modalDialog->messageID, "EARNGEMS");
-    EXPECT_EQ(g.modalDialog->modalDialogYesNoText->text, g.tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+    EXPECT_TRUE(game.h->scene().findObjectOfType<ModalController>(true)->isModalVisible());
+    EXPECT_EQ(game.h->scene().findObjectOfType<ModalController>(true)->messageID, "EARNGEMS");
+    EXPECT_EQ(game.h->scene().findObjectOfType<ModalController>(true)->modalDialogYesNoText->text, g.tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
 }
 
 TEST(VideoServer, TheHeadlessGameWatchesAServedClipForFreeGemsFromItsHomeScreen) {

@@ -99,9 +99,9 @@ TEST_P(VideoOffers, TheStoreEntryTheFreeGemsQuestionAndTheContinueOption) {
 
     g.showStore(0);
     h.run(1.5);
-    EXPECT_TRUE(g.storeController()->earnOnAdsEntry()->activeSelf());
+    EXPECT_TRUE(h.scene().findObjectOfType<StoreController>(true)->earnOnAdsEntry()->activeSelf());
     shoot(h, r, "video-offer-store-" + lang);
-    g.storeController()->hideStore(false);
+    h.scene().findObjectOfType<StoreController>(true)->hideStore(false);
     h.run(1);
 
     g.gameMenuClick(GameControllerScript::EARN_GEMS_COMMAND);
