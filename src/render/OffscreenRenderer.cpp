@@ -80,9 +80,7 @@ int OffscreenRenderer::distinctColours(int step) const {
     return static_cast<int>(seen.size());
 }
 
-const SceneRenderer::Stats& OffscreenRenderer::stats() const {
-    return scene_ ? scene_->stats() : noStats_;
-}
+const SceneRenderer::Stats& OffscreenRenderer::stats() const { return scene_ ? scene_->stats() : noStats_; }
 
 const std::vector<SceneRenderer::DrawnText>& OffscreenRenderer::drawnTexts() const {
     static const std::vector<SceneRenderer::DrawnText> none;

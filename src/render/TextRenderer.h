@@ -33,8 +33,7 @@ public:
     /// line breaks), lines aligned as asked. Null for an empty text or without fonts. A text
     /// longer than a texture of any screen's size holds is cut to what fits. With `oneLine`,
     /// line breaks become spaces and a text wider than `wrapWidth` ends in "…" there.
-    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
-                             bool oneLine = false);
+    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine = false);
     /// A text laid out for a box: the largest size from `pixelSize` down to `minPixelSize` at
     /// which it breaks only between words (anywhere between Chinese, Japanese and Korean
     /// characters) into lines no wider than `wrapWidth` and no taller together than

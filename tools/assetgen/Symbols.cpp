@@ -18,7 +18,7 @@ void regular(const Canvas& c, double x, double y, double r, int sides, double ro
 // A plus sign: nothing like the square, even turned.
 void cross(const Canvas& c, double x, double y, double r, double rotationDeg) {
     const double arm = r * 0.36;
-    const double pts[12][2] = {{-arm, -r}, {arm, -r}, {arm, -arm}, {r, -arm}, {r, arm}, {arm, arm},
+    const double pts[12][2] = {{-arm, -r}, {arm, -r}, {arm, -arm}, {r, -arm}, {r, arm},   {arm, arm},
                                {arm, r},   {-arm, r}, {-arm, arm}, {-r, arm}, {-r, -arm}, {-arm, -arm}};
     const double a = rotationDeg * PI / 180, ca = std::cos(a), sa = std::sin(a);
     cairo_new_sub_path(c.cr());
@@ -27,17 +27,20 @@ void cross(const Canvas& c, double x, double y, double r, double rotationDeg) {
 }
 }  // namespace
 
-void symbolPath(const Canvas& c, std::string_view tag, double x, double y, double size,
-                double rotationDeg) {
-    if (tag == "RedBall") c.circle(x, y, size * 0.85);
-    else if (tag == "GreenBall") regular(c, x, y - size * 0.1, size * 1.1, 3, rotationDeg);
-    else if (tag == "YellowBall") regular(c, x, y, size * 1.05, 4, rotationDeg + 45);
-    else if (tag == "BlueBall") cross(c, x, y, size * 1.05, rotationDeg);
-    else if (tag == "WhiteBall") c.star(x, y, size * 1.1, size * 0.5, 5, rotationDeg + 90);
+void symbolPath(const Canvas& c, std::string_view tag, double x, double y, double size, double rotationDeg) {
+    if (tag == "RedBall")
+        c.circle(x, y, size * 0.85);
+    else if (tag == "GreenBall")
+        regular(c, x, y - size * 0.1, size * 1.1, 3, rotationDeg);
+    else if (tag == "YellowBall")
+        regular(c, x, y, size * 1.05, 4, rotationDeg + 45);
+    else if (tag == "BlueBall")
+        cross(c, x, y, size * 1.05, rotationDeg);
+    else if (tag == "WhiteBall")
+        c.star(x, y, size * 1.1, size * 0.5, 5, rotationDeg + 90);
 }
 
-void drawSymbol(const Canvas& c, std::string_view tag, double x, double y, double size,
-                double rotationDeg) {
+void drawSymbol(const Canvas& c, std::string_view tag, double x, double y, double size, double rotationDeg) {
     symbolPath(c, tag, x, y, size, rotationDeg);
     cairo_set_source_rgba(c.cr(), 0.1, 0.1, 0.12, 0.8);
     cairo_set_line_width(c.cr(), size * 0.3);
