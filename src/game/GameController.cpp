@@ -85,6 +85,7 @@ void GameControllerScript::RestartGameInStoryMode() {
 void GameControllerScript::RestartGame(bool isFromContinue) {
     timeRestarted = engine().time().realtimeSinceStartup();
     if (!isFromContinue) {
+        beginReplay();
         ++Settings::gamesPlayedValue;
         const std::string wheel = Settings::getWheelNameInCurrentMode();
         if (!Settings::playBackgroundMusic) {
@@ -109,6 +110,7 @@ void GameControllerScript::RestartGame(bool isFromContinue) {
 }
 
 void GameControllerScript::restartNowHere(bool isFromContinue) {
+    if (isFromContinue) markReplayContinue();
     playAudio("ball", "ball_spawn", 1.0f);
     if (playButton) playButton->setActive(false);
     showContinue(false);

@@ -14,7 +14,10 @@
 #include "engine/Widgets.h"
 #include "progress/GameMode.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,8 @@ class ContinueController;
 class BackgroundAnimator;
 class StoreController;
 class WonStarsScreen;
+class ReplayRecorder;
+namespace online { struct Replay; }
 
 class GameControllerScript : public engine::Component {
 public:
@@ -132,6 +137,12 @@ public:
     /// Every sound request (type, name, volume), for the audio manager.
     std::function<void(const std::string&, const std::string&, float)> soundRequestHook;
 
+    /// Records every game as a replay; a played-back replay sets the seed its game starts from.
+    std::shared_ptr<ReplayRecorder> replayRecorder;
+    std::optional<std::uint32_t> nextGameSeed;
+    /// A game that raised the high score ended; here is its replay.
+    std::function<void(const online::Replay&)> highScoreReplayHook;
+
     // Services the app hands over where the scene is assembled.
     Translator* translator = nullptr;
     AudioManager* audioManager = nullptr;
@@ -178,6 +189,10 @@ public:
     // ---- Game over and continues ----
     void GameOver(bool runContinue, bool playGameOverSoundandParticle, bool wonStars);
     void showContinue(bool showhide);
+    // ---- Replays (Replays.cpp) ----
+    void beginReplay();
+    void markReplayContinue();
+    void endReplayWithHighScore();
     engine::Routine countContinue(float waitFor);
     void continueAddDel(int countToAddDel);
     void highlightContinues();
