@@ -2,7 +2,7 @@
 // game's own simulation, on a few worker threads of its own (never the I/O threads), within
 // a size cap and a CPU-time budget per replay.
 #pragma once
-#include "online/Replay.h"
+#include "protocol/Replay.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,6 +1,6 @@
 // libFuzzer target for the replay decoder: any bytes are refused with a reason or decode to
 // a replay that encodes back to the same bytes.
-#include "online/Replay.h"
+#include "protocol/Replay.h"
 
 #include <cstddef>
 #include <cstdint>

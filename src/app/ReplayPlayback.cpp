@@ -4,7 +4,7 @@
 #include "app/scene/Scenes.h"
 #include "engine/Log.h"
 #include "game/GameControllerScript.h"
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 #include "progress/Settings.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Plays a recorded game again in the real game scene without a window or sound, from a
 // fresh throw-away player state: what the server re-plays to check a score.
 #pragma once
-#include "online/Replay.h"
+#include "protocol/Replay.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // step and input edges until the next game begins.
 #pragma once
 #include "engine/Engine.h"
-#include "online/Replay.h"
+#include "protocol/Replay.h"
 
 #include <cstdint>
 

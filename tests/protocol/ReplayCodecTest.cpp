@@ -1,4 +1,4 @@
-#include "online/Replay.h"
+#include "protocol/Replay.h"
 
 #include <gtest/gtest.h>
 
