@@ -55,6 +55,10 @@ void Engine::frame(double realSeconds) {
     time_.advance(realSeconds);
     if (videoShown) time_.setTimeScale(scale);
     if (videos_) videos_->beforeFrame(input_);
+    if (frameObserver_) {
+        auto observer = frameObserver_;  // it may replace itself
+        observer(realSeconds, input_);
+    }
     const float dt = time_.deltaTime();
     scene_->flushAwake();
     events_.processPointer();
