@@ -149,6 +149,7 @@ void Scene::destroyNow(GameObject& obj) {
         c->destroyed_ = true;
     }
     obj.destroyed_ = true;
+    obj.refreshActiveInHierarchy();
     obj.alive_.reset();
     obj.transform_.setParent(nullptr, false);
     anyDestroyed_ = true;
