@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "engine/Widgets.h"
 #include "render/TextEntry.h"
+#include "render/WindowRendererChoice.h"
 
 #include <SDL.h>
 
@@ -39,14 +40,16 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    WindowRenderer chosen = openWindowRenderer(window_);
+    renderer_ = chosen.renderer;
     if (!renderer_) {
         error = std::string("could not draw into the window: ") + SDL_GetError();
         return false;
     }
+    softwarePath_ = chosen.softwarePath;
+    rendererDescription_ = chosen.description;
     vsync_ = false;
-    scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, softwarePath_);
     return true;
 }
 
@@ -164,6 +167,8 @@ void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents
 
 void GameWindow::drawAndPresent(engine::Engine& engine) {
     if (!renderer_) return;
+    // The window's surface is replaced when the window is resized: asked for every frame.
+    if (softwarePath_) scene_->setSoftwareTarget(SDL_GetWindowSurface(window_));
     scene_->draw(engine, viewport_);
     SDL_RenderPresent(renderer_);
 }

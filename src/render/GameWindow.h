@@ -42,7 +42,7 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// Opens the window and its renderer (a GPU one when there is one, else software).
+    /// Opens the window and its renderer (a GPU one when there is one, else our software path).
     bool open(const WindowOptions& options, std::string& error);
     /// Handles every pending event; updates the engine's input and screen size.
     WindowEvents pollEvents(engine::Engine& engine);
@@ -55,6 +55,11 @@ public:
     const Viewport& viewport() const { return viewport_; }
     /// The renderer's name ("opengl", "software", ...).
     std::string rendererName() const;
+    /// What draws the frames and why, for the log.
+    const std::string& rendererDescription() const { return rendererDescription_; }
+    /// Frames are drawn by our software path onto the window's surface.
+    bool softwarePath() const { return softwarePath_; }
+    SDL_Window* sdlWindow() const { return window_; }
 
 private:
     void handle(const SDL_Event& e, engine::Engine& engine, WindowEvents& out);
@@ -68,6 +73,8 @@ private:
     float pixelsPerPoint_ = 1;  // output pixels per window coordinate (high-DPI screens)
     bool videoStarted_ = false;
     bool vsync_ = true;
+    bool softwarePath_ = false;
+    std::string rendererDescription_;
 };
 
 }  // namespace render

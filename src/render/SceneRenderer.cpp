@@ -22,6 +22,18 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 constexpr float STRAIGHT_DEGREES = 0.05f;
 constexpr float PI = std::numbers::pi_v<float>;
 
+// A picture covering at least this share of the viewport keeps its turned pixels.
+constexpr float KEPT_TURN_COVERAGE = 0.5f;
+// Turns smaller than this since the kept pixels were made are not drawn anew.
+constexpr float KEPT_TURN_DEGREES = 0.1f;
+
+// The same draw but for a turn of less than KEPT_TURN_DEGREES.
+bool nearlySameTurn(const TransformedDraw& kept, const TransformedDraw& now) {
+    return kept.cx == now.cx && kept.cy == now.cy && kept.width == now.width && kept.height == now.height && kept.u0 == now.u0 &&
+           kept.u1 == now.u1 && kept.v0 == now.v0 && kept.v1 == now.v1 && kept.tint == now.tint &&
+           std::fabs(std::remainder(kept.degrees - now.degrees, 360.0f)) < KEPT_TURN_DEGREES;
+}
+
 bool straight(float degrees) {
     float d = std::fmod(std::fabs(degrees), 360.0f);
     return d < STRAIGHT_DEGREES || d > 360.0f - STRAIGHT_DEGREES;
@@ -194,7 +206,16 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     d.v0 = q.h < 0 ? q.v1 : q.v0;
     d.v1 = q.h < 0 ? q.v0 : q.v1;
     d.tint = colour;
-    drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get());
+    // A whole-screen opaque picture turning by less than a tenth of a degree since it was last
+    // turned (a paused game, a slow spin) is written again as it was, not turned anew.
+    TurnedCopy* keep = nullptr;
+    const bool untinted = colour.r >= 1 && colour.g >= 1 && colour.b >= 1 && colour.a >= 1;
+    if (tex.premultiplied->opaque && untinted && d.width * d.height >= KEPT_TURN_COVERAGE * static_cast<float>(clip.w * clip.h)) {
+        if (turnedSource_ == tex.premultiplied && nearlySameTurn(turned_.draw, d) && redrawKept(*target_, clip, turned_)) return true;
+        keep = &turned_;
+        turnedSource_ = tex.premultiplied;
+    }
+    drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get(), keep);
     return true;
 }
 

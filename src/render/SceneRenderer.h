@@ -98,6 +98,8 @@ private:
     std::vector<const engine::Transform*> walk_;
     std::vector<const engine::Sprite*> unloaded_;
     std::unique_ptr<RowBands> bands_;  // software targets only
+    TurnedCopy turned_;                 // the last whole-screen opaque turned picture
+    std::shared_ptr<const PremultipliedPixels> turnedSource_;  // its pixels, held while kept
     bool snap_ = false;  // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace render {
 
@@ -24,6 +29,27 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 // Every lane times s/256 (s in 0..256).
 inline std::uint32_t scale(std::uint32_t p, std::uint32_t s) {
     return (((p & LOW) * s >> 8) & LOW) | (((((p >> 8) & LOW) * s) >> 8 & LOW) << 8);
+}
+
+// The bilinear mix of four opaque texels, r0[0..1] over r1[0..1]: the same arithmetic as
+// mix(mix(p00, p01, fx), mix(p10, p11, fx), fy), four lanes at a time where SSE2 is there.
+inline std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(static_cast<short>(fx)));
+    __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
+    // Each sum is at most 255 * 256: it fits 16 unsigned bits, as the scalar lanes do.
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
+    b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
+    const __m128i wy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fy)), _mm_set1_epi16(static_cast<short>(fy)));
+    __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(t, b), wy);
+    v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+#else
+    return mix(mix(r0[0], r0[1], fx), mix(r1[0], r1[1], fx), fy);
+#endif
 }
 
 // The x range [from, to) where lo <= f0 + x * df < hi.
@@ -44,6 +70,7 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
     out.width = s.w;
     out.height = s.h;
     out.pixels.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
+    bool opaque = true;
     SDL_LockSurface(&s);
     for (int y = 0; y < s.h; ++y) {
         auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch);
@@ -51,14 +78,17 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
         for (int x = 0; x < s.w; ++x) {
             const std::uint32_t p = row[x], a = p >> 24;
             dst[x] = a == 255 ? p : a == 0 ? 0 : (scale(p, a + (a >> 7)) & 0x00FFFFFFu) | (a << 24);
+            opaque = opaque && a == 255;
         }
     }
     SDL_UnlockSurface(&s);
+    out.opaque = opaque;
     return out;
 }
 
 void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d,
-                     RowBands* bands) {
+                     RowBands* bands, TurnedCopy* keep) {
+    if (keep) keep->valid = false;
     if (src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0 || target.format->BytesPerPixel != 4) return;
     SDL_Rect clip{};
     const SDL_Rect whole{0, 0, target.w, target.h};
@@ -84,8 +114,17 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     const std::uint32_t tb = static_cast<std::uint32_t>(std::lround(std::clamp(d.tint.b, 0.0f, 1.0f) * 256));
     const std::uint32_t ta = static_cast<std::uint32_t>(std::lround(std::clamp(d.tint.a, 0.0f, 1.0f) * 256));
     const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+    // An opaque picture drawn untinted covers what is under it: no blending, no empty texels.
+    const bool opaque = src.opaque && !tinted;
     const int w = src.width, h = src.height;
     const std::uint32_t* texels = src.pixels.data();
+    if (keep && opaque) {
+        keep->from.assign(static_cast<size_t>(clip.h), 0);
+        keep->to.assign(static_cast<size_t>(clip.h), 0);
+        keep->pixels.resize(static_cast<size_t>(clip.w) * static_cast<size_t>(clip.h));
+    } else {
+        keep = nullptr;
+    }
 
     auto rows = [&](int yFirst, int yLast) {
     for (int y = yFirst; y < yLast; ++y) {
@@ -105,8 +144,14 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
             std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF), fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
             fx += fx >> 7;  // 0..255 -> 0..256
             fy += fy >> 7;
+            const bool inside = static_cast<unsigned>(ix) < static_cast<unsigned>(w - 1) && static_cast<unsigned>(iy) < static_cast<unsigned>(h - 1);
+            if (opaque && inside) {
+                const std::uint32_t* r0 = texels + static_cast<size_t>(iy) * static_cast<size_t>(w) + ix;
+                row[x] = bilinear(r0, r0 + w, fx, fy) | 0xFF000000u;
+                continue;
+            }
             std::uint32_t p00, p01, p10, p11;
-            if (static_cast<unsigned>(ix) < static_cast<unsigned>(w - 1) && static_cast<unsigned>(iy) < static_cast<unsigned>(h - 1)) {
+            if (inside) {
                 const std::uint32_t* r0 = texels + static_cast<size_t>(iy) * static_cast<size_t>(w) + ix;
                 p00 = r0[0];
                 p01 = r0[1];
@@ -134,12 +179,19 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                 row[x] = p | 0xFF000000u;
             } else if (alpha > 0) {
                 // Premultiplied "over": source plus what shows through.
-                const std::uint32_t keep = 256 - alpha - (alpha >> 7), q = row[x];
-                const std::uint32_t r = std::min(255u, ((p >> 16) & 0xFF) + (((q >> 16) & 0xFF) * keep >> 8));
-                const std::uint32_t g = std::min(255u, ((p >> 8) & 0xFF) + (((q >> 8) & 0xFF) * keep >> 8));
-                const std::uint32_t b = std::min(255u, (p & 0xFF) + ((q & 0xFF) * keep >> 8));
+                const std::uint32_t keepBelow = 256 - alpha - (alpha >> 7), q = row[x];
+                const std::uint32_t r = std::min(255u, ((p >> 16) & 0xFF) + (((q >> 16) & 0xFF) * keepBelow >> 8));
+                const std::uint32_t g = std::min(255u, ((p >> 8) & 0xFF) + (((q >> 8) & 0xFF) * keepBelow >> 8));
+                const std::uint32_t b = std::min(255u, (p & 0xFF) + ((q & 0xFF) * keepBelow >> 8));
                 row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
             }
+        }
+        if (keep) {
+            const size_t at = static_cast<size_t>(y - clip.y);
+            keep->from[at] = xFrom;
+            keep->to[at] = xTo;
+            std::memcpy(&keep->pixels[at * static_cast<size_t>(clip.w) + static_cast<size_t>(xFrom)], row + xFrom,
+                        static_cast<size_t>(xTo - xFrom) * sizeof(std::uint32_t));
         }
     }
     };
@@ -149,6 +201,37 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     if (bands && static_cast<long long>(yTo - yFrom) * clip.w >= BANDED_PIXELS) bands->run(yFrom, yTo, rows);
     else rows(yFrom, yTo);
     SDL_UnlockSurface(&target);
+    if (keep) {
+        keep->src = &src;
+        keep->draw = d;
+        keep->clipX = clip.x;
+        keep->clipY = clip.y;
+        keep->clipW = clip.w;
+        keep->clipH = clip.h;
+        keep->targetPixels = target.pixels;
+        keep->targetPitch = target.pitch;
+        keep->valid = true;
+    }
+}
+
+bool redrawKept(SDL_Surface& target, const SDL_Rect& clipIn, const TurnedCopy& keep) {
+    SDL_Rect clip{};
+    const SDL_Rect whole{0, 0, target.w, target.h};
+    if (!keep.valid || target.format->BytesPerPixel != 4 || !SDL_IntersectRect(&clipIn, &whole, &clip)) return false;
+    if (keep.targetPixels != target.pixels || keep.targetPitch != target.pitch || clip.x != keep.clipX || clip.y != keep.clipY ||
+        clip.w != keep.clipW || clip.h != keep.clipH)
+        return false;
+    SDL_LockSurface(&target);
+    for (int r = 0; r < clip.h; ++r) {
+        const size_t at = static_cast<size_t>(r);
+        const int from = keep.from[at], to = keep.to[at];
+        if (from >= to) continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + (clip.y + r) * target.pitch) + clip.x;
+        std::memcpy(row + from, &keep.pixels[at * static_cast<size_t>(clip.w) + static_cast<size_t>(from)],
+                    static_cast<size_t>(to - from) * sizeof(std::uint32_t));
+    }
+    SDL_UnlockSurface(&target);
+    return true;
 }
 
 }  // namespace render
