@@ -8,15 +8,10 @@
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
 
+#include "ChildProcess.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,43 +84,9 @@ BENCHMARK(BM_DrawRunningGameOffscreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::
 // Seconds from starting a program to the first stderr line holding `marker`; the program is
 // stopped afterwards. Negative when it ends or goes quiet without saying it.
 double secondsUntilLine(std::vector<std::string> args, const std::string& marker) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto t0 = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return -1;
-    }
-    double seconds = -1;
-    std::string seen;
-    char buf[4096];
-    pollfd p{out[0], POLLIN, 0};
-    while (poll(&p, 1, 20000) > 0) {
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        seen.append(buf, static_cast<size_t>(n));
-        if (seen.find(marker) != std::string::npos) {
-            seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-            break;
-        }
-    }
-    kill(pid, SIGTERM);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return seconds;
+    ChildProcess p(std::move(args));
+    if (!p.running() || !p.waitForText(marker)) return -1;
+    return std::chrono::duration<double>(Clock::now() - p.started()).count();
 }
 
 // From starting the game to the first drawn frame of its home screen (the splash gone), in a

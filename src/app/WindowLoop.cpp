@@ -46,7 +46,7 @@ int runWindow(Application& app, std::string& error) {
     render::WindowOptions wo;
     wo.fullscreen = o.fullscreen;
     if (!window.open(wo, error)) return -1;
-    engine::Log::line("Window open, drawing with the " + window.rendererName() + " renderer");
+    engine::Log::line("Window open, drawing with " + window.rendererDescription());
 
     render::MixerDevice mixer;
     std::string audioError;
@@ -65,6 +65,7 @@ int runWindow(Application& app, std::string& error) {
     bool paused = false;
     bool homeShown = false;
     auto last = Clock::now();
+    const auto loopStart = last;
     while (!stopRequested) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
         if (maxSeconds >= 0 && engine.time().realtimePrecise() >= maxSeconds) break;
@@ -92,6 +93,8 @@ int runWindow(Application& app, std::string& error) {
         if (settings && settings->targetFrameRate > 0)
             waitUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
     }
+    const double ranFor = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    engine::Log::line("Window closed after " + std::to_string(frames) + " frames in " + std::to_string(ranFor) + " s");
     app.quit();
     // The scene's audio sources outlive this loop; they must not reach a closed mixer.
     engine.audio().setDevice(nullptr);
