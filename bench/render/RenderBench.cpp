@@ -1,5 +1,5 @@
 // Drawing a running game offscreen at 540x960 with the software renderer (target: under
-// 4 ms a frame), and the start-up from process start to the first drawn frame of the home
+// 4 ms a frame; the worst turning background under 3 ms on one core), and the start-up from process start to the first drawn frame of the home
 // screen against a bare SDL program that opens a window and draws one frame (target: at
 // most 2x). The start-up needs a display; the sound goes to the dummy driver.
 #include "app/Application.h"
@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,10 +43,24 @@ std::unique_ptr<Application> startedGame(const char* date) {
     return app;
 }
 
-// What the frame shows: 0 an ordinary day, 1 the Christmas season (snow and Santa), 2 the
-// Hearts wheel, whose background picture turns (the costliest drawing of a whole screen).
+// What the frame shows: 0 an ordinary day, 1 the Christmas season (snow and Santa), 2-4 the
+// wheels whose background picture turns (Hearts, Lollipop, Planets: the costliest drawing of a
+// whole screen). The second argument 1 draws on one core: the thread is pinned before the
+// renderer is made, so the renderer sees one usable core, as on a one-core machine.
+constexpr const char* TURNING[] = {"Hearts", "Lollipop", "Planets"};
+
 void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     const int look = static_cast<int>(state.range(0));
+    const bool oneCore = state.range(1) == 1;
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    sched_getaffinity(0, sizeof before, &before);
+    if (oneCore) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
     auto app = startedGame(look == 1 ? "2025-12-20" : "2025-03-12");
     if (!app) {
         state.SkipWithError("the game did not start");
@@ -53,33 +68,40 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     }
     // Into a game with a few points, particles flying.
     for (int i = 0; i < 60 * 8; ++i) app->frame(1.0 / 60);
-    if (look == 2) {
-        Settings::freePlayWheelName = "Hearts";
+    const char* wheel = look >= 2 ? TURNING[look - 2] : nullptr;
+    if (wheel) {
+        Settings::freePlayWheelName = wheel;
         auto* controller = app->engine().scene().findWithTag("GameController")->getComponent<GameControllerScript>();
         controller->restartInFreeplayMode();
-        controller->setBgForWheelTheme("Hearts");
+        controller->setBgForWheelTheme(wheel);
         for (int i = 0; i < 60 * 4; ++i) app->frame(1.0 / 60);
     }
-    render::OffscreenRenderer r;
-    std::string error;
-    r.render(app->engine(), error);  // textures and texts loaded once
-    int sprites = 0, texts = 0, particles = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        app->frame(1.0 / 60);
-        state.ResumeTiming();
-        r.render(app->engine(), error);
-        sprites += r.stats().sprites;
-        texts += r.stats().texts;
-        particles += r.stats().particles;
+    {
+        render::OffscreenRenderer r;
+        std::string error;
+        r.render(app->engine(), error);  // textures and texts loaded once
+        int sprites = 0, texts = 0, particles = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            app->frame(1.0 / 60);
+            state.ResumeTiming();
+            r.render(app->engine(), error);
+            sprites += r.stats().sprites;
+            texts += r.stats().texts;
+            particles += r.stats().particles;
+        }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["sprites"] = sprites / n;
+        state.counters["texts"] = texts / n;
+        state.counters["particles"] = particles / n;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["sprites"] = sprites / n;
-    state.counters["texts"] = texts / n;
-    state.counters["particles"] = particles / n;
-    state.SetLabel(std::string("540x960 software, ") + (look == 0 ? "ordinary day" : look == 1 ? "Christmas" : "Hearts, turning background"));
+    sched_setaffinity(0, sizeof before, &before);
+    state.SetLabel(std::string("540x960 software, ") + (look == 0 ? "ordinary day" : look == 1 ? "Christmas" : wheel) +
+                   (wheel ? ", turning background" : "") + (oneCore ? ", one core" : ""));
 }
-BENCHMARK(BM_DrawRunningGameOffscreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawRunningGameOffscreen)
+    ->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({2, 1})->Args({3, 1})->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Seconds from starting a program to the first stderr line holding `marker`; the program is
 // stopped afterwards. Negative when it ends or goes quiet without saying it.

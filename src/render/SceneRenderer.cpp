@@ -211,9 +211,13 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     TurnedCopy* keep = nullptr;
     const bool untinted = colour.r >= 1 && colour.g >= 1 && colour.b >= 1 && colour.a >= 1;
     if (tex.premultiplied->opaque && untinted && d.width * d.height >= KEPT_TURN_COVERAGE * static_cast<float>(clip.w * clip.h)) {
-        if (turnedSource_ == tex.premultiplied && nearlySameTurn(turned_.draw, d) && redrawKept(*target_, clip, turned_)) return true;
-        keep = &turned_;
+        if (turnedSource_ == tex.premultiplied && turned_.valid && nearlySameTurn(turned_.draw, d) && redrawKept(*target_, clip, turned_))
+            return true;
+        // Keeping costs a copy of the screen: only once the picture has come (nearly) to rest.
+        if (turnedSource_ == tex.premultiplied && nearlySameTurn(lastTurn_, d)) keep = &turned_;
+        else turned_.valid = false;
         turnedSource_ = tex.premultiplied;
+        lastTurn_ = d;
     }
     drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get(), keep);
     return true;

@@ -99,6 +99,7 @@ private:
     std::vector<const engine::Sprite*> unloaded_;
     std::unique_ptr<RowBands> bands_;  // software targets only
     TurnedCopy turned_;                 // the last whole-screen opaque turned picture
+    TransformedDraw lastTurn_;          // how it was drawn last
     std::shared_ptr<const PremultipliedPixels> turnedSource_;  // its pixels, held while kept
     bool snap_ = false;  // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;

@@ -19,15 +19,20 @@ namespace {
 constexpr int W = 540, H = 960;
 constexpr std::uint32_t UNDER = 0xFF203040u;
 
-// A picture with hard edges, gradients and a checkerboard, so every filter step shows.
-SDL_Surface* makePicture(int w, int h, bool withHoles) {
+// A picture with hard edges, gradients and a checkerboard, so every filter step shows;
+// with holes its alpha varies everywhere, with a border it is opaque inside a clear frame.
+enum class Alpha { Opaque, Holes, Border };
+SDL_Surface* makePicture(int w, int h, Alpha alpha) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) {
             const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / w), g = static_cast<std::uint32_t>(y * 255 / h);
             const std::uint32_t b = ((x / 7 + y / 5) % 2) ? 230 : 20;
-            const std::uint32_t a = withHoles ? static_cast<std::uint32_t>((x * 3 + y) % 256) : 255;
+            const bool frame = x < 20 || y < 20 || x >= w - 20 || y >= h - 20;
+            const std::uint32_t a = alpha == Alpha::Holes    ? static_cast<std::uint32_t>((x * 3 + y) % 256)
+                                    : alpha == Alpha::Border ? (frame ? static_cast<std::uint32_t>(x % 3 == 0 ? 0 : 90) : 255)
+                                                             : 255;
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
@@ -68,7 +73,7 @@ render::TransformedDraw turn(float degrees, float width, float height) {
 TEST(TurnedPicture, FastOpaqueDrawingGivesTheSameBytesAsBefore) {
     struct Case {
         const char* what;
-        bool holes;
+        Alpha alpha;
         render::TransformedDraw d;
         std::uint64_t hash;
     };
@@ -85,33 +90,38 @@ TEST(TurnedPicture, FastOpaqueDrawingGivesTheSameBytesAsBefore) {
     render::TransformedDraw tinted = turn(200, 1200, 1000);
     tinted.tint = {0.9f, 0.5f, 1, 1};
     const std::vector<Case> cases = {
-        {"whole screen, a small turn", false, turn(2, 1498, 1498), 0x3f6e4efd30cd6affull},
-        {"whole screen, a large turn", false, turn(137, 1498, 1498), 0xc9f13bb5aa7feffeull},
-        {"smaller than the picture", false, turn(71, 300, 200), 0x3ca139c77314319aull},
-        {"mirrored", false, mirrored, 0x1d5db3b6dc94611dull},
-        {"part of the picture", false, part, 0x06f587d4d75b629full},
-        {"fading in", false, fading, 0xc349d2d4b90d4697ull},
-        {"tinted", false, tinted, 0xc1a1ac4b00d674e1ull},
-        {"with transparent texels", true, turn(33, 1000, 1300), 0xf8c24698411d4313ull},
+        {"whole screen, a small turn", Alpha::Opaque, turn(2, 1498, 1498), 0x3f6e4efd30cd6affull},
+        {"whole screen, a large turn", Alpha::Opaque, turn(137, 1498, 1498), 0xc9f13bb5aa7feffeull},
+        {"smaller than the picture", Alpha::Opaque, turn(71, 300, 200), 0x3ca139c77314319aull},
+        {"mirrored", Alpha::Opaque, mirrored, 0x1d5db3b6dc94611dull},
+        {"part of the picture", Alpha::Opaque, part, 0x06f587d4d75b629full},
+        {"fading in", Alpha::Opaque, fading, 0xc349d2d4b90d4697ull},
+        {"tinted", Alpha::Opaque, tinted, 0xc1a1ac4b00d674e1ull},
+        {"with transparent texels", Alpha::Holes, turn(33, 1000, 1300), 0xf8c24698411d4313ull},
+        {"opaque inside a clear frame", Alpha::Border, turn(-61, 800, 900), 0x9d002342ebb10b27ull},
     };
-    SDL_Surface* opaque = makePicture(640, 640, false);
-    SDL_Surface* holes = makePicture(320, 400, true);
-    const render::PremultipliedPixels opaquePixels = render::premultiply(*opaque), holePixels = render::premultiply(*holes);
+    SDL_Surface* opaque = makePicture(640, 640, Alpha::Opaque);
+    SDL_Surface* holes = makePicture(320, 400, Alpha::Holes);
+    SDL_Surface* framed = makePicture(500, 500, Alpha::Border);
+    const render::PremultipliedPixels opaquePixels = render::premultiply(*opaque), holePixels = render::premultiply(*holes),
+                                      framedPixels = render::premultiply(*framed);
     render::RowBands bands(3);
     const SDL_Rect clip{0, 0, W, H};
     for (const Case& c : cases) {
+        const render::PremultipliedPixels& pixels = c.alpha == Alpha::Holes ? holePixels : c.alpha == Alpha::Border ? framedPixels : opaquePixels;
         Target alone, banded;
-        render::drawTransformed(*alone.s, clip, c.holes ? holePixels : opaquePixels, c.d);
-        render::drawTransformed(*banded.s, clip, c.holes ? holePixels : opaquePixels, c.d, &bands);
+        render::drawTransformed(*alone.s, clip, pixels, c.d);
+        render::drawTransformed(*banded.s, clip, pixels, c.d, &bands);
         EXPECT_EQ(alone.bytes(), banded.bytes()) << c.what;
         EXPECT_EQ(fnv(*alone.s), c.hash) << c.what;
     }
     SDL_FreeSurface(opaque);
     SDL_FreeSurface(holes);
+    SDL_FreeSurface(framed);
 }
 
 TEST(TurnedPicture, KeptPixelsWrittenAgainEqualAFreshDrawOverWhateverIsUnder) {
-    SDL_Surface* picture = makePicture(640, 640, false);
+    SDL_Surface* picture = makePicture(640, 640, Alpha::Opaque);
     const render::PremultipliedPixels pixels = render::premultiply(*picture);
     SDL_FreeSurface(picture);
     ASSERT_TRUE(pixels.opaque);
@@ -137,7 +147,7 @@ TEST(TurnedPicture, KeptPixelsWrittenAgainEqualAFreshDrawOverWhateverIsUnder) {
     EXPECT_FALSE(keep.valid);
 }
 
-TEST(TurnedPicture, AWholeScreenPictureIsTurnedAnewOnlyOnceItMovedATenthOfADegree) {
+TEST(TurnedPicture, AWholeScreenPictureAtRestIsTurnedAnewOnlyOnceItMovedATenthOfADegree) {
     engine::Engine e;
     e.screen().width = W;
     e.screen().height = H;
@@ -169,8 +179,10 @@ TEST(TurnedPicture, AWholeScreenPictureIsTurnedAnewOnlyOnceItMovedATenthOfADegre
     render::OffscreenRenderer r;
     std::string error;
     bg.transform().setLocalEulerAngles({0, 0, 30});
-    ASSERT_TRUE(r.render(e, error));
-    EXPECT_EQ(samples(r), at30);
+    for (int still = 0; still < 2; ++still) {  // it comes to rest: the second frame keeps it
+        ASSERT_TRUE(r.render(e, error));
+        EXPECT_EQ(samples(r), at30);
+    }
     bg.transform().setLocalEulerAngles({0, 0, 30.09f});
     ASSERT_TRUE(r.render(e, error));
     EXPECT_EQ(samples(r), at30) << "less than a tenth of a degree: the kept picture";
