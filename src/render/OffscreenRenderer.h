@@ -41,6 +41,8 @@ public:
     /// How many different colours the frame has, counted on a sampling grid.
     int distinctColours(int step = 4) const;
     const SceneRenderer::Stats& stats() const;
+    /// The pictures loaded so far; null before the first frame.
+    TextureCache* textures() { return scene_ ? &scene_->textures() : nullptr; }
 
 private:
     bool resize(int w, int h, std::string& error);

@@ -99,17 +99,17 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     SDL_RenderSetClipRect(renderer_, &clip);
 
     engine::Camera* cam = engine.mainCamera();
-    if (cam) prefetchPictures(engine);
     if (cam) {
-        const engine::Color bg = cam->backgroundColor;
-        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
         engine::Vec3 c = cam->transform().position();
         proj_.cx = c.x;
         proj_.cy = c.y;
         proj_.ppu = static_cast<float>(viewport.height) / (2.0f * std::max(cam->orthographicSize, 0.001f));
         proj_.halfW = static_cast<float>(viewport.width) * 0.5f;
         proj_.halfH = static_cast<float>(viewport.height) * 0.5f;
+        prefetchPictures(engine);
+        const engine::Color bg = cam->backgroundColor;
+        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
         drawWorld(engine);
 
         canvases_.clear();
@@ -127,15 +127,18 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     SDL_RenderSetViewport(renderer_, nullptr);
 }
 
+bool SceneRenderer::outside(const Quad& q) const {
+    // Wholly outside the viewport: its bounding circle is enough to tell.
+    const float reach = 0.5f * std::hypot(q.w, q.h);
+    return q.x + reach < 0 || q.y + reach < 0 || q.x - reach > static_cast<float>(viewport_.width) ||
+           q.y - reach > static_cast<float>(viewport_.height);
+}
+
 void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap) {
     if (!tex.texture || colour.a <= 0.002f || q.w == 0 || q.h == 0) return;
     const bool flipX = q.w < 0, flipY = q.h < 0;
     const float w = std::fabs(q.w), h = std::fabs(q.h);
-    // Skip what lies wholly outside the viewport (its bounding circle is enough).
-    const float reach = 0.5f * std::hypot(w, h);
-    if (q.x + reach < 0 || q.y + reach < 0 || q.x - reach > static_cast<float>(viewport_.width) ||
-        q.y - reach > static_cast<float>(viewport_.height))
-        return;
+    if (outside(q)) return;
     if (direct_ && tex.premultiplied && drawDirect(tex, q, colour)) return;
     const bool blend = !tex.opaque || colour.a < 0.999f;
     SDL_SetTextureBlendMode(tex.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -223,20 +226,48 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     return true;
 }
 
+bool SceneRenderer::onScreen(engine::Vec2 worldCentre, float worldReach) const {
+    const engine::Vec2 at = proj_.toScreen(worldCentre.x, worldCentre.y);
+    const float reach = worldReach * proj_.ppu;
+    return at.x + reach >= 0 && at.y + reach >= 0 && at.x - reach <= static_cast<float>(viewport_.width) &&
+           at.y - reach <= static_cast<float>(viewport_.height);
+}
+
 void SceneRenderer::prefetchPictures(engine::Engine& engine) {
+    textures_.collectDecoded();
     unloaded_.clear();
+    unseen_.clear();
     for (auto& o : engine.scene().objects()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& comp : o->components()) {
             if (!comp->enabled()) continue;
             const engine::Sprite* s = nullptr;
-            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get())) s = sr->sprite;
-            else if (auto* im = dynamic_cast<const engine::Image*>(comp.get())) s = im->sprite;
-            else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get())) s = ps->sprite;
-            if (s && !textures_.cached(*s)) unloaded_.push_back(s);
+            bool shown = false;
+            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get())) {
+                s = sr->sprite;
+                if (s && sr->color.a > 0.002f) {
+                    const engine::Vec3 p = o->transform().position(), scale = o->transform().lossyScale();
+                    shown = onScreen({p.x, p.y}, 0.5f * std::hypot(s->worldWidth() * scale.x, s->worldHeight() * scale.y));
+                }
+            } else if (auto* im = dynamic_cast<const engine::Image*>(comp.get())) {
+                s = im->sprite;
+                if (s && im->rect() && im->effectiveAlpha() > 0.002f) {
+                    engine::Vec2 centre, size;
+                    im->rect()->worldRect(centre, size);
+                    shown = onScreen(centre, 0.5f * std::hypot(size.x, size.y));
+                }
+            } else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get())) {
+                s = ps->sprite;
+                shown = !ps->particles().empty();
+            }
+            if (s && !textures_.cached(*s)) (shown ? unloaded_ : unseen_).push_back(s);
         }
     }
+    // What this frame shows is decoded now, side by side; what it does not show yet (other
+    // menus, pictures faded out or off screen) is decoded in the background once a frame has
+    // gone by that had nothing to decode, so the first frame of a screen waits for its own only.
     if (!unloaded_.empty()) textures_.prefetch(unloaded_);
+    else if (!unseen_.empty()) textures_.prefetchLater(unseen_);
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine) {
@@ -267,13 +298,14 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
 }
 
 void SceneRenderer::drawSprite(const engine::SpriteRenderer& r) {
-    const CachedTexture* tex = textures_.get(*r.sprite);
-    if (!tex) return;
     const engine::Transform& t = r.transform();
     const engine::Vec3 p = t.position(), s = t.lossyScale(), e = t.eulerAngles();
     const engine::Vec2 at = proj_.toScreen(p.x, p.y);
     Quad q{at.x, at.y, r.sprite->worldWidth() * s.x * tilt(e.y) * proj_.ppu, r.sprite->worldHeight() * s.y * tilt(e.x) * proj_.ppu, e.z};
     if (r.flipX) q.w = -q.w;
+    if (outside(q)) return;  // before its picture is asked for: it may not be decoded yet
+    const CachedTexture* tex = textures_.get(*r.sprite);
+    if (!tex) return;
     drawQuad(*tex, q, r.color);
     ++stats_.sprites;
 }
@@ -334,6 +366,7 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     Quad q{at.x, at.y, size.x * proj_.ppu * tilt(e.y), size.y * proj_.ppu * tilt(e.x), e.z};
     if (rect->transform().lossyScale().x < 0) q.w = -q.w;
     if (rect->transform().lossyScale().y < 0) q.h = -q.h;
+    if (outside(q)) return;  // before its picture is asked for: it may not be decoded yet
     const CachedTexture* tex = image->sprite ? textures_.get(*image->sprite) : &textures_.white();
     if (!tex) return;
     if (image->sprite && image->preserveAspect && tex->width > 0 && tex->height > 0) {

@@ -72,8 +72,11 @@ private:
         const engine::ParticleSystem* particles;
     };
 
-    /// Pictures that become visible together are decoded together, in parallel.
+    /// Pictures that become visible together are decoded together, in parallel; those not
+    /// shown yet, in the background.
     void prefetchPictures(engine::Engine& engine);
+    /// A world point within `worldReach` of it lies in the viewport.
+    bool onScreen(engine::Vec2 worldCentre, float worldReach) const;
     void drawWorld(engine::Engine& engine);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
@@ -85,6 +88,7 @@ private:
     void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
     void drawOverlays(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
+    bool outside(const Quad& q) const;
     void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
 
     SDL_Renderer* renderer_;
@@ -96,7 +100,7 @@ private:
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
-    std::vector<const engine::Sprite*> unloaded_;
+    std::vector<const engine::Sprite*> unloaded_, unseen_;
     std::unique_ptr<RowBands> bands_;  // software targets only
     TurnedCopy turned_;                 // the last whole-screen opaque turned picture
     TransformedDraw lastTurn_;          // how it was drawn last

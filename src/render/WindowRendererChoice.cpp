@@ -1,10 +1,12 @@
 #include "render/WindowRendererChoice.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 namespace render {
 
@@ -31,6 +33,18 @@ std::string glRendererOf(SDL_Renderer* renderer) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+// Without a GPU device this process can open, OpenGL can only be a software rasteriser:
+// finding that out by opening it would cost as much as the whole first frame.
+bool gpuDeviceOpenable() {
+    if (access("/dev/nvidiactl", R_OK | W_OK) == 0) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+    }
+    return false;
+}
+
 std::string rendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "?";
@@ -49,7 +63,12 @@ WindowRenderer openWindowRenderer(SDL_Window* window) {
     const std::string force = forced ? lowered(forced) : "";
     WindowRenderer out;
     std::string why = "no GPU renderer opens";
-    if (force != "software") {
+    const char* mesaSoftware = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (force.empty() && mesaSoftware && *mesaSoftware && std::string(mesaSoftware) != "0") {
+        why = "LIBGL_ALWAYS_SOFTWARE is set";
+    } else if (force.empty() && !gpuDeviceOpenable()) {
+        why = "no GPU device to open";
+    } else if (force != "software") {
         if (SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
             const std::string gl = glRendererOf(gpu);
             if (force == "gpu" || !isSoftwareGl(gl)) {

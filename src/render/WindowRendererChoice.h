@@ -2,7 +2,9 @@
 // OpenGL is a software rasteriser (llvmpipe, softpipe, swrast: Xvfb, a virtual machine, a
 // machine without a driver) or no GPU renderer opens at all, our own software path draws
 // straight onto the window's surface instead: the rasteriser costs a whole core for what our
-// path draws in a millisecond or two.
+// path draws in a millisecond or two. Without a GPU device to open (no /dev/dri node, no
+// NVIDIA device) OpenGL is not even tried: it could only be a rasteriser, and loading one
+// costs as long as the whole start-up.
 //
 // VANTRO_RENDERER=software or VANTRO_RENDERER=gpu in the environment overrides the choice.
 #pragma once
