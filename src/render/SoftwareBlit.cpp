@@ -32,21 +32,25 @@ inline std::uint32_t scale(std::uint32_t p, std::uint32_t s) {
 }
 
 // The bilinear mix of four opaque texels, r0[0..1] over r1[0..1]: the same arithmetic as
-// mix(mix(p00, p01, fx), mix(p10, p11, fx), fy), four lanes at a time where SSE2 is there.
+// mix(mix(p00, p01, fx), mix(p10, p11, fx), fy), every channel at once where SSE2 is there.
 inline std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
-    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(static_cast<short>(fx)));
-    __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
-    // Each sum is at most 255 * 256: it fits 16 unsigned bits, as the scalar lanes do.
-    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
-    b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
-    const __m128i wy = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fy)), _mm_set1_epi16(static_cast<short>(fy)));
-    __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(t, b), wy);
-    v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    const __m128i quad = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)));
+    // Each channel of a texel beside the same channel of its right neighbour, in 16 bits.
+    const __m128i right = _mm_srli_epi64(quad, 32);
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi8(quad, right), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpackhi_epi8(quad, right), zero);
+    // (256 - f, f) pairs: one multiply-add mixes a pair; each sum is at most 255 * 256.
+    const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (256 - fx)));
+    const __m128i t = _mm_srli_epi32(_mm_madd_epi16(top, wx), 8), b = _mm_srli_epi32(_mm_madd_epi16(bottom, wx), 8);
+    __m128i rows = _mm_packs_epi32(t, b);
+    rows = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
+    const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
+    __m128i p = _mm_srli_epi32(_mm_madd_epi16(rows, wy), 8);
+    p = _mm_packs_epi32(p, p);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
 #else
     return mix(mix(r0[0], r0[1], fx), mix(r1[0], r1[1], fx), fy);
 #endif
