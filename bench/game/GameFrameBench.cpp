@@ -1,5 +1,6 @@
-// Frames of the running game: the wheel turning with the ball waiting, and with the ball
-// falling. Reports nanoseconds and heap allocations per frame.
+// Frames of the running game: the wheel turning with the ball waiting, with the ball falling,
+// and with the wheel scaling (targets: no heap allocation in any frame; a frame under 5 us).
+// Reports the time and heap allocations per frame.
 #include "common/AllocationCounter.h"
 
 #include "app/Application.h"
@@ -76,6 +77,31 @@ void BM_BallFalling(benchmark::State& state) {
     state.counters["us/frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BallFalling)->Unit(benchmark::kMillisecond);
+
+// The wheel growing and shrinking without end while balls fall through it: its colliders are
+// rebuilt at every new size.
+void BM_WheelScaling(benchmark::State& state) {
+    RunningGame g;
+    g.game->startWheelScaling();
+    for (int i = 0; i < 120; ++i) g.app.frame(FRAME);
+    long long frames = 0, allocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.game->isGameOver = false;
+        g.game->ball->setActive(true);
+        g.game->ball->setTag("DoNotTriggerAgain");
+        g.game->ball->transform().setPosition({0, 7, -0.4f});
+        g.game->ball->getComponent<engine::Rigidbody2D>()->setGravityScale(2);
+        state.ResumeTiming();
+        const long long before = g_allocations.load();
+        for (int i = 0; i < 30; ++i) g.app.frame(FRAME);
+        allocs += g_allocations.load() - before;
+        frames += 30;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["us/frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WheelScaling)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
