@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,6 +81,11 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
         render::OffscreenRenderer r;
         std::string error;
         r.render(app->engine(), error);  // textures and texts loaded once
+        // What the frame does not show is decoded in the background; not while measuring.
+        for (int i = 0; i < 2000 && r.textures() && r.textures()->decoding() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            r.render(app->engine(), error);
+        }
         int sprites = 0, texts = 0, particles = 0;
         for (auto _ : state) {
             state.PauseTiming();

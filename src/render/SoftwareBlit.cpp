@@ -107,7 +107,10 @@ void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int
         locate(u, v, ix, iy, fx, fy);
         if (inside(s, ix, iy)) {
             const std::uint32_t* r0 = s.texels + static_cast<size_t>(iy) * static_cast<size_t>(s.w) + ix;
-            row[x] = bilinear(r0, r0 + s.w, fx, fy) | 0xFF000000u;
+            const std::uint32_t p00 = r0[0];
+            // Flat areas are most of a picture: four equal texels mix to themselves.
+            if (p00 == r0[1] && p00 == r0[s.w] && p00 == r0[s.w + 1]) row[x] = p00 | 0xFF000000u;
+            else row[x] = bilinear(r0, r0 + s.w, fx, fy) | 0xFF000000u;
         } else {
             std::uint32_t p00, p01, p10, p11;
             fetch(s, ix, iy, p00, p01, p10, p11);
@@ -126,13 +129,14 @@ void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::in
         std::uint32_t p00, p01, p10, p11;
         fetch(s, ix, iy, p00, p01, p10, p11);
         if ((p00 | p01 | p10 | p11) == 0) continue;
-        if (!tinted && (p00 & p01 & p10 & p11) >= 0xFF000000u && inside(s, ix, iy)) {
+        const bool flat = p00 == p01 && p10 == p11 && p00 == p10;
+        if (!tinted && !flat && (p00 & p01 & p10 & p11) >= 0xFF000000u && inside(s, ix, iy)) {
             // Four opaque texels make an opaque pixel: the same as the opaque picture's.
             const std::uint32_t* r0 = s.texels + static_cast<size_t>(iy) * static_cast<size_t>(s.w) + ix;
             row[x] = bilinear(r0, r0 + s.w, fx, fy) | 0xFF000000u;
             continue;
         }
-        std::uint32_t p = (p00 == p01 && p10 == p11 && p00 == p10) ? p00 : mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
+        std::uint32_t p = flat ? p00 : mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
         if (tinted) {
             const std::uint32_t pa = (p >> 24) * t.a >> 8;
             const std::uint32_t pr = ((p >> 16) & 0xFF) * t.r >> 8, pg = ((p >> 8) & 0xFF) * t.g >> 8, pb = (p & 0xFF) * t.b >> 8;

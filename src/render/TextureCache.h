@@ -45,8 +45,8 @@ public:
     void prefetchLater(const std::vector<const engine::Sprite*>& sprites);
     /// Takes in what the background finished decoding; call once a frame.
     void collectDecoded();
-    /// Pictures still decoding in the background.
-    size_t decoding() const { return later_.size(); }
+    /// Pictures waiting for or being decoded in the background.
+    size_t decoding() const { return later_.size() + queued_.size(); }
     bool cached(const engine::Sprite& sprite) const;
     /// A soft white disc for particles without a sprite of their own.
     const CachedTexture& particle();
