@@ -25,6 +25,26 @@ TEST(WindowRendererChoice, SoftwareRasterisersAreToldFromGpus) {
         EXPECT_EQ(render::isSoftwareGl(c.glRenderer), c.software) << c.glRenderer;
 }
 
+namespace {
+// Pixels of the game's rectangle in the window that differ from the screenshot.
+int differencesFromShot(const render::GameWindow& window, const render::OffscreenRenderer& shot) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.sdlWindow());
+    const render::Viewport& v = window.viewport();
+    if (!surface || v.width != shot.width() || v.height != shot.height()) return -1;
+    int different = 0;
+    for (int y = 0; y < v.height; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + (v.y + y) * surface->pitch);
+        for (int x = 0; x < v.width; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(row[v.x + x], surface->format, &r, &g, &b);
+            const render::Rgba want = shot.pixel(x, y);
+            different += r != want.r || g != want.g || b != want.b;
+        }
+    }
+    return different;
+}
+}  // namespace
+
 TEST(WindowRendererChoice, WithoutAGpuRendererTheWindowShowsWhatAScreenshotShows) {
     SceneHarness h;
     render::GameWindow window;
@@ -39,19 +59,16 @@ TEST(WindowRendererChoice, WithoutAGpuRendererTheWindowShowsWhatAScreenshotShows
     ASSERT_TRUE(shot.render(h.engine(), error)) << error;
     ASSERT_GT(shot.distinctColours(), 20) << "the frame shows the home screen, not one colour";
 
-    SDL_Surface* surface = SDL_GetWindowSurface(window.sdlWindow());
-    ASSERT_NE(surface, nullptr);
-    ASSERT_EQ(surface->w, shot.width());
-    ASSERT_EQ(surface->h, shot.height());
-    int different = 0;
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            Uint8 r, g, b;
-            SDL_GetRGB(row[x], surface->format, &r, &g, &b);
-            const render::Rgba want = shot.pixel(x, y);
-            different += r != want.r || g != want.g || b != want.b;
-        }
-    }
-    EXPECT_EQ(different, 0);
+    EXPECT_EQ(differencesFromShot(window, shot), 0);
+
+    // A resized window has a new surface, drawn into just the same, bars around the game.
+    SDL_SetWindowSize(window.sdlWindow(), 700, 1000);
+    window.pollEvents(h.engine());
+    h.step();
+    window.drawAndPresent(h.engine());
+    ASSERT_TRUE(shot.render(h.engine(), error)) << error;
+    SDL_Surface* resized = SDL_GetWindowSurface(window.sdlWindow());
+    ASSERT_EQ(resized->w, 700);
+    ASSERT_EQ(resized->h, 1000);
+    EXPECT_EQ(differencesFromShot(window, shot), 0);
 }
