@@ -33,6 +33,14 @@ struct RunningGame {
         game->restartInFreeplayMode();
         for (int i = 0; i < 240; ++i) app.frame(FRAME);  // slide-ins and the first ball are done
     }
+    // The ball back on top and released; it falls through without ending the game.
+    void throwBall() {
+        game->isGameOver = false;
+        game->ball->setActive(true);
+        game->ball->setTag("DoNotTriggerAgain");
+        game->ball->transform().setPosition({0, 7, -0.4f});
+        game->ball->getComponent<engine::Rigidbody2D>()->setGravityScale(2);
+    }
     static Options makeOptions() {
         Options o;
         o.headless = true;
@@ -56,17 +64,12 @@ void BM_WheelTurningBallWaiting(benchmark::State& state) {
 }
 BENCHMARK(BM_WheelTurningBallWaiting)->Unit(benchmark::kMicrosecond);
 
-void BM_BallFalling(benchmark::State& state) {
-    RunningGame g;
+// Throws of 30 frames each, timed, with their allocations counted.
+void measureThrows(benchmark::State& state, RunningGame& g) {
     long long frames = 0, allocs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // A fresh throw each time: the ball back on top and released.
-        g.game->isGameOver = false;
-        g.game->ball->setActive(true);
-        g.game->ball->setTag("DoNotTriggerAgain");  // falls through without ending the game
-        g.game->ball->transform().setPosition({0, 7, -0.4f});
-        g.game->ball->getComponent<engine::Rigidbody2D>()->setGravityScale(2);
+        g.throwBall();  // a fresh throw each time
         state.ResumeTiming();
         const long long before = g_allocations.load();
         for (int i = 0; i < 30; ++i) g.app.frame(FRAME);
@@ -76,6 +79,11 @@ void BM_BallFalling(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["us/frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_BallFalling(benchmark::State& state) {
+    RunningGame g;
+    measureThrows(state, g);
+}
 BENCHMARK(BM_BallFalling)->Unit(benchmark::kMillisecond);
 
 // The wheel growing and shrinking without end while balls fall through it: its colliders are
@@ -84,22 +92,7 @@ void BM_WheelScaling(benchmark::State& state) {
     RunningGame g;
     g.game->startWheelScaling();
     for (int i = 0; i < 120; ++i) g.app.frame(FRAME);
-    long long frames = 0, allocs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        g.game->isGameOver = false;
-        g.game->ball->setActive(true);
-        g.game->ball->setTag("DoNotTriggerAgain");
-        g.game->ball->transform().setPosition({0, 7, -0.4f});
-        g.game->ball->getComponent<engine::Rigidbody2D>()->setGravityScale(2);
-        state.ResumeTiming();
-        const long long before = g_allocations.load();
-        for (int i = 0; i < 30; ++i) g.app.frame(FRAME);
-        allocs += g_allocations.load() - before;
-        frames += 30;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    state.counters["us/frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    measureThrows(state, g);
 }
 BENCHMARK(BM_WheelScaling)->Unit(benchmark::kMillisecond);
 }  // namespace

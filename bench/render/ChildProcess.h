@@ -9,10 +9,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+/// A display to open windows on (scripts/run-bench starts Xvfb when there is none).
+inline bool displayPresent() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
 
 class ChildProcess {
 public:

@@ -120,9 +120,7 @@ double secondsUntilLine(std::vector<std::string> args, const std::string& marker
 // From starting the game to the first drawn frame of its home screen (the splash gone), in a
 // window, beside a bare SDL program that opens a window and draws one frame; alternated.
 void BM_StartupToHomeScreenVersusBareSdl(benchmark::State& state) {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    if (!(x && *x) && !(wl && *wl)) {
+    if (!displayPresent()) {
         state.SkipWithError("needs a display (scripts/run-bench uses xvfb-run when there is none)");
         return;
     }
@@ -159,9 +157,7 @@ BENCHMARK(BM_StartupToHomeScreenVersusBareSdl)->Unit(benchmark::kMillisecond)->I
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    if (!(x && *x) && !(wl && *wl)) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (!displayPresent()) setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Log::setQuiet(true);
     benchmark::Initialize(&argc, argv);

@@ -59,9 +59,7 @@ double median(std::vector<double> v) {
 }
 
 void BM_HomeScreenInAWindow(benchmark::State& state) {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    if (!(x && *x) && !(wl && *wl)) {
+    if (!displayPresent()) {
         state.SkipWithError("needs a display (scripts/run-bench uses xvfb-run when there is none)");
         return;
     }
