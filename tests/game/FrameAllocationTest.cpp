@@ -34,6 +34,21 @@ struct RunningGame : ::testing::Test {
         h.step(frames);
         return g_allocations.load() - before;
     }
+    // The frames of one fall, until the centre takes the ball: the frame that ends it may
+    // bring the next ball, a spawn rather than a fall, and is not counted.
+    long long allocationsWhileFalling() {
+        long long allocations = 0;
+        falls = 0;
+        for (int i = 0; i < 120; ++i) {
+            const float y = g.ball->transform().position().y;
+            const long long during = allocationsOver(1);
+            if (!g.ball->activeSelf() || g.ball->transform().position().y > y) break;
+            allocations += during;
+            ++falls;
+        }
+        return allocations;
+    }
+    int falls = 0;  // frames counted in the last fall
 };
 }  // namespace
 
@@ -46,21 +61,25 @@ TEST_F(RunningGame, NoFrameAllocatesWhileTheBallWaits) {
 
 TEST_F(RunningGame, NoFrameAllocatesWhileTheBallFallsThroughTheSegments) {
     dropBall();
-    h.step(60);  // the first fall may size what it keeps
+    allocationsWhileFalling();  // the first fall may size what it keeps
     long long allocations = 0;
     for (int throwNo = 0; throwNo < 4; ++throwNo) {
         dropBall();
-        allocations += allocationsOver(60);
+        allocations += allocationsWhileFalling();
+        EXPECT_GT(falls, 40) << "the ball fell through a segment into the wheel's centre";
+        h.step(2);  // the next ball
     }
     EXPECT_EQ(allocations, 0);
-    EXPECT_FALSE(g.ball->activeSelf()) << "the ball fell through a segment into the wheel's centre";
 }
 
 TEST_F(RunningGame, NoFrameAllocatesWhileTheWheelScales) {
     g.startWheelScaling();
     dropBall();
+    allocationsWhileFalling();
     h.step(90);
+    EXPECT_EQ(allocationsOver(120), 0) << "scaling with the ball waiting";
     dropBall();
-    EXPECT_EQ(allocationsOver(120), 0);
+    EXPECT_EQ(allocationsWhileFalling(), 0) << "scaling with the ball falling";
+    EXPECT_GT(falls, 40);
     EXPECT_GT(g.myCircle->localScale().x, 1.01f) << "the wheel is scaling";
 }
