@@ -1,7 +1,7 @@
 // Drawing a running game offscreen at 540x960 with the software renderer (target: under
-// 4 ms a frame; the worst turning background under 3 ms on one core), and the start-up from process start to the first drawn frame of the home
-// screen against a bare SDL program that opens a window and draws one frame (target: at
-// most 2x). The start-up needs a display; the sound goes to the dummy driver.
+// 4 ms a frame; the worst turning background under 3 ms on one core), and the start-up from process start to the first drawn frame of the
+// home screen against a bare SDL program that opens a window and draws one frame (target: at most 2x). The start-up needs a display; the
+// sound goes to the dummy driver.
 #include "app/Application.h"
 #include "engine/Log.h"
 #include "game/GameControllerScript.h"
@@ -102,12 +102,21 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
         state.counters["particles"] = particles / n;
     }
     sched_setaffinity(0, sizeof before, &before);
-    state.SetLabel(std::string("540x960 software, ") + (look == 0 ? "ordinary day" : look == 1 ? "Christmas" : wheel) +
+    state.SetLabel(std::string("540x960 software, ") +
+                   (look == 0   ? "ordinary day"
+                    : look == 1 ? "Christmas"
+                                : wheel) +
                    (wheel ? ", turning background" : "") + (oneCore ? ", one core" : ""));
 }
 BENCHMARK(BM_DrawRunningGameOffscreen)
-    ->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({2, 1})->Args({3, 1})->Args({4, 1})
-    ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Seconds from starting a program to the first stderr line holding `marker`; the program is
 // stopped afterwards. Negative when it ends or goes quiet without saying it.

@@ -46,6 +46,7 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+
 public:
     virtual void onTriggerEnter2D(Collider2D& other) {}
 

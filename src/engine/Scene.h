@@ -81,7 +81,10 @@ private:
     bool updating_ = false;
     size_t updatingIndex_ = 0, updatingEnd_ = 0;
     unsigned long long updatingSequenceLimit_ = 0;  // components made before the walk began
-    struct Doomed { GameObject* object; double at; };
+    struct Doomed {
+        GameObject* object;
+        double at;
+    };
     std::vector<Doomed> doomed_;
     bool anyDestroyed_ = false;
     unsigned long long nextSequence_ = 1;

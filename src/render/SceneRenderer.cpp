@@ -49,10 +49,10 @@ TextAlignment alignmentOf(const engine::Text& t) {
 // How much a turn about x or y flattens the picture, as the orthographic camera sees it.
 float tilt(float degrees) { return std::cos(degrees * PI / 180.0f); }
 
-class Painter : public GuiPainter {
+class Painter : public engine::GuiPainter {
 public:
     Painter(SDL_Renderer* r, TextRenderer& texts, const Viewport& v) : r_(r), texts_(texts), v_(v) {}
-    void label(const ScreenRect& rect, const std::string& text, engine::Color c, int fontSize) override {
+    void label(const engine::ScreenRect& rect, const std::string& text, engine::Color c, int fontSize) override {
         const CachedTexture* t = texts_.get(text, fontSize, false, 0, TextAlignment::Left);
         if (!t) return;
         SDL_SetTextureColorMod(t->texture, byte(c.r), byte(c.g), byte(c.b));
@@ -219,8 +219,10 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
         if (turnedSource_ == tex.premultiplied && turned_.valid && nearlySameTurn(turned_.draw, d) && redrawKept(*target_, clip, turned_))
             return true;
         // Keeping costs a copy of the screen: only once the picture has come (nearly) to rest.
-        if (turnedSource_ == tex.premultiplied && nearlySameTurn(lastTurn_, d)) keep = &turned_;
-        else turned_.valid = false;
+        if (turnedSource_ == tex.premultiplied && nearlySameTurn(lastTurn_, d))
+            keep = &turned_;
+        else
+            turned_.valid = false;
         turnedSource_ = tex.premultiplied;
         lastTurn_ = d;
     }
@@ -268,8 +270,10 @@ void SceneRenderer::prefetchPictures(engine::Engine& engine) {
     // What this frame shows is decoded now, side by side; what it does not show yet (other
     // menus, pictures faded out or off screen) is decoded in the background once a frame has
     // gone by that had nothing to decode, so the first frame of a screen waits for its own only.
-    if (!unloaded_.empty()) textures_.prefetch(unloaded_);
-    else if (!unseen_.empty()) textures_.prefetchLater(unseen_);
+    if (!unloaded_.empty())
+        textures_.prefetch(unloaded_);
+    else if (!unseen_.empty())
+        textures_.prefetchLater(unseen_);
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine) {
@@ -294,8 +298,10 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
         return a.seq < b.seq;
     });
     for (const WorldItem& it : items_) {
-        if (it.sprite) drawSprite(*it.sprite);
-        else drawParticles(*it.particles);
+        if (it.sprite)
+            drawSprite(*it.sprite);
+        else
+            drawParticles(*it.particles);
     }
 }
 
@@ -373,8 +379,10 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     if (!tex) return;
     if (image->sprite && image->preserveAspect && tex->width > 0 && tex->height > 0) {
         float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-        if (std::fabs(q.w) / std::fabs(q.h) > aspect) q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
-        else q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
+        if (std::fabs(q.w) / std::fabs(q.h) > aspect)
+            q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
+        else
+            q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
     }
     if (image->fillAmount < 1.0f) {
         // Filled from the left, as a progress bar.
@@ -417,8 +425,10 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
     const float rectW = size.x * proj_.ppu;
     const TextAlignment align = alignmentOf(t);
     float x = at.x;
-    if (align == TextAlignment::Left) x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
-    else if (align == TextAlignment::Right) x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
+    if (align == TextAlignment::Left)
+        x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
+    else if (align == TextAlignment::Right)
+        x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
     return std::fabs(w);
@@ -479,7 +489,7 @@ void SceneRenderer::drawOverlays(engine::Engine& engine) {
     for (auto& o : engine.scene().objects()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& comp : o->components())
-            if (auto* gui = dynamic_cast<ImmediateGui*>(comp.get()); gui && gui->enabled()) gui->onGUI(painter);
+            if (auto* gui = dynamic_cast<engine::ImmediateGui*>(comp.get()); gui && gui->enabled()) gui->onGUI(painter);
     }
 }
 

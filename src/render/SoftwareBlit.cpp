@@ -36,8 +36,8 @@ inline std::uint32_t scale(std::uint32_t p, std::uint32_t s) {
 inline std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    const __m128i quad = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)),
-                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)));
+    const __m128i quad =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)));
     // Each channel of a texel beside the same channel of its right neighbour, in 16 bits.
     const __m128i right = _mm_srli_epi64(quad, 32);
     const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi8(quad, right), zero);
@@ -109,8 +109,10 @@ void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int
             const std::uint32_t* r0 = s.texels + static_cast<size_t>(iy) * static_cast<size_t>(s.w) + ix;
             const std::uint32_t p00 = r0[0];
             // Flat areas are most of a picture: four equal texels mix to themselves.
-            if (p00 == r0[1] && p00 == r0[s.w] && p00 == r0[s.w + 1]) row[x] = p00 | 0xFF000000u;
-            else row[x] = bilinear(r0, r0 + s.w, fx, fy) | 0xFF000000u;
+            if (p00 == r0[1] && p00 == r0[s.w] && p00 == r0[s.w + 1])
+                row[x] = p00 | 0xFF000000u;
+            else
+                row[x] = bilinear(r0, r0 + s.w, fx, fy) | 0xFF000000u;
         } else {
             std::uint32_t p00, p01, p10, p11;
             fetch(s, ix, iy, p00, p01, p10, p11);
@@ -120,8 +122,8 @@ void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int
 }
 
 // Any picture, tinted or not: premultiplied "over" what is there.
-void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s,
-                 Tint t, bool tinted) {
+void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s, Tint t,
+                 bool tinted) {
     for (int x = xFrom; x < xTo; ++x, u += du, v += dv) {
         int ix, iy;
         std::uint32_t fx, fy;
@@ -189,8 +191,8 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
     return out;
 }
 
-void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d,
-                     RowBands* bands, TurnedCopy* keep) {
+void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d, RowBands* bands,
+                     TurnedCopy* keep) {
     if (keep) keep->valid = false;
     if (src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0 || target.format->BytesPerPixel != 4) return;
     SDL_Rect clip{};
@@ -252,7 +254,11 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                 if (xFrom >= xTo) continue;
                 auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
                 // 16.16 fixed point, sampling between texel centres.
-                spans[count++] = {row, y, xFrom, xTo, std::llround((u0 + xFrom * dudx - 0.5) * 65536.0),
+                spans[count++] = {row,
+                                  y,
+                                  xFrom,
+                                  xTo,
+                                  std::llround((u0 + xFrom * dudx - 0.5) * 65536.0),
                                   std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0)};
                 left = std::min(left, xFrom);
                 right = std::max(right, xTo);
@@ -263,8 +269,10 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                     const int a = std::max(r.xFrom, tx), b = std::min(r.xTo, tx + TILE_COLUMNS);
                     if (a >= b) continue;
                     const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
-                    if (opaque) opaqueSpan(r.row, a, b, u, v, du, dv, source);
-                    else blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted);
+                    if (opaque)
+                        opaqueSpan(r.row, a, b, u, v, du, dv, source);
+                    else
+                        blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted);
                 }
             if (!keep) continue;
             for (int i = 0; i < count; ++i) {
@@ -280,8 +288,10 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     SDL_LockSurface(&target);
     // Small pictures are not worth waking the helpers for.
     constexpr long long BANDED_PIXELS = 60000;
-    if (bands && static_cast<long long>(yTo - yFrom) * clip.w >= BANDED_PIXELS) bands->run(yFrom, yTo, rows);
-    else rows(yFrom, yTo);
+    if (bands && static_cast<long long>(yTo - yFrom) * clip.w >= BANDED_PIXELS)
+        bands->run(yFrom, yTo, rows);
+    else
+        rows(yFrom, yTo);
     SDL_UnlockSurface(&target);
     if (keep) {
         keep->src = &src;

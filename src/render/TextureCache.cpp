@@ -7,8 +7,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <future>
 
 namespace render {
@@ -176,8 +176,10 @@ const CachedTexture* TextureCache::installLater(std::vector<Later>::iterator it)
 
 void TextureCache::collectDecoded() {
     for (size_t i = 0; i < later_.size();) {
-        if (later_[i].job.wait_for(std::chrono::seconds(0)) == std::future_status::ready) installLater(later_.begin() + static_cast<long>(i));
-        else ++i;
+        if (later_[i].job.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            installLater(later_.begin() + static_cast<long>(i));
+        else
+            ++i;
     }
 }
 
