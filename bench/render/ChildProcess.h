@@ -89,8 +89,7 @@ public:
     void stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
-        while (readSome(5000)) {
-        }
+        while (readSome(5000)) {}
         close(fd_);
         int status = 0;
         waitpid(pid_, &status, 0);

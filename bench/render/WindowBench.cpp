@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-constexpr auto SETTLE = std::chrono::seconds(1);   // after the home screen appears
+constexpr auto SETTLE = std::chrono::seconds(1);  // after the home screen appears
 constexpr auto MEASURED = std::chrono::seconds(4);
 
 struct Sample {
@@ -47,7 +47,8 @@ Sample homeScreen(const std::string& prefs, const std::vector<std::string>& env)
     const std::string closed = lineAfter(game.seen(), "Window closed after ");
     long frames = 0;
     double seconds = 0;
-    if (std::sscanf(closed.c_str(), "%ld frames in %lf", &frames, &seconds) == 2 && seconds > 0) s.fps = static_cast<double>(frames) / seconds;
+    if (std::sscanf(closed.c_str(), "%ld frames in %lf", &frames, &seconds) == 2 && seconds > 0)
+        s.fps = static_cast<double>(frames) / seconds;
     if (cpu0 >= 0 && cpu1 >= 0) s.cores = (cpu1 - cpu0) / wall;
     s.renderer = lineAfter(game.seen(), "Window open, drawing with ");
     return s;

@@ -49,8 +49,8 @@ struct TurnedCopy {
     const void* targetPixels = nullptr;
     int targetPitch = 0;
     bool valid = false;
-    std::vector<int> from, to;           // per clip row: the covered pixels [from, to) from clipX
-    std::vector<std::uint32_t> pixels;   // clipW per clip row
+    std::vector<int> from, to;          // per clip row: the covered pixels [from, to) from clipX
+    std::vector<std::uint32_t> pixels;  // clipW per clip row
 };
 
 /// Writes what `keep` holds into the target; false (nothing written) unless `keep` is valid

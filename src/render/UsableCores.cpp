@@ -73,8 +73,10 @@ unsigned cgroupCores() {
         const size_t a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
         if (b == std::string::npos || b + 1 >= line.size()) continue;
         const std::string controllers = line.substr(a + 1, b - a - 1), path = line.substr(b + 1);
-        if (controllers.empty()) keep(tightest(path, v2Quota));
-        else if (("," + controllers + ",").find(",cpu,") != std::string::npos) keep(tightest(path, v1Quota));
+        if (controllers.empty())
+            keep(tightest(path, v2Quota));
+        else if (("," + controllers + ",").find(",cpu,") != std::string::npos)
+            keep(tightest(path, v1Quota));
     }
     return best;
 }

@@ -44,8 +44,7 @@ struct Tree : ::testing::Test {
     Scene& scene = eng.scene();
     std::vector<GameObject*> objects;
     void expectAllRight(const std::string& after) {
-        for (const auto& o : scene.objects())
-            ASSERT_EQ(o->activeInHierarchy(), expectedActive(*o)) << o->name() << " after " << after;
+        for (const auto& o : scene.objects()) ASSERT_EQ(o->activeInHierarchy(), expectedActive(*o)) << o->name() << " after " << after;
     }
 };
 }  // namespace
@@ -66,19 +65,19 @@ TEST_F(Tree, StaysRightThroughActivationAndReparentingInAnyOrder) {
         GameObject& other = *objects[rng() % objects.size()];
         std::string what;
         switch (rng() % 3) {
-        case 0:
-        case 1:
-            o.setActive(!o.activeSelf());
-            what = "setActive on " + o.name();
-            break;
-        default:
-            if (isBelow(other.transform(), o.transform())) {  // no cycles: to the top instead
-                o.transform().setParent(nullptr, rng() % 2 == 0);
-                what = o.name() + " to the top";
-            } else {
-                o.transform().setParent(&other.transform(), rng() % 2 == 0);
-                what = o.name() + " under " + other.name();
-            }
+            case 0:
+            case 1:
+                o.setActive(!o.activeSelf());
+                what = "setActive on " + o.name();
+                break;
+            default:
+                if (isBelow(other.transform(), o.transform())) {  // no cycles: to the top instead
+                    o.transform().setParent(nullptr, rng() % 2 == 0);
+                    what = o.name() + " to the top";
+                } else {
+                    o.transform().setParent(&other.transform(), rng() % 2 == 0);
+                    what = o.name() + " under " + other.name();
+                }
         }
         expectAllRight(what + " (step " + std::to_string(i) + ")");
     }

@@ -108,7 +108,9 @@ TEST(TurnedPicture, FastOpaqueDrawingGivesTheSameBytesAsBefore) {
     render::RowBands bands(3);
     const SDL_Rect clip{0, 0, W, H};
     for (const Case& c : cases) {
-        const render::PremultipliedPixels& pixels = c.alpha == Alpha::Holes ? holePixels : c.alpha == Alpha::Border ? framedPixels : opaquePixels;
+        const render::PremultipliedPixels& pixels = c.alpha == Alpha::Holes    ? holePixels
+                                                    : c.alpha == Alpha::Border ? framedPixels
+                                                                               : opaquePixels;
         Target alone, banded;
         render::drawTransformed(*alone.s, clip, pixels, c.d);
         render::drawTransformed(*banded.s, clip, pixels, c.d, &bands);

@@ -17,9 +17,9 @@ TEST(WindowRendererChoice, SoftwareRasterisersAreToldFromGpus) {
         const char* glRenderer;
         bool software;
     };
-    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
-                          Case{"Software Rasterizer", true}, Case{"Mesa X11 swrast", true}, Case{"LLVMPIPE", true},
-                          Case{"Google SwiftShader", true}, Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true}, Case{"Software Rasterizer", true},
+                          Case{"Mesa X11 swrast", true}, Case{"LLVMPIPE", true}, Case{"Google SwiftShader", true},
+                          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
                           Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
                           Case{"NVIDIA GeForce GTX 1060/PCIe/SSE2", false}, Case{"virgl", false}, Case{"", false}})
         EXPECT_EQ(render::isSoftwareGl(c.glRenderer), c.software) << c.glRenderer;
