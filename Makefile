@@ -2,6 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+SHELL := /bin/bash
+.SHELLFLAGS := -eo pipefail -c
+
+# A build with nothing to do prints nothing: only the steps that do work are shown.
+configure = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+compile = cmake --build $(BUILD) -j$(JOBS) $(1) \
+  | sed -u -E -e '/Built target |Consolidate compiler generated dependencies/d' -e '/^g?make\[[0-9]+\]: (Entering|Leaving) directory/d'
 
 .PHONY: deps build play test bench sanitize clean
 
@@ -9,10 +16,13 @@ deps:
 	@scripts/setup
 
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@$(configure)
+	@$(call compile)
 
-play: build
+play:
+	@scripts/setup play
+	@$(configure)
+	@$(call compile,--target vantro_play)
 	@scripts/play $(BUILD)
 
 test: build
@@ -22,9 +32,9 @@ sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DVANTRO_BUILD_BENCH=OFF"
 
 bench:
-	@scripts/setup --bench
+	@scripts/setup bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@$(call compile)
 	@scripts/run-bench $(BUILD)
 
 clean:

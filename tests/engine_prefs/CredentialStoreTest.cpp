@@ -1,7 +1,7 @@
 #include "engine/CredentialStore.h"
 #include "engine/PlayerPrefs.h"
 #include "engine_prefs/LogCapture.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // never older than the last batch the child reported as committed.
 #include "engine/PlayerPrefs.h"
 #include "engine_prefs/LogCapture.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine_prefs/LogCapture.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,6 +1,7 @@
 // A scripted run loses a game, buys a continue for 100 gems through the named buttons and
 // plays on with its score: in the scene harness and in the real headless game.
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 
 #include "progress/Settings.h"
 
@@ -26,14 +27,8 @@ std::vector<std::string> scriptParts() {
 }
 
 struct Headless : ::testing::Test {
-    std::string dir;
-    Headless() {
-        char folder[] = "/tmp/vantro-continue-XXXXXX";
-        if (mkdtemp(folder)) dir = folder;
-    }
-    ~Headless() override {
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
+    TempFolder temp;
+    const std::string dir = temp.str();
     // Runs the first `parts` parts of the script in the real game (fresh player state, the
     // harness's seed) until the script ends, and reads the state it leaves.
     nlohmann::ordered_json run(size_t parts, const std::string& name) {

@@ -1,6 +1,7 @@
 // The version check against a real local server on 127.0.0.1, and the rating reminder.
 #include "harness/ClosedPort.h"
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 
 #include "engine/Http.h"
 #include "engine/PlayerPrefs.h"
@@ -215,8 +216,8 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
                         {10, true, false}, {5, true, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE("run " + std::to_string(r.runs) + (r.rated ? " rated" : ""));
-        char folder[] = "/tmp/vantro-rating-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        TempFolder temp;
+        const std::string folder = temp.str();
         {
             engine::PlayerPrefs prefs(folder);
             prefs.setInt("gameRunCounter", r.runs);
@@ -235,6 +236,5 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
                 EXPECT_EQ(m.parameters, "");
             }
         }
-        std::filesystem::remove_all(folder);
     }
 }

@@ -1,5 +1,6 @@
 // Offscreen pictures of the real game scene: the home screen and a game in progress.
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 #include "engine/Rendering.h"
 #include "render/OffscreenRenderer.h"
 #include "progress/Settings.h"
@@ -10,7 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace {
@@ -29,13 +29,6 @@ double differingShare(const render::OffscreenRenderer& a, const render::Offscree
             if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++differ;
         }
     return total ? static_cast<double>(differ) / total : 0;
-}
-
-std::filesystem::path tempDir() {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("vantro-render-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 }  // namespace
 
@@ -77,7 +70,8 @@ TEST(Screenshot, TheCameraClearColourFillsWhatNothingCovers) {
 }
 
 TEST(Screenshot, TheProgramWritesAPictureOfAScriptedMoment) {
-    auto dir = tempDir();
+    TempFolder temp;
+    const auto& dir = temp.path();
     const auto shot = dir / "shot.png";
     const std::string cmd = std::string(VANTRO_WHEEL_EXE) + " --headless --prefs :memory: --seed 3 --autoplay --seconds 2.5 --screenshot 2:" +
                             shot.string() + " 2>" + (dir / "log.txt").string();
@@ -87,14 +81,13 @@ TEST(Screenshot, TheProgramWritesAPictureOfAScriptedMoment) {
     EXPECT_EQ(s->w, 540);
     EXPECT_EQ(s->h, 960);
     SDL_FreeSurface(s);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Screenshot, AMomentTheRunNeverReachesIsAnError) {
-    auto dir = tempDir();
+    TempFolder temp;
+    const auto& dir = temp.path();
     const std::string cmd = std::string(VANTRO_WHEEL_EXE) + " --headless --prefs :memory: --frames 5 --screenshot 9:" +
                             (dir / "late.png").string() + " 2>" + (dir / "log.txt").string();
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "late.png"));
-    std::filesystem::remove_all(dir);
 }

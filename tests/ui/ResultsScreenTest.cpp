@@ -1,4 +1,5 @@
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 
 #include "progress/Settings.h"
 #include "themes/Constants.h"
@@ -224,8 +225,8 @@ TEST_F(Results, AStarOnTwoColorsOpensTheNextLevelWhenTheStageMenuComesBack) {
 }
 
 TEST(ResultsSaving, RewardsAreSavedOnceWithTheResult) {
-    char folder[] = "/tmp/vantro-results-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    TempFolder temp;
+    const std::string folder = temp.str();
     int gems = 0, continues = 0;
     {
         SceneHarness saved(SceneHarness::Config{folder});
@@ -249,7 +250,6 @@ TEST(ResultsSaving, RewardsAreSavedOnceWithTheResult) {
     EXPECT_EQ(Settings::gemsValue, gems);
     EXPECT_EQ(Settings::bonusContinueCount, continues);
     EXPECT_EQ(Settings::getStageProgressForName("Gear")->stars2Colors, 2);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Results, CompletingAStageOpensItsFreePlayWheelAndBackground) {
