@@ -12,8 +12,8 @@ struct BrowserRun {
 /// The chromium on PATH, or "" when there is none.
 std::string findChromium();
 
-/// Loads url in the browser and returns the DOM. The browser's profile and its stderr go into
-/// folder, which the caller owns.
+/// Loads url in the browser and returns the DOM. The browser's profile, home and stderr go
+/// into folder, which the caller owns.
 BrowserRun dumpDom(const std::string& browser, const std::string& url, const std::string& folder);
 
 }  // namespace testing_support
