@@ -1,5 +1,21 @@
 # The tests' temporary folder: MODE=prepare empties it before the first test, MODE=check
-# fails after the last one, naming whatever a test left in it.
+# fails after the last one, naming whatever a test left in it. MODE=sources fails on a test
+# source that names /tmp itself, out of reach of both.
+if(MODE STREQUAL "sources")
+  file(GLOB_RECURSE sources ${DIR}/*.cpp ${DIR}/*.h)
+  set(named)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "\"/tmp[/\"]")
+    if(lines)
+      list(APPEND named ${source})
+    endif()
+  endforeach()
+  if(named)
+    list(JOIN named ", " names)
+    message(FATAL_ERROR "these tests name /tmp instead of the temporary folder they are given (TMPDIR): ${names}")
+  endif()
+  return()
+endif()
 if(MODE STREQUAL "prepare")
   file(REMOVE_RECURSE ${DIR})
   file(MAKE_DIRECTORY ${DIR})
