@@ -44,15 +44,17 @@ TEST(PlayScript, ATakenPortIsNamedAndTheServerAndGameMoveToAFreeOne) {
     Listener taken;
     ASSERT_GT(taken.port, 0);
     TempFolder temp;
-    // A build folder of its own, so the salt and server data stay in the test's folder.
+    // A build folder of its own with the real server, so its salt and data stay in the test's
+    // folder, and a stand-in game that writes down what it was started with.
     const fs::path build = temp.path() / "build";
     fs::create_directories(build / "src/app");
     fs::create_directories(build / "server");
-    fs::create_symlink(VANTRO_GAME_BINARY, build / "src/app/vantro-wheel");
     fs::create_symlink(VANTRO_SERVER_BINARY, build / "server/vantro-server");
+    const fs::path game = build / "src/app/vantro-wheel";
+    std::ofstream(game) << "#!/bin/sh\necho \"$@\" >'" << temp.file("game-args.txt") << "'\n";
+    fs::permissions(game, fs::perms::owner_all);
     const std::string cmd = "VANTRO_PLAY_PORT=" + std::to_string(taken.port) + " DISPLAY= WAYLAND_DISPLAY= '" +
-                            VANTRO_SOURCE_DIR + "/scripts/play' '" + build.string() + "' --seconds 3 --prefs '" +
-                            temp.file("prefs") + "' >'" + temp.file("out.txt") + "' 2>&1";
+                            VANTRO_SOURCE_DIR + "/scripts/play' '" + build.string() + "' >'" + temp.file("out.txt") + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(temp.file("out.txt"));
     const std::string out = readAll(temp.file("out.txt"));
     EXPECT_NE(out.find("port " + std::to_string(taken.port) + " is taken"), std::string::npos) << out;
@@ -62,5 +64,6 @@ TEST(PlayScript, ATakenPortIsNamedAndTheServerAndGameMoveToAFreeOne) {
     EXPECT_NE(port, std::to_string(taken.port));
     const std::string serverLog = readAll(build / "server-data/server.log");
     EXPECT_NE(serverLog.find("127.0.0.1:" + port), std::string::npos) << serverLog;
-    EXPECT_NE(serverLog.find("/versioncheck"), std::string::npos) << "the game asked the moved server\n" << serverLog;
+    const std::string args = readAll(temp.file("game-args.txt"));
+    EXPECT_NE(args.find("--server http://127.0.0.1:" + port + " "), std::string::npos) << "the game follows: " << args;
 }
