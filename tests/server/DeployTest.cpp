@@ -65,35 +65,31 @@ TEST(Deploy, TheSystemdUnitVerifiesAndIsHardened) {
 
 TEST(Deploy, TheContainerImageServesFromItsVolume) {
     if (!have("podman")) GTEST_SKIP() << "podman is not installed";
-    testing_support::TempDir dir;
-    // A normal user's podman outside a login session keeps its runtime files in TMPDIR; they
-    // go to this test's folder instead.
-    std::string env;
-    if (geteuid() != 0 && !std::getenv("XDG_RUNTIME_DIR")) {
-        run("mkdir -m 0700 " + dir.path() + "/run");
-        env = "XDG_RUNTIME_DIR=" + dir.path() + "/run ";
-    }
-    const std::string podman = env + "podman";
+    // A normal user's podman outside a login session puts its runtime folders in TMPDIR and
+    // writes their places into its store, to be made again by every later run.
+    if (geteuid() != 0 && !std::getenv("XDG_RUNTIME_DIR"))
+        GTEST_SKIP() << "podman needs a login session of this user here (XDG_RUNTIME_DIR is not set)";
     // Where podman cannot run at all (no user namespaces in a chroot, say), that is the
     // machine's limit, said in podman's own words.
-    const CommandResult info = run(podman + " info");
+    const CommandResult info = run("podman info");
     if (info.code != 0) GTEST_SKIP() << "podman cannot run here: " << info.output;
+    testing_support::TempDir dir;
     const std::string build = std::string(VANTRO_SERVER_BINARY).substr(0, std::string(VANTRO_SERVER_BINARY).rfind("/server/"));
     const std::string tag = "localhost/vantro-server-test:" + testing_support::randomHex(4);
-    const CommandResult image = run(env + std::string(VANTRO_SOURCE_DIR) + "/scripts/container-image " + build + " " + tag);
+    const CommandResult image = run(std::string(VANTRO_SOURCE_DIR) + "/scripts/container-image " + build + " " + tag);
     ASSERT_EQ(image.code, 0) << image.output;
     std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
     run("chmod 0644 " + dir.path() + "/salt");  // the container's user must read it
     run("mkdir -p " + dir.path() + "/data && chmod 0777 " + dir.path() + "/data");
     const int port = 20000 + static_cast<int>(std::stoul(testing_support::randomHex(2), nullptr, 16)) * 20;
     const std::string name = "vantro-test-" + testing_support::randomHex(4);
-    const CommandResult started = run(podman + " run -d --name " + name + " --network host -e VANTRO_LISTEN=127.0.0.1:" +
+    const CommandResult started = run("podman run -d --name " + name + " --network host -e VANTRO_LISTEN=127.0.0.1:" +
                             std::to_string(port) + " -v " + dir.path() + "/data:/data -v " + dir.path() +
                             "/salt:/run/secrets/salt:ro " + tag);
     struct Cleanup {
-        std::string podman, name, tag;
-        ~Cleanup() { run(podman + " rm -f " + name + "; " + podman + " rmi -f " + tag); }
-    } cleanup{podman, name, tag};
+        std::string name, tag;
+        ~Cleanup() { run("podman rm -f " + name + "; podman rmi -f " + tag); }
+    } cleanup{name, tag};
     if (started.code != 0) GTEST_SKIP() << "podman cannot start containers here: " << started.output;
     httplib::Client client("127.0.0.1", port);
     bool answered = false;
@@ -102,7 +98,7 @@ TEST(Deploy, TheContainerImageServesFromItsVolume) {
         answered = res && res->status == 200;
         if (!answered) std::this_thread::sleep_for(100ms);
     }
-    EXPECT_TRUE(answered) << run(podman + " logs " + name).output;
+    EXPECT_TRUE(answered) << run("podman logs " + name).output;
     EXPECT_TRUE(std::ifstream(dir.path() + "/data/accounts.db").good()) << "the store lives in the volume";
 }
 
