@@ -10,7 +10,10 @@ configure = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 compile = cmake --build $(BUILD) -j$(JOBS) $(1) \
   | sed -u -E -e '/Built target |Consolidate compiler generated dependencies/d' -e '/^g?make\[[0-9]+\]: (Entering|Leaving) directory/d'
 
-.PHONY: deps build play test bench sanitize clean
+# `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere, as packagers do).
+PREFIX ?= /usr/local
+
+.PHONY: deps build play test bench sanitize clean install package
 
 deps:
 	@scripts/setup
@@ -18,6 +21,13 @@ deps:
 build: deps
 	@$(configure)
 	@$(call compile)
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian packages vantro-wheel and vantro-server, in $(BUILD)/packages.
+package: build
+	@cd $(BUILD) && cpack -G DEB -B packages
 
 play:
 	@scripts/setup play
