@@ -29,9 +29,11 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB -B packages
 
+# The game is built with the local server's salt, so it sends its totals however it is started.
 play:
 	@scripts/setup play
-	@$(configure)
+	@scripts/play --make-salt $(BUILD)
+	@cmake -S . -B $(BUILD) -DVANTRO_HASH_SALT_FILE=$(abspath $(BUILD))/server-salt $(CMAKE_FLAGS) >/dev/null
 	@$(call compile,--target vantro_play)
 	@scripts/play $(BUILD)
 
