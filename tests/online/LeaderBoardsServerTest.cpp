@@ -4,7 +4,7 @@
 #include "ServerProcess.h"
 
 #include "online/Crypt.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 #include "progress/Settings.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/UI.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 #include "ui/StageMenuController.h"
 
 #include <filesystem>
