@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 namespace {
 const std::string SCRIPT = std::string(VANTRO_TEST_SCRIPTS) + "/continue_for_gems.txt";
@@ -20,8 +20,10 @@ std::vector<std::string> scriptParts() {
     std::ifstream in(SCRIPT);
     std::vector<std::string> parts(1);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# --- ", 0) == 0) parts.emplace_back();
-        else parts.back() += line + "\n";
+        if (line.rfind("# --- ", 0) == 0)
+            parts.emplace_back();
+        else
+            parts.back() += line + "\n";
     }
     return parts;
 }
@@ -39,8 +41,8 @@ struct Headless : ::testing::Test {
             for (size_t i = 0; i < parts && i < all.size(); ++i) out << all[i];
         }
         const std::string state = dir + "/" + name + ".json";
-        const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --date 2025-03-12 --prefs '" + dir + "/" + name +
-                                "' --script '" + script + "' --dump-state '" + state + "' >'" + dir + "/" + name + ".log' 2>&1";
+        const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --date 2025-03-12 --prefs '" + dir + "/" +
+                                name + "' --script '" + script + "' --dump-state '" + state + "' >'" + dir + "/" + name + ".log' 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::ifstream in(state);
         return nlohmann::ordered_json::parse(in, nullptr, false);

@@ -1,9 +1,9 @@
 // Offscreen pictures of the real game scene: the home screen and a game in progress.
+#include "engine/Rendering.h"
 #include "harness/SceneHarness.h"
 #include "harness/TempFolder.h"
-#include "engine/Rendering.h"
-#include "render/OffscreenRenderer.h"
 #include "progress/Settings.h"
+#include "render/OffscreenRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace {
@@ -30,6 +31,7 @@ double differingShare(const render::OffscreenRenderer& a, const render::Offscree
         }
     return total ? static_cast<double>(differ) / total : 0;
 }
+
 }  // namespace
 
 TEST(Screenshot, HomeScreenAndRunningGameAreDrawnAndDiffer) {
@@ -73,8 +75,9 @@ TEST(Screenshot, TheProgramWritesAPictureOfAScriptedMoment) {
     TempFolder temp;
     const auto& dir = temp.path();
     const auto shot = dir / "shot.png";
-    const std::string cmd = std::string(VANTRO_WHEEL_EXE) + " --headless --prefs :memory: --seed 3 --autoplay --seconds 2.5 --screenshot 2:" +
-                            shot.string() + " 2>" + (dir / "log.txt").string();
+    const std::string cmd = std::string(VANTRO_WHEEL_EXE) +
+                            " --headless --prefs :memory: --seed 3 --autoplay --seconds 2.5 --screenshot 2:" + shot.string() + " 2>" +
+                            (dir / "log.txt").string();
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     SDL_Surface* s = IMG_Load(shot.string().c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();
@@ -86,8 +89,9 @@ TEST(Screenshot, TheProgramWritesAPictureOfAScriptedMoment) {
 TEST(Screenshot, AMomentTheRunNeverReachesIsAnError) {
     TempFolder temp;
     const auto& dir = temp.path();
-    const std::string cmd = std::string(VANTRO_WHEEL_EXE) + " --headless --prefs :memory: --frames 5 --screenshot 9:" +
-                            (dir / "late.png").string() + " 2>" + (dir / "log.txt").string();
+    const std::string cmd = std::string(VANTRO_WHEEL_EXE) +
+                            " --headless --prefs :memory: --frames 5 --screenshot 9:" + (dir / "late.png").string() + " 2>" +
+                            (dir / "log.txt").string();
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "late.png"));
 }

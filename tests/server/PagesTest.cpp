@@ -38,13 +38,15 @@ TEST_P(Pages, PrivacyPageSaysWhatIsStored) {
     EXPECT_NE(r.body.find("e-mail"), std::string::npos);
 }
 
-TEST_P(Pages, HeadlessChromiumShowsTheRankings) {
-    if (GetParam() != "sqlite") GTEST_SKIP() << "the page does not depend on the store; one browser run is enough";
+// The page does not depend on the store: one browser run, on SQLite, is enough.
+class BrowserPages : public Pages {};
+
+TEST_P(BrowserPages, HeadlessChromiumShowsTheRankings) {
     const std::string browser = findChromium();
     if (browser.empty()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
     seed();
-    TempDir folder;
-    const BrowserRun run = dumpDom(browser, srv().baseUrl() + "/mobile/vantro/", folder.path());
+    TempFolder folder;
+    const BrowserRun run = dumpDom(browser, srv().baseUrl() + "/mobile/vantro/", folder.str());
     // A browser that cannot start here (no sandbox it may use, say) is the machine's limit.
     if (run.dom.empty()) GTEST_SKIP() << "chromium could not start: " << run.reason;
     const std::string& dom = run.dom;
@@ -73,19 +75,20 @@ TEST(HeadlessBrowser, ABrowserThatCannotStartSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        TempDir folder;
-        const std::string browser = folder.path() + "/chromium";
+        TempFolder folder;
+        const std::string browser = folder.file("chromium");
         {
             std::ofstream out(browser);
             out << "#!/bin/sh\n" << c.script << "\n";
         }
         std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
-        const BrowserRun run = dumpDom(browser, "http://127.0.0.1:9/", folder.path());
+        const BrowserRun run = dumpDom(browser, "http://127.0.0.1:9/", folder.str());
         EXPECT_EQ(run.dom, "");
         EXPECT_NE(run.reason.find(c.reason), std::string::npos) << run.reason;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Pages, ::testing::Values("sqlite", "postgresql"), backendName);
+INSTANTIATE_TEST_SUITE_P(OneStore, BrowserPages, ::testing::Values("sqlite"), backendName);
 
 }  // namespace
