@@ -3,6 +3,7 @@
 // Also the video offers as the player meets them. Set VANTRO_SHOTS to a folder to keep the
 // pictures.
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 #include "harness/ScriptedVideoService.h"
 
 #include "engine/HouseVideoService.h"
@@ -32,6 +33,7 @@ void shoot(SceneHarness& h, render::OffscreenRenderer& r, const std::string& nam
 }
 
 struct PlayerOnScreen : ::testing::Test {
+    TempFolder cache;  // the clip's sound track is extracted here
     engine::HouseVideoService* player = nullptr;
     std::unique_ptr<SceneHarness> h;
     render::OffscreenRenderer r;
@@ -41,7 +43,7 @@ struct PlayerOnScreen : ::testing::Test {
         c.videos = [this](engine::Engine& e) {
             engine::HouseVideoService::Options o;
             o.testClip = TRAILER;  // a full-size trailer where test mode plays its clip
-            o.cacheFolder = std::filesystem::temp_directory_path().string();
+            o.cacheFolder = cache.str();
             auto s = std::make_shared<engine::HouseVideoService>(e, o);
             player = s.get();
             return s;
