@@ -28,4 +28,8 @@ private:
     std::function<void(std::string_view)> sink_;
 };
 
+/// `text` with every byte outside printable ASCII (and the backslash) written as \xHH, so
+/// a request cannot forge or garble log lines.
+std::string logSafe(std::string_view text);
+
 }  // namespace server
