@@ -29,6 +29,7 @@ public:
     Answer perform(const Admitted& request);
     /// Both at once. `data` and `aid` as they came in the query; `address` the client's address.
     Answer handle(std::string_view data, std::string_view aid, const std::string& address);
+    const PasswordHasher& hasher() const { return hasher_; }
 
 private:
     Answer signup(const SignupMessage& m, const std::string& address);

@@ -42,6 +42,7 @@ public:
     bool storeAnswers() { return store_.ping(); }
     /// The request glue, for driving the services without sockets.
     HttpRouter& router() { return *router_; }
+    const AccountService& accounts() const { return accounts_; }
 
 private:
     void feedLoop();

@@ -179,3 +179,19 @@ TEST_F(HttpLayer, ListensWithTheSystemsLongestQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+TEST(AccessLog, EscapesWhatCouldForgeOrGarbleALine) {
+    TestStore store("sqlite");
+    ServerHarness srv(*store.store());
+    srv.get("/x%0aaccess%201.2.3.4%20GET%20/forged%20200%201%00%1b[2J%5c");
+    ASSERT_TRUE(srv.waitForLog("/x\\x0aaccess 1.2.3.4 GET /forged 200 1\\x00\\x1b[2J\\x5c 404"));
+    for (const auto& line : srv.logLines()) {
+        for (char c : line) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << line;
+    }
+}
+
+}  // namespace
