@@ -1,5 +1,7 @@
 #include "server/ServerOptions.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -18,8 +20,14 @@ bool parsePort(const std::string& text, int& port) {
 
 std::optional<std::string> readSaltFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
-    if (!in) {
+    struct stat st {};
+    if (!in || stat(path.c_str(), &st) != 0) {
         error = "cannot read the salt file " + path;
+        return std::nullopt;
+    }
+    // Whoever reads the salt can forge any player's totals.
+    if (st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) {
+        error = "the salt file " + path + " is open to other users: chmod 600 it";
         return std::nullopt;
     }
     std::stringstream text;

@@ -40,7 +40,7 @@ trap cleanup EXIT
 free_port() { echo $(( 20000 + RANDOM % 20000 )); }
 wait_http() { for _ in $(seq 1 600); do curl -fs "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done; echo "not answering: $1" >&2; return 1; }
 
-head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$work/salt"
+(umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$work/salt")
 
 # --- stores with a million accounts -----------------------------------------------------
 mkdir -p "$build/bench-data"

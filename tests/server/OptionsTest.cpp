@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace {
@@ -24,14 +26,27 @@ TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
 
     testing_support::TempDir dir;
     const std::string file = dir.path() + "/salt";
-    std::ofstream(file) << "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n";
+    testing_support::writePrivateFile(file, "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n");
     auto fromFile = parseServerOptions({"--salt-file", file}, env);
     ASSERT_TRUE(fromFile.config);
     EXPECT_EQ(fromFile.config->salt.size(), 64u) << "the file wins and its line end is dropped";
 
-    std::ofstream(file) << "short";
+    testing_support::writePrivateFile(file, "short");
     EXPECT_FALSE(parseServerOptions({"--salt-file", file}, noEnv).config);
     EXPECT_FALSE(parseServerOptions({"--salt-file", dir.path() + "/missing"}, env).config);
+}
+
+TEST(Options, ASaltFileOthersCanReadOrWriteIsRefused) {
+    testing_support::TempDir dir;
+    const std::string file = dir.path() + "/salt";
+    testing_support::writePrivateFile(file, "00112233445566778899aabbccddeeff\n");
+    ASSERT_TRUE(parseServerOptions({"--salt-file", file}, noEnv).config);
+    for (auto mode : {0640, 0604, 0620, 0602, 0644}) {
+        chmod(file.c_str(), static_cast<mode_t>(mode));
+        auto p = parseServerOptions({"--salt-file", file}, noEnv);
+        EXPECT_FALSE(p.config) << std::oct << mode;
+        EXPECT_NE(p.message.find("chmod 600"), std::string::npos) << p.message;
+    }
 }
 
 TEST(Options, ListenDatabaseAppsAndVersions) {

@@ -71,7 +71,7 @@ TEST(ServerProcess, RefusesToStartWithoutASalt) {
 
 TEST(ServerProcess, ServesAndStopsOnSigterm) {
     testing_support::TempDir dir;
-    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    testing_support::writePrivateFile(dir.path() + "/salt", testing_support::randomHex(16) + "\n");
     Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
     int port = 0;
     const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
@@ -99,7 +99,7 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
 namespace {
 TEST(ServerProcess, ASecondServerOnABusyPortRefusesToStart) {
     testing_support::TempDir dir;
-    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    testing_support::writePrivateFile(dir.path() + "/salt", testing_support::randomHex(16) + "\n");
     Child first = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
     int port = 0;
     const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
@@ -112,7 +112,7 @@ TEST(ServerProcess, ASecondServerOnABusyPortRefusesToStart) {
     ASSERT_NE(port, 0) << readFile(first.logPath);
 
     testing_support::TempDir other;
-    std::ofstream(other.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    testing_support::writePrivateFile(other.path() + "/salt", testing_support::randomHex(16) + "\n");
     Child second = start({"--listen", "127.0.0.1:" + std::to_string(port), "--salt-file", "salt"}, other.path(), true);
     const int status = waitExit(second.pid, 10s);
     EXPECT_NE(status, 0) << "the port is taken: sharing it would split the players between two stores";
