@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play test bench sanitize clean
+.PHONY: deps build play test bench sanitize fuzz clean
 
 deps:
 	@scripts/setup
@@ -21,6 +21,12 @@ test: build
 sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DVANTRO_BUILD_BENCH=OFF"
 
+# Each libFuzzer target for FUZZ_SECONDS (60), built with clang in build-fuzz.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/setup --fuzz
+	@scripts/fuzz $(FUZZ_SECONDS) $(JOBS)
+
 bench:
 	@scripts/setup --bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -28,4 +34,4 @@ bench:
 	@scripts/run-bench $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
