@@ -20,6 +20,7 @@ namespace net = boost::asio;
 
 constexpr int FILES_KEPT_FREE = 256;  // for the store, the log and the listener
 constexpr std::chrono::seconds STOP_GRACE{5};
+constexpr std::chrono::seconds REFUSED_LINE_INTERVAL{1};
 
 const char* refusalText(ConnectionLimits::Verdict v) {
     return v == ConnectionLimits::Verdict::TooManyFromAddress ? "too many connections from this address"
@@ -71,9 +72,20 @@ HttpServer::HttpServer(const ServerConfig& config, HttpRouter& router, ServerLog
     }
     io_->listener = std::make_shared<HttpListener>(
         io_->context, io_->sessions, limits_, io_->tls.get(),
-        [this](const std::string& address, ConnectionLimits::Verdict v) {
-            log_.access("connection from " + address + " refused: " + refusalText(v));
-        });
+        [this](const std::string& address, ConnectionLimits::Verdict v) { logRefused(address, v); });
+}
+
+void HttpServer::logRefused(const std::string& address, ConnectionLimits::Verdict verdict) {
+    // A crowd turned away at the door leaves a line a second, not one per connection.
+    std::lock_guard lock(refusedMutex_);
+    ++refusedUnlogged_;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRefusedLine_ < REFUSED_LINE_INTERVAL) return;
+    std::string line = "connection from " + address + " refused: " + refusalText(verdict);
+    if (refusedUnlogged_ > 1) line += " (" + std::to_string(refusedUnlogged_) + " refused since the last such line)";
+    log_.line(line);
+    lastRefusedLine_ = now;
+    refusedUnlogged_ = 0;
 }
 
 HttpServer::~HttpServer() {

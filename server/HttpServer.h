@@ -6,6 +6,7 @@
 #include "server/ServerLog.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,10 +31,14 @@ public:
     const ConnectionLimits& connections() const { return limits_; }
 
 private:
+    void logRefused(const std::string& address, ConnectionLimits::Verdict verdict);
     struct Io;
     const ServerConfig& config_;
     ServerLog& log_;
     ConnectionLimits limits_;
+    std::mutex refusedMutex_;
+    std::chrono::steady_clock::time_point lastRefusedLine_{};
+    long refusedUnlogged_ = 0;
     std::unique_ptr<Io> io_;  // after limits_: its connections hold tickets of it
     std::atomic<bool> running_{false};
     std::mutex mutex_;
