@@ -9,7 +9,9 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <type_traits>
 
@@ -124,10 +126,23 @@ private:
         version_ = req.version();
         const std::string method(req.method_string());
         const std::string target(req.target());
+        // Most answers are made right here; only those finished on another thread (the hash
+        // pool) come back through the connection's strand.
+        dispatching_ = std::this_thread::get_id();
         context_.router.dispatch(HttpRequest{method, target, address_}, [self = this->shared_from_this()](Answer a) {
+            if (self->dispatching_.load() == std::this_thread::get_id()) {
+                self->immediate_ = std::move(a);
+                return;
+            }
             net::post(self->stream_.get_executor(),
                       [self, a = std::move(a)]() mutable { self->respond(std::move(a), false); });
         });
+        dispatching_ = std::thread::id();
+        if (immediate_) {
+            Answer a = std::move(*immediate_);
+            immediate_.reset();
+            respond(std::move(a), false);
+        }
     }
 
     void refuse(int status) {
@@ -180,6 +195,8 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> res_;
+    std::atomic<std::thread::id> dispatching_{};
+    std::optional<Answer> immediate_;
     bool keepAlive_ = true, head_ = false;
     unsigned version_ = 11;
 };
