@@ -76,3 +76,22 @@ TEST(Options, ListenDatabaseAppsAndVersions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, TheHttpLayersThreadsAndCaps) {
+    auto env = [](const char*) -> const char* { return "abcdefghijklmnop0123456789ABCDEF"; };
+    auto p = server::parseServerOptions({"--threads", "3", "--hash-threads", "4", "--max-connections", "500",
+                                         "--connections-per-address", "20", "--account-failures-per-hour", "50"},
+                                        env);
+    ASSERT_TRUE(p.config) << p.message;
+    EXPECT_EQ(p.config->threads, 3);
+    EXPECT_EQ(p.config->concurrentHashes, 4);
+    EXPECT_EQ(p.config->http.connections, 500);
+    EXPECT_EQ(p.config->http.connectionsPerAddress, 20);
+    EXPECT_EQ(p.config->accountFailuresPerHour, 50);
+    EXPECT_EQ(server::parseServerOptions({}, env).config->threads, 0) << "0: one I/O thread per core";
+    for (const char* bad : {"0", "257", "x"}) EXPECT_FALSE(server::parseServerOptions({"--threads", bad}, env).config) << bad;
+}
+
+}  // namespace
