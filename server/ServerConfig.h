@@ -26,6 +26,7 @@ struct ServerConfig {
     int threads = 0;  // I/O threads; 0: one per core
     HttpLimits http;
     bool accessLog = true;
+    std::string logFile;  // empty: stderr
     // Account requests of any kind from one address: each costs a slow hash.
     double loginsPerMinutePerAddress = 30, loginBurstPerAddress = 30;
     // Failed logins only: tight for one account from one address, loose for the account from
