@@ -141,22 +141,36 @@ TEST(AccountWork, WaitsOnItsOwnPoolWhileRankingsAnswer) {
     for (int i = 0; i < 6; ++i) {
         waiting.push_back(std::make_unique<RawClient>(srv.port()));
         waiting.back()->send(getRequest(accountTarget(signupMessage("user" + std::to_string(i), "secret1"))));
-        std::this_thread::sleep_for(20ms);  // in this order into the pool
     }
-    // One running, three queued: the rest are told at once.
-    for (int i = 4; i < 6; ++i) {
-        const std::string refused = waiting[i]->receiveUntil("error", 1, 2s);
-        EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << "request " << i << ": " << refused;
+    // Three queued and one running (or, if the pool has not picked up the first one yet, three
+    // queued): the others are told at once, whichever they are.
+    std::vector<std::string> replies(6);
+    int refused = 0;
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (refused < 2 && std::chrono::steady_clock::now() < end) {
+        for (int i = 0; i < 6; ++i) {
+            if (replies[i].empty()) replies[i] = waiting[i]->receiveUntil("\r\n\r\n", 1, 20ms);
+            refused += replies[i].rfind("HTTP/1.1 503", 0) == 0 && replies[i].find("counted") == std::string::npos;
+            if (replies[i].rfind("HTTP/1.1 503", 0) == 0) replies[i] += "counted";
+        }
     }
+    std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 6; ++i) {
+        if (replies[i].empty()) replies[i] = waiting[i]->receiveUntil("\r\n\r\n", 1, 10ms);
+        refused += replies[i].rfind("HTTP/1.1 503", 0) == 0 && replies[i].find("counted") == std::string::npos;
+    }
+    EXPECT_TRUE(refused == 2 || refused == 3) << refused;
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_TRUE(srv.ranking("scores", "all", "all", 0).contains("count")) << "the one I/O thread is free";
     EXPECT_EQ(srv.get("/mobile/vantro/").status, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
     gated.open();
-    for (int i = 0; i < 4; ++i) {
-        const std::string reply = waiting[i]->receiveUntil("\r\n\r\n", 1, 5s);
-        EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << "request " << i << ": " << reply;
+    int answered = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (replies[i].empty()) replies[i] = waiting[i]->receiveUntil("\r\n\r\n", 1, 5s);
+        answered += replies[i].rfind("HTTP/1.1 200", 0) == 0;
     }
+    EXPECT_EQ(answered, 6 - refused) << "every one let in is answered";
     EXPECT_TRUE(srv.logContains("the hash queue is full"));
 }
 
