@@ -33,15 +33,16 @@ int systemListenBacklog() {
     return SOMAXCONN;
 }
 
-HttpListener::HttpListener(net::io_context& io, SessionContext& sessions, ConnectionLimits& limits,
-                           net::ssl::context* tls,
+HttpListener::HttpListener(net::io_context& home, std::function<net::io_context&()> pick, SessionContext& sessions,
+                           ConnectionLimits& limits, net::ssl::context* tls,
                            std::function<void(const std::string&, ConnectionLimits::Verdict)> onRefused)
-    : io_(io),
+    : io_(home),
+      pick_(std::move(pick)),
       sessions_(sessions),
       limits_(limits),
       tls_(tls),
       onRefused_(std::move(onRefused)),
-      acceptor_(net::make_strand(io)),
+      acceptor_(net::make_strand(home)),
       retry_(acceptor_.get_executor()) {}
 
 int HttpListener::listen(const std::string& host, int port, std::string& error) {
@@ -80,7 +81,7 @@ void HttpListener::stop() {
 
 void HttpListener::accept() {
     if (!acceptor_.is_open()) return;
-    acceptor_.async_accept(net::make_strand(io_), [self = shared_from_this()](boost::system::error_code ec, tcp::socket s) {
+    acceptor_.async_accept(pick_(), [self = shared_from_this()](boost::system::error_code ec, tcp::socket s) {
         self->onAccept(ec, std::move(s));
     });
 }

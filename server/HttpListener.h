@@ -17,9 +17,12 @@ namespace server {
 
 class HttpListener : public std::enable_shared_from_this<HttpListener> {
 public:
-    /// `tls` null: plain HTTP. `onRefused` hears of every connection over a cap.
-    HttpListener(boost::asio::io_context& io, SessionContext& sessions, ConnectionLimits& limits,
-                 boost::asio::ssl::context* tls, std::function<void(const std::string&, ConnectionLimits::Verdict)> onRefused);
+    /// Accepts on `home`; each connection lives on the context `pick` gives (one per I/O
+    /// thread, so a connection's work never waits for a lock another thread holds). `tls`
+    /// null: plain HTTP. `onRefused` hears of every connection over a cap.
+    HttpListener(boost::asio::io_context& home, std::function<boost::asio::io_context&()> pick,
+                 SessionContext& sessions, ConnectionLimits& limits, boost::asio::ssl::context* tls,
+                 std::function<void(const std::string&, ConnectionLimits::Verdict)> onRefused);
 
     /// Binds and listens; returns the port, or -1 with `error` set.
     int listen(const std::string& host, int port, std::string& error);
@@ -32,6 +35,7 @@ private:
     void onAccept(boost::system::error_code ec, boost::asio::ip::tcp::socket socket);
 
     boost::asio::io_context& io_;
+    std::function<boost::asio::io_context&()> pick_;
     SessionContext& sessions_;
     ConnectionLimits& limits_;
     boost::asio::ssl::context* tls_;

@@ -45,13 +45,18 @@ int raiseFileLimit() {
     return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 30));
 }
 
+// One context per I/O thread: a connection stays on the thread that accepted it for good.
 struct HttpServer::Io {
-    net::io_context context;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::atomic<size_t> next{0};
     std::unique_ptr<net::ssl::context> tls;
     SessionContext sessions;
     std::shared_ptr<HttpListener> listener;
 
-    Io(int threads, HttpRouter& router, const HttpLimits& limits) : context(threads), sessions{router, limits} {}
+    Io(int threads, HttpRouter& router, const HttpLimits& limits) : sessions{router, limits} {
+        for (int i = 0; i < threads; ++i) contexts.push_back(std::make_unique<net::io_context>(1));
+    }
+    net::io_context& pick() { return *contexts[next++ % contexts.size()]; }
 };
 
 HttpServer::HttpServer(const ServerConfig& config, HttpRouter& router, ServerLog& log)
@@ -71,7 +76,8 @@ HttpServer::HttpServer(const ServerConfig& config, HttpRouter& router, ServerLog
         }
     }
     io_->listener = std::make_shared<HttpListener>(
-        io_->context, io_->sessions, limits_, io_->tls.get(),
+        *io_->contexts.front(), [io = io_.get()]() -> net::io_context& { return io->pick(); }, io_->sessions, limits_,
+        io_->tls.get(),
         [this](const std::string& address, ConnectionLimits::Verdict v) { logRefused(address, v); });
 }
 
@@ -110,10 +116,11 @@ bool HttpServer::run() {
         if (!bound_) return false;
         if (stopRequested_) return true;
     }
-    auto work = net::make_work_guard(io_->context);
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
+    for (auto& c : io_->contexts) work.push_back(net::make_work_guard(*c));
     io_->listener->start();
     std::vector<std::thread> threads;
-    for (int i = 0; i < ioThreads(config_.threads); ++i) threads.emplace_back([this] { io_->context.run(); });
+    for (auto& c : io_->contexts) threads.emplace_back([context = c.get()] { context->run(); });
     running_ = true;
     {
         std::unique_lock lock(mutex_);
@@ -125,7 +132,7 @@ bool HttpServer::run() {
     while (io_->sessions.busy > 0 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    io_->context.stop();
+    for (auto& c : io_->contexts) c->stop();
     for (auto& t : threads) t.join();
     running_ = false;
     return true;

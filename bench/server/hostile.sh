@@ -64,11 +64,12 @@ for side in vantro nginx; do
   if [ $side = vantro ]; then p=$port; url=$ranking_url; pid=$server_pid; else p=$nginx_port; url=$nginx_url; pid=$nginx_pid; fi
   echo "$side: $slow_count slow connections from 127.0.0.2"
   fig[${side}_quiet_p99]=$(hey_p99 "$url")
+  before=$(rss_kb "$pid")
   "$clients" slow --port "$p" --from 127.0.0.2 --count "$slow_count" --seconds $((seconds + 6)) > "$work/slow-$side.txt" &
   slow=$!
   sleep 4
   fig[${side}_slow_p99]=$(hey_p99 "$url")
-  fig[${side}_slow_rss_mb]=$(( $(rss_kb "$pid") / 1024 ))
+  fig[${side}_slow_rss_mb]=$(( ($(rss_kb "$pid") - before) / 1024 ))
   wait $slow || true
 
   echo "$side: 1000 connects at once"
@@ -101,7 +102,7 @@ under hostile clients on 127.0.0.1; hey -c$conns at $rate req/s for ${seconds}s.
 |------------------------------------------------------------|--------------|---------------|-------|
 | p99 ms, quiet                                              | ${fig[nginx_quiet_p99]} | ${fig[vantro_quiet_p99]} | $(ratio "${fig[vantro_quiet_p99]}" "${fig[nginx_quiet_p99]}") |
 | p99 ms beside $slow_count slow connections from one address    | ${fig[nginx_slow_p99]} | ${fig[vantro_slow_p99]} | $(ratio "${fig[vantro_slow_p99]}" "${fig[nginx_slow_p99]}") |
-| RSS MB while they are held                                 | ${fig[nginx_slow_rss_mb]} | ${fig[vantro_slow_rss_mb]} | |
+| RSS growth MB while they are held                          | ${fig[nginx_slow_rss_mb]} | ${fig[vantro_slow_rss_mb]} | |
 | 1000 connects at once: slowest answer ms                   | $(field "${fig[nginx_connects]}" max_ms) | $(field "${fig[vantro_connects]}" max_ms) | $(ratio "$(field "${fig[vantro_connects]}" max_ms)" "$(field "${fig[nginx_connects]}" max_ms)") |
 | 1000 connects at once: waiting a second or more            | $(field "${fig[nginx_connects]}" over_1s) | $(field "${fig[vantro_connects]}" over_1s) | |
 | header flood 8 x 160 MB: RSS growth MB (MB the server took) | ${fig[nginx_flood_growth_mb]} ($(field "${fig[nginx_flood_sent]}" sent_mb)) | ${fig[vantro_flood_growth_mb]} ($(field "${fig[vantro_flood_sent]}" sent_mb)) | |
