@@ -127,7 +127,7 @@ private:
         const std::string method(req.method_string());
         const std::string target(req.target());
         // Most answers are made right here; only those finished on another thread (the hash
-        // pool) come back through the connection's strand.
+        // pool) are posted back to the connection's own I/O thread.
         dispatching_ = std::this_thread::get_id();
         context_.router.dispatch(HttpRequest{method, target, address_}, [self = this->shared_from_this()](Answer a) {
             if (self->dispatching_.load() == std::this_thread::get_id()) {
