@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere, as packagers do).
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench sanitize fuzz clean
+.PHONY: deps build play test bench sanitize fuzz clean install package
 
 deps:
 	@scripts/setup
@@ -11,6 +13,13 @@ deps:
 build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian packages vantro-wheel and vantro-server, in $(BUILD)/packages.
+package: build
+	@cd $(BUILD) && cpack -G DEB -B packages
 
 play: build
 	@scripts/play $(BUILD)

@@ -1,6 +1,8 @@
 #include "app/WindowLoop.h"
 
 #include "app/Application.h"
+#include "app/WindowPause.h"
+#include "app/WindowPlacementFile.h"
 #include "app/startup/ApplicationSettings.h"
 #include "app/startup/FrameCounter.h"
 #include "engine/Log.h"
@@ -24,6 +26,9 @@ constexpr double LONGEST_FRAME = 0.25;
 
 using Clock = std::chrono::steady_clock;
 
+// A frozen game is drawn this often, so a window left in the background costs little.
+constexpr auto FROZEN_FRAME = std::chrono::milliseconds(50);
+
 // Sleeps most of the way, then yields for the last stretch: sleeping is coarse.
 void waitUntil(Clock::time_point at) {
     const auto margin = std::chrono::microseconds(1500);
@@ -44,7 +49,10 @@ int runWindow(Application& app, std::string& error) {
     auto& engine = app.engine();
     render::GameWindow window;
     render::WindowOptions wo;
-    wo.fullscreen = o.fullscreen;
+    const std::string placementFile = windowfile::pathIn(app.dataFolder());
+    wo.placement = windowfile::load(placementFile);
+    if (o.fullscreen) wo.placement.fullscreen = true;
+    wo.iconFile = engine.resources().folder() + "/Icons/hicolor/256x256/apps/vantro-wheel.png";
     if (!window.open(wo, error)) return -1;
     engine::Log::line("Window open, drawing with the " + window.rendererName() + " renderer");
 
@@ -63,6 +71,8 @@ int runWindow(Application& app, std::string& error) {
     const double maxSeconds = o.seconds ? *o.seconds : -1;
     long frames = 0;
     bool paused = false;
+    WindowPause pause;
+    bool soundWasOff = false;
     bool homeShown = false;
     auto last = Clock::now();
     while (!stopRequested) {
@@ -71,12 +81,30 @@ int runWindow(Application& app, std::string& error) {
         const auto frameStart = Clock::now();
         render::WindowEvents ev = window.pollEvents(engine);
         if (ev.quit) break;
-        if (ev.focusLost && !paused) app.pause(paused = true);
-        if (ev.focusGained && paused) app.pause(paused = false);
+        const double now = std::chrono::duration<double>(frameStart.time_since_epoch()).count();
+        if (ev.focusLost) {
+            pause.request(now);
+            if (!paused) app.pause(paused = true);  // the player's state is saved at once
+        }
+        if (ev.pauseRequested && !window.paused()) pause.request(now);
+        else if (ev.pressed && pause.press()) {
+            engine.audio().setPaused(soundWasOff);
+            app.pause(paused = false);
+        }
+        if (pause.update(now, app.throwInFlight()) && !window.paused()) {
+            // Frozen: the game's sounds stop with it; the player's sound switch comes back after.
+            soundWasOff = engine.audio().paused();
+            engine.audio().setPaused(true);
+            // A button held when the focus went must not count as held, and so as a tap,
+            // once the game goes on.
+            engine.input().reset();
+            if (!paused) app.pause(paused = true);
+        }
+        window.setPaused(pause.frozen());
 
         const double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), LONGEST_FRAME);
         last = frameStart;
-        app.frame(dt);
+        if (!pause.frozen()) app.frame(dt);
         shots.afterFrame(engine);
         window.drawAndPresent(engine);
         ++frames;
@@ -89,9 +117,11 @@ int runWindow(Application& app, std::string& error) {
 
         const ApplicationSettings* settings = ApplicationSettings::find(engine);
         window.setVSync(!settings || settings->vSyncCount > 0);
-        if (settings && settings->targetFrameRate > 0)
+        if (pause.frozen()) waitUntil(frameStart + FROZEN_FRAME);  // a still picture needs few frames
+        else if (settings && settings->targetFrameRate > 0)
             waitUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
     }
+    if (!windowfile::save(placementFile, window.placement())) engine::Log::line("Could not keep the window's place in " + placementFile);
     app.quit();
     // The scene's audio sources outlive this loop; they must not reach a closed mixer.
     engine.audio().setDevice(nullptr);

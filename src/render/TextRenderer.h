@@ -3,10 +3,12 @@
 // white (tinted when drawn) and kept while they are used; a text unused for a few seconds
 // of frames is dropped.
 #pragma once
+#include "render/FontLookup.h"
 #include "render/TextureCache.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -28,8 +30,11 @@ public:
     bool ready() const { return ready_; }
 
     /// The text at `pixelSize`, broken into lines no wider than `wrapWidth` pixels (0: only at
-    /// line breaks), lines aligned as asked. Null for an empty text or without fonts.
-    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align);
+    /// line breaks), lines aligned as asked. Null for an empty text or without fonts. A text
+    /// longer than a texture of any screen's size holds is cut to what fits. With `oneLine`,
+    /// line breaks become spaces and a text wider than `wrapWidth` ends in "…" there.
+    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
+                             bool oneLine = false);
     /// Ages the cache; call once per drawn frame.
     void endFrame();
     size_t cachedTexts() const { return texts_.size(); }
@@ -45,6 +50,7 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    std::map<Face, std::optional<FontFile>> files_;
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> texts_;
     std::uint64_t frame_ = 0;
