@@ -82,8 +82,16 @@ struct World {
     }
 };
 
+std::string* worldFolder = nullptr;
+
 World& world() {
-    static World* w = new World();  // left to the process exit: libFuzzer may exit anywhere
+    // Never destroyed (libFuzzer may exit from any thread); only its folder is removed at exit.
+    static World* w = [] {
+        auto* made = new World();
+        worldFolder = new std::string(made->folder);
+        std::atexit([] { std::filesystem::remove_all(*worldFolder); });
+        return made;
+    }();
     return *w;
 }
 
