@@ -15,9 +15,7 @@ public:
     class Ticket {
     public:
         Ticket() = default;
-        Ticket(Ticket&& other) noexcept : owner_(other.owner_), address_(std::move(other.address_)) {
-            other.owner_ = nullptr;
-        }
+        Ticket(Ticket&& other) noexcept : owner_(other.owner_), address_(std::move(other.address_)) { other.owner_ = nullptr; }
         Ticket& operator=(Ticket&& other) noexcept;
         Ticket(const Ticket&) = delete;
         ~Ticket() { release(); }

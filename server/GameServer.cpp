@@ -1,6 +1,6 @@
 #include "server/GameServer.h"
 
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 #include "server/Pages.h"
 #include "server/RequestDecoder.h"
 
@@ -14,8 +14,7 @@ namespace server {
 namespace {
 
 std::int64_t unixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace

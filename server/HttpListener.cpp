@@ -81,9 +81,8 @@ void HttpListener::stop() {
 
 void HttpListener::accept() {
     if (!acceptor_.is_open()) return;
-    acceptor_.async_accept(pick_(), [self = shared_from_this()](boost::system::error_code ec, tcp::socket s) {
-        self->onAccept(ec, std::move(s));
-    });
+    acceptor_.async_accept(pick_(),
+                           [self = shared_from_this()](boost::system::error_code ec, tcp::socket s) { self->onAccept(ec, std::move(s)); });
 }
 
 void HttpListener::onAccept(boost::system::error_code ec, tcp::socket socket) {

@@ -20,8 +20,8 @@ public:
     /// Accepts on `home`; each connection lives on the context `pick` gives (one per I/O
     /// thread, so a connection's work never waits for a lock another thread holds). `tls`
     /// null: plain HTTP. `onRefused` hears of every connection over a cap.
-    HttpListener(boost::asio::io_context& home, std::function<boost::asio::io_context&()> pick,
-                 SessionContext& sessions, ConnectionLimits& limits, boost::asio::ssl::context* tls,
+    HttpListener(boost::asio::io_context& home, std::function<boost::asio::io_context&()> pick, SessionContext& sessions,
+                 ConnectionLimits& limits, boost::asio::ssl::context* tls,
                  std::function<void(const std::string&, ConnectionLimits::Verdict)> onRefused);
 
     /// Binds and listens; returns the port, or -1 with `error` set.

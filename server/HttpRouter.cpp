@@ -1,6 +1,6 @@
 #include "server/HttpRouter.h"
 
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 #include "server/GameServer.h"
 #include "server/HttpTarget.h"
 #include "server/Pages.h"
@@ -34,8 +34,7 @@ Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, 
 void HttpRouter::dispatch(const HttpRequest& request, Done done) {
     const HttpTarget target(request.target);
     const std::string& path = target.path();
-    Done finish = [this, done = std::move(done), address = request.address, method = std::string(request.method),
-                   path](Answer a) {
+    Done finish = [this, done = std::move(done), address = request.address, method = std::string(request.method), path](Answer a) {
         logAccess(address, method, path, a.status, a.body.size());
         done(std::move(a));
     };
@@ -91,11 +90,10 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     return notFound();
 }
 
-void HttpRouter::logAccess(const std::string& address, std::string_view method, std::string_view path, int status,
-                           size_t bytes) {
+void HttpRouter::logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes) {
     if (!accessLog_) return;
-    log_.access("access " + address + " " + logSafe(method) + " " + logSafe(path) + " " + std::to_string(status) +
-                " " + std::to_string(bytes));
+    log_.access("access " + address + " " + logSafe(method) + " " + logSafe(path) + " " + std::to_string(status) + " " +
+                std::to_string(bytes));
 }
 
 }  // namespace server

@@ -32,8 +32,7 @@ public:
     /// The same, waiting for the answer (tests, fuzzing).
     Answer answer(const HttpRequest& request);
     /// One access line; the query is left out, it carries password digests.
-    void logAccess(const std::string& address, std::string_view method, std::string_view path, int status,
-                   size_t bytes);
+    void logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes);
 
 private:
     Answer quick(const HttpRequest& request, const std::string& path, const class HttpTarget& target);

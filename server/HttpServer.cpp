@@ -23,8 +23,7 @@ constexpr std::chrono::seconds STOP_GRACE{5};
 constexpr std::chrono::seconds REFUSED_LINE_INTERVAL{1};
 
 const char* refusalText(ConnectionLimits::Verdict v) {
-    return v == ConnectionLimits::Verdict::TooManyFromAddress ? "too many connections from this address"
-                                                              : "too many connections";
+    return v == ConnectionLimits::Verdict::TooManyFromAddress ? "too many connections from this address" : "too many connections";
 }
 
 int ioThreads(int configured) {
@@ -66,9 +65,8 @@ HttpServer::HttpServer(const ServerConfig& config, HttpRouter& router, ServerLog
     if (!config.tlsCert.empty()) {
         try {
             io_->tls = std::make_unique<net::ssl::context>(net::ssl::context::tls_server);
-            io_->tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
-                                  net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
-                                  net::ssl::context::no_tlsv1_1);
+            io_->tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 | net::ssl::context::no_sslv3 |
+                                  net::ssl::context::no_tlsv1 | net::ssl::context::no_tlsv1_1);
             io_->tls->use_certificate_chain_file(config.tlsCert);
             io_->tls->use_private_key_file(config.tlsKey, net::ssl::context::pem);
         } catch (const boost::system::system_error&) {
@@ -76,8 +74,7 @@ HttpServer::HttpServer(const ServerConfig& config, HttpRouter& router, ServerLog
         }
     }
     io_->listener = std::make_shared<HttpListener>(
-        *io_->contexts.front(), [io = io_.get()]() -> net::io_context& { return io->pick(); }, io_->sessions, limits_,
-        io_->tls.get(),
+        *io_->contexts.front(), [io = io_.get()]() -> net::io_context& { return io->pick(); }, io_->sessions, limits_, io_->tls.get(),
         [this](const std::string& address, ConnectionLimits::Verdict v) { logRefused(address, v); });
 }
 

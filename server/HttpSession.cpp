@@ -11,8 +11,8 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <optional>
+#include <thread>
 #include <type_traits>
 
 namespace server {
@@ -32,8 +32,7 @@ constexpr std::chrono::seconds DRAIN_TIME{1};
 // with unread bytes would reset the connection and could destroy that answer on its way.
 class Drain : public std::enable_shared_from_this<Drain> {
 public:
-    Drain(beast::tcp_stream stream, ConnectionLimits::Ticket ticket)
-        : stream_(std::move(stream)), ticket_(std::move(ticket)) {}
+    Drain(beast::tcp_stream stream, ConnectionLimits::Ticket ticket) : stream_(std::move(stream)), ticket_(std::move(ticket)) {}
     void start() {
         beast::error_code ec;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
@@ -55,9 +54,7 @@ private:
     size_t read_ = 0;
 };
 
-bool isParseError(const beast::error_code& ec) {
-    return &ec.category() == &http::make_error_code(http::error::bad_target).category();
-}
+bool isParseError(const beast::error_code& ec) { return &ec.category() == &http::make_error_code(http::error::bad_target).category(); }
 
 template <class Stream>
 class Session : public std::enable_shared_from_this<Session<Stream>> {
@@ -94,12 +91,11 @@ private:
     void awaitNext() {
         if (buffer_.size() > 0) return readRequest();
         lowest().expires_after(limits_.idleTimeout);
-        stream_.async_read_some(buffer_.prepare(IDLE_READ_BYTES),
-                                [self = this->shared_from_this()](beast::error_code ec, size_t n) {
-                                    if (ec) return;  // gone, or idle too long: closed with the session
-                                    self->buffer_.commit(n);
-                                    self->readRequest();
-                                });
+        stream_.async_read_some(buffer_.prepare(IDLE_READ_BYTES), [self = this->shared_from_this()](beast::error_code ec, size_t n) {
+            if (ec) return;  // gone, or idle too long: closed with the session
+            self->buffer_.commit(n);
+            self->readRequest();
+        });
     }
 
     // The whole request under one deadline: a client sending a byte now and then is cut off
@@ -109,8 +105,7 @@ private:
         parser_->header_limit(static_cast<std::uint32_t>(limits_.headBytes));
         parser_->body_limit(limits_.bodyBytes);
         lowest().expires_after(limits_.headDeadline);
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = this->shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
+        http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
     }
 
     void onRead(beast::error_code ec) {
@@ -134,8 +129,7 @@ private:
                 self->immediate_ = std::move(a);
                 return;
             }
-            net::post(self->stream_.get_executor(),
-                      [self, a = std::move(a)]() mutable { self->respond(std::move(a), false); });
+            net::post(self->stream_.get_executor(), [self, a = std::move(a)]() mutable { self->respond(std::move(a), false); });
         });
         dispatching_ = std::thread::id();
         if (immediate_) {
@@ -203,17 +197,15 @@ private:
 
 }  // namespace
 
-void startPlainSession(tcp::socket socket, SessionContext& context, ConnectionLimits::Ticket ticket,
-                       std::string address) {
-    std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), context, std::move(ticket),
-                                                 std::move(address))
+void startPlainSession(tcp::socket socket, SessionContext& context, ConnectionLimits::Ticket ticket, std::string address) {
+    std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), context, std::move(ticket), std::move(address))
         ->start();
 }
 
-void startTlsSession(tcp::socket socket, net::ssl::context& tls, SessionContext& context,
-                     ConnectionLimits::Ticket ticket, std::string address) {
-    std::make_shared<Session<TlsStream>>(TlsStream(beast::tcp_stream(std::move(socket)), tls), context,
-                                         std::move(ticket), std::move(address))
+void startTlsSession(tcp::socket socket, net::ssl::context& tls, SessionContext& context, ConnectionLimits::Ticket ticket,
+                     std::string address) {
+    std::make_shared<Session<TlsStream>>(TlsStream(beast::tcp_stream(std::move(socket)), tls), context, std::move(ticket),
+                                         std::move(address))
         ->start();
 }
 

@@ -24,8 +24,7 @@ struct SessionContext {
     std::atomic<bool> stopping{false};
 };
 
-void startPlainSession(boost::asio::ip::tcp::socket socket, SessionContext& context, ConnectionLimits::Ticket ticket,
-                       std::string address);
+void startPlainSession(boost::asio::ip::tcp::socket socket, SessionContext& context, ConnectionLimits::Ticket ticket, std::string address);
 void startTlsSession(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls, SessionContext& context,
                      ConnectionLimits::Ticket ticket, std::string address);
 /// A connection over a cap: told 503 (plain HTTP; TLS ones are just closed) and closed.

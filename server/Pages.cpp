@@ -13,8 +13,8 @@ td,th{padding:4px 6px;text-align:left}td.n{text-align:right}tr:nth-child(even){b
 footer{text-align:center;padding:16px;font-size:.9em}a{color:#ffd45c}
 )CSS";
 
-std::string rankingSection(const char* id, const char* title, const char* valueTitle,
-                           const std::vector<RankingRow>& rows, std::int64_t (*value)(const RankingRow&)) {
+std::string rankingSection(const char* id, const char* title, const char* valueTitle, const std::vector<RankingRow>& rows,
+                           std::int64_t (*value)(const RankingRow&)) {
     std::string html = "<section id=\"";
     html += id;
     html += "\"><h2>";
@@ -30,8 +30,8 @@ std::string rankingSection(const char* id, const char* title, const char* valueT
     int place = 0;
     for (const auto& row : rows) {
         const std::string& name = row.publicName.empty() ? row.login : row.publicName;
-        html += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td class=\"player\">" +
-                htmlEscape(name) + "</td><td class=\"n value\">" + std::to_string(value(row)) + "</td></tr>";
+        html += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td class=\"player\">" + htmlEscape(name) +
+                "</td><td class=\"n value\">" + std::to_string(value(row)) + "</td></tr>";
     }
     html += "</tbody></table></section>";
     return html;
@@ -65,14 +65,10 @@ std::string homePage(const HomePageRankings& r) {
         "</style></head><body><header><h1>Vantro Wheel</h1>"
         "<p>Tap to drop the ball on the segment of its own colour. Seventeen stages, free play "
         "and online rankings.</p></header><main>";
-    html += rankingSection("scores", "Top scores", "High score", r.scores,
-                           [](const RankingRow& x) { return x.highscore; });
-    html += rankingSection("richest", "Richest players", "Gems", r.richest,
-                           [](const RankingRow& x) { return x.gems; });
-    html += rankingSection("players", "Top players", "Games played", r.players,
-                           [](const RankingRow& x) { return x.gamesPlayed; });
-    html +=
-        "</main><footer><a href=\"/mobile/privacy-vantro.html\">Privacy</a></footer></body></html>";
+    html += rankingSection("scores", "Top scores", "High score", r.scores, [](const RankingRow& x) { return x.highscore; });
+    html += rankingSection("richest", "Richest players", "Gems", r.richest, [](const RankingRow& x) { return x.gems; });
+    html += rankingSection("players", "Top players", "Games played", r.players, [](const RankingRow& x) { return x.gamesPlayed; });
+    html += "</main><footer><a href=\"/mobile/privacy-vantro.html\">Privacy</a></footer></body></html>";
     return html;
 }
 

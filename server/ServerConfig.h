@@ -34,8 +34,8 @@ struct ServerConfig {
     double loginsPerMinutePerAccount = 10, loginBurstPerAccount = 10;
     double accountFailuresPerHour = 100, accountFailureBurst = 100;
     PasswordHasher::Limits passwordLimits = PasswordHasher::Limits::interactive();
-    int concurrentHashes = 2;  // threads of the hash pool
-    size_t hashQueue = 1000;   // account requests waiting for it; beyond: 503
+    int concurrentHashes = 2;          // threads of the hash pool
+    size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
 
     const std::vector<std::string>& applicationIds() const {

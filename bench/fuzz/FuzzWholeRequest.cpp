@@ -3,14 +3,14 @@
 // real SQLite store. Invariants: a refused request stores nothing, no request fails inside
 // (500), replies have their endpoint's shape, and no log line carries a control character.
 #include "engine/Http.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 #include "server/GameServer.h"
 #include "server/HttpRouter.h"
 #include "server/HttpTarget.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -95,9 +95,7 @@ World& world() {
     return *w;
 }
 
-std::string packedQuery(std::string_view json) {
-    return "data=" + engine::Http::formEncode(online::CryptSimple(json)) + "&aid=" + APP;
-}
+std::string packedQuery(std::string_view json) { return "data=" + engine::Http::formEncode(online::CryptSimple(json)) + "&aid=" + APP; }
 
 bool accountAccepted(const server::Answer& a) {
     if (a.status != 200 || a.body == "error") return false;

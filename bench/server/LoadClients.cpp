@@ -9,8 +9,8 @@
 //   signups  --port P --addresses A --per-address K        K signups from each of A addresses
 //                                                          (127.0.3.x), one after another per address
 #include "engine/Http.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 #include <utility>  // before Asio: its awaitable.hpp uses std::exchange under C++20
 
@@ -21,14 +21,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -211,8 +211,7 @@ int connects(const Args& a) {
     const double slowest = waits.empty() ? 0 : waits.back();
     const double p99 = waits.empty() ? 0 : waits[std::min(waits.size() - 1, waits.size() * 99 / 100)];
     const long overASecond = std::count_if(waits.begin(), waits.end(), [](double w) { return w >= 1000; });
-    std::printf("answered=%zu failed=%ld max_ms=%.1f p99_ms=%.1f over_1s=%ld\n", waits.size(), failed, slowest, p99,
-                overASecond);
+    std::printf("answered=%zu failed=%ld max_ms=%.1f p99_ms=%.1f over_1s=%ld\n", waits.size(), failed, slowest, p99, overASecond);
     return 0;
 }
 
@@ -235,8 +234,7 @@ int signups(const Args& a) {
                 m["nema"] = "";
                 m["nnws"] = "0";
                 m["naid"] = "com.vantro.wheel";
-                const std::string target = "/activate/mobile_account.php?data=" +
-                                           engine::Http::formEncode(online::CryptSimple(m.dump())) +
+                const std::string target = "/activate/mobile_account.php?data=" + engine::Http::formEncode(online::CryptSimple(m.dump())) +
                                            "&aid=com.vantro.wheel";
                 net::io_context io;
                 tcp::socket s(io);

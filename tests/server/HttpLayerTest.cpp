@@ -112,8 +112,7 @@ TEST_F(HttpLayer, AnOversizeHeadOrBodyIsRefusedAndTheConnectionClosed) {
     };
     const Case cases[] = {
         {"2000 headers", getRequest("/healthz", headers), "HTTP/1.1 431"},
-        {"a 20 kB body", "GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 20000\r\n\r\n" + std::string(20000, 'c'),
-         "HTTP/1.1 413"},
+        {"a 20 kB body", "GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 20000\r\n\r\n" + std::string(20000, 'c'), "HTTP/1.1 413"},
         {"not HTTP", "HELLO THERE\r\n\r\n", "HTTP/1.1 400"},
     };
     for (const auto& c : cases) {
@@ -131,8 +130,7 @@ TEST_F(HttpLayer, PipelinedRequestsAreAllAnsweredInOrder) {
     start();
     std::string burst;
     for (int i = 0; i < 50; ++i) {
-        burst += getRequest(i % 2 ? "/healthz" : "/versioncheck/mobile.php?appid=com.vantro.wheel&appver=1.0&unique=" +
-                                                      std::to_string(i));
+        burst += getRequest(i % 2 ? "/healthz" : "/versioncheck/mobile.php?appid=com.vantro.wheel&appver=1.0&unique=" + std::to_string(i));
     }
     RawClient client(port());
     client.send(burst);

@@ -53,8 +53,7 @@ PostgresCluster::PostgresCluster(const std::string& settings) : settings_(settin
         return;
     }
     if (geteuid() == 0) std::system(("chown postgres: " + dir_.path()).c_str());
-    if (run("initdb -D " + dir_.path() + "/data -A trust -U postgres -E UTF8 --locale=C.UTF-8 >" + dir_.path() +
-            "/initdb.log 2>&1") != 0) {
+    if (run("initdb -D " + dir_.path() + "/data -A trust -U postgres -E UTF8 --locale=C.UTF-8 >" + dir_.path() + "/initdb.log 2>&1") != 0) {
         why_ = "initdb failed";
         return;
     }
@@ -78,10 +77,9 @@ int PostgresCluster::run(const std::string& command) const {
 }
 
 bool PostgresCluster::start() {
-    const std::string options = "-p " + std::to_string(port_) + " -k " + dir_.path() +
-                                " -c listen_addresses=127.0.0.1 -c fsync=on " + settings_;
-    return run("pg_ctl -D " + dir_.path() + "/data -l " + dir_.path() + "/log -o '" + options +
-               "' -w -t 60 start >/dev/null 2>&1") == 0;
+    const std::string options =
+        "-p " + std::to_string(port_) + " -k " + dir_.path() + " -c listen_addresses=127.0.0.1 -c fsync=on " + settings_;
+    return run("pg_ctl -D " + dir_.path() + "/data -l " + dir_.path() + "/log -o '" + options + "' -w -t 60 start >/dev/null 2>&1") == 0;
 }
 
 void PostgresCluster::crash() {

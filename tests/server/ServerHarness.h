@@ -41,14 +41,12 @@ public:
     Reply account(const nlohmann::ordered_json& message, const std::string& aid = TEST_APP);
     /// The unpacked "status" of a reply of the account endpoint, or "" for no reply.
     static std::string statusOf(const Reply& reply);
-    std::string signup(const std::string& login, const std::string& password,
-                       const std::string& publicName = "", const std::string& os = "");
-    std::string logupd(const std::string& login, const std::string& password, long long scr, long long gem,
-                       long long ply, long long tme = 0, const std::string& os = "Android",
-                       const std::string& salt = TEST_SALT);
+    std::string signup(const std::string& login, const std::string& password, const std::string& publicName = "",
+                       const std::string& os = "");
+    std::string logupd(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
+                       long long tme = 0, const std::string& os = "Android", const std::string& salt = TEST_SALT);
     /// The ranking reply as JSON (null when the reply is not JSON).
-    nlohmann::json ranking(const std::string& lbt, const std::string& os, const std::string& period,
-                           long long ref, int lmt = 20);
+    nlohmann::json ranking(const std::string& lbt, const std::string& os, const std::string& period, long long ref, int lmt = 20);
     Reply rankingRaw(const std::string& packedOrRaw, const std::string& aid = TEST_APP, bool pack = true);
 
     void setNow(std::int64_t unixSeconds) { now_ = unixSeconds; }
@@ -72,10 +70,8 @@ private:
 /// The path and query of the account endpoint carrying `message`.
 std::string accountTarget(const nlohmann::ordered_json& message, const std::string& aid = TEST_APP);
 nlohmann::ordered_json signupMessage(const std::string& login, const std::string& password);
-nlohmann::ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr,
-                                     long long gem, long long ply, long long tme, const std::string& os,
-                                     const std::string& salt);
-nlohmann::ordered_json rankingMessage(const std::string& lbt, const std::string& os, const std::string& period,
-                                      long long ref, int lmt);
+nlohmann::ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
+                                     long long tme, const std::string& os, const std::string& salt);
+nlohmann::ordered_json rankingMessage(const std::string& lbt, const std::string& os, const std::string& period, long long ref, int lmt);
 
 }  // namespace testing_support

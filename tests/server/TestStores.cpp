@@ -34,19 +34,9 @@ void writePrivateFile(const std::string& path, const std::string& text) {
     if (!ok) throw std::runtime_error("cannot write " + path);
 }
 
-TempDir::TempDir() {
-    path_ = (std::filesystem::temp_directory_path() / ("vantro-test-" + randomHex(8))).string();
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 TestStore::TestStore(const std::string& kind) {
     if (kind == "sqlite") {
-        url_ = "sqlite:" + dir_.path() + "/accounts.db";
+        url_ = "sqlite:" + dir_.str() + "/accounts.db";
         store_ = server::openStore(url_);
         return;
     }
@@ -64,8 +54,7 @@ TestStore::~TestStore() {
     if (auto* pg = dynamic_cast<server::PostgresStore*>(store_.get())) {
         try {
             pg->dropSchema();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -1,4 +1,4 @@
-#include "online/MessagePacking.h"
+#include "protocol/MessagePacking.h"
 
 #include <openssl/evp.h>
 
@@ -7,10 +7,7 @@
 namespace online {
 namespace {
 
-bool isBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
-}
+bool isBase64Char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'; }
 
 // Length of the UTF-8 sequence that starts with `lead`, 0 for a byte that cannot start one.
 size_t sequenceLength(unsigned char lead) {
@@ -51,8 +48,7 @@ std::string ReverseText(std::string_view input) {
     size_t end = input.size();
     while (end > 0) {
         size_t start = end - 1;
-        while (start > 0 && (static_cast<unsigned char>(input[start]) & 0xC0) == 0x80 &&
-               end - start < 4) {
+        while (start > 0 && (static_cast<unsigned char>(input[start]) & 0xC0) == 0x80 && end - start < 4) {
             --start;
         }
         out.append(input.substr(start, end - start));
@@ -63,8 +59,7 @@ std::string ReverseText(std::string_view input) {
 
 std::string CryptSimple(std::string_view text) {
     std::string encoded(4 * ((text.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()),
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), reinterpret_cast<const unsigned char*>(text.data()),
                                   static_cast<int>(text.size()));
     encoded.resize(static_cast<size_t>(n));
     std::reverse(encoded.begin(), encoded.end());
@@ -83,8 +78,7 @@ std::optional<std::string> tryDecryptSimple(std::string_view text) {
         if (!isBase64Char(base64[i])) return std::nullopt;
     }
     std::string decoded(base64.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
-                                  reinterpret_cast<const unsigned char*>(base64.data()),
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()), reinterpret_cast<const unsigned char*>(base64.data()),
                                   static_cast<int>(base64.size()));
     if (n < 0 || static_cast<size_t>(n) < padding) return std::nullopt;
     decoded.resize(static_cast<size_t>(n) - padding);

@@ -1,4 +1,4 @@
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 
 #include <openssl/evp.h>
 
@@ -16,8 +16,7 @@ std::array<std::uint8_t, 32> Sha256::hash(std::string_view bytes) {
     auto* ctx = static_cast<EVP_MD_CTX*>(context_);
     std::array<std::uint8_t, 32> out{};
     unsigned int length = 0;
-    if (EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1 ||
-        EVP_DigestUpdate(ctx, bytes.data(), bytes.size()) != 1 ||
+    if (EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1 || EVP_DigestUpdate(ctx, bytes.data(), bytes.size()) != 1 ||
         EVP_DigestFinal_ex(ctx, out.data(), &length) != 1 || length != out.size()) {
         throw std::runtime_error("SHA-256 failed");
     }
@@ -43,15 +42,13 @@ std::string Crypt::Sha256Hasher(std::string_view toHashing) {
 
 std::string GetSha256HashOnly(std::string_view toHashing) { return Crypt::Sha256Hasher(toHashing); }
 
-std::string integrityText(long long highscore, long long gems, long long gamesPlayed,
-                          std::string_view salt) {
+std::string integrityText(long long highscore, long long gems, long long gamesPlayed, std::string_view salt) {
     std::string text = std::to_string(highscore) + std::to_string(gems) + std::to_string(gamesPlayed);
     text.append(salt);
     return text;
 }
 
-std::string integrityHash(long long highscore, long long gems, long long gamesPlayed,
-                          std::string_view salt) {
+std::string integrityHash(long long highscore, long long gems, long long gamesPlayed, std::string_view salt) {
     return Crypt::Sha256Hasher(integrityText(highscore, gems, gamesPlayed, salt));
 }
 
