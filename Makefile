@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere, as packagers do).
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench sanitize fuzz clean install package
+.PHONY: deps build play test bench sanitize fuzz clean install package screenshots
 
 deps:
 	@scripts/setup
@@ -30,6 +30,10 @@ play: deps
 
 test: build
 	@scripts/run-tests $(BUILD)
+
+# Pictures of every screen in every language, in $(BUILD)/screenshots.
+screenshots: build
+	@scripts/screenshots $(BUILD)
 
 sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DVANTRO_BUILD_BENCH=OFF"

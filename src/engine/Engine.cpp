@@ -49,6 +49,10 @@ void Engine::frame(double realSeconds) {
     applyPendingLoad();
     inFrame_ = true;
     time_.advance(realSeconds);
+    if (frameObserver_) {
+        auto observer = frameObserver_;  // it may replace itself
+        observer(realSeconds, input_);
+    }
     const float dt = time_.deltaTime();
     scene_->flushAwake();
     events_.processPointer();

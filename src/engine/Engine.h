@@ -71,6 +71,9 @@ public:
 
     /// Called once per frame after the tweens (web requests poll here).
     void addPoller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
+    /// Sees each frame's step and input once the clock has moved, before anything reads them
+    /// (a replay is recorded and played back here); empty for none.
+    void setFrameObserver(std::function<void(double, Input&)> observer) { frameObserver_ = std::move(observer); }
 
     unsigned long long nextObjectId() { return nextObjectId_++; }
 
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<Scene> scene_;  // last member: its objects use the services above
     std::string pendingLoad_;
     std::vector<std::function<void()>> pollers_;
+    std::function<void(double, Input&)> frameObserver_;
     struct LifecycleListener {
         std::weak_ptr<void> owner;
         std::function<void(bool, bool)> call;

@@ -17,6 +17,10 @@
 #include "game/OverlayHost.h"
 #include "progress/GameMode.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,10 @@ class Translator;
 class AudioManager;
 class ContinueController;
 class BackgroundAnimator;
+class ReplayRecorder;
+namespace online {
+struct Replay;
+}
 
 class GameControllerScript : public engine::Component, public OverlayHost {
 public:
@@ -123,6 +131,12 @@ public:
     /// The running continue countdown (stopped when a game is abandoned).
     engine::RoutineHandle continueRoutine = 0;
 
+    /// Records every game as a replay; a played-back replay sets the seed its game starts from.
+    std::shared_ptr<ReplayRecorder> replayRecorder;
+    std::optional<std::uint32_t> nextGameSeed;
+    /// A game that raised the high score ended; here is its replay.
+    std::function<void(const online::Replay&)> highScoreReplayHook;
+
     // Services the app hands over where the scene is assembled.
     Translator* translator = nullptr;
     AudioManager* audioManager = nullptr;
@@ -183,6 +197,10 @@ public:
     // ---- Game over and continues ----
     void GameOver(bool runContinue, bool playGameOverSoundandParticle, bool wonStars);
     void showContinue(bool showhide);
+    // ---- Replays (Replays.cpp) ----
+    void beginReplay();
+    void markReplayContinue();
+    void endReplayWithHighScore();
     engine::Routine countContinue(float waitFor);
     void continueAddDel(int countToAddDel);
     void highlightContinues();

@@ -20,7 +20,8 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 // Angles within this of a whole turn draw as plain blits, which the software renderer does
 // much faster than triangles.
 constexpr float STRAIGHT_DEGREES = 0.05f;
-constexpr int SHRINK_STEPS = 8;  // 15/16 each: down to about 60% of the size
+constexpr int SHRINK_STEPS = 8;       // 15/16 each: down to about 60% of the size
+constexpr int MIN_TEXT_PERCENT = 60;  // the smallest a text is drawn to fit, of its size
 constexpr float PI = std::numbers::pi_v<float>;
 
 bool straight(float degrees) {
@@ -69,6 +70,8 @@ SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     stats_ = {};
+    drawnTexts_.clear();
+    drawnButtons_.clear();
     viewport_ = viewport;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -336,6 +339,9 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     }
     drawQuad(*tex, q, colour, snap_);
     ++stats_.graphics;
+    if (recordLayout_)
+        if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled())
+            drawnButtons_.push_back({&g.gameObject(), {q.x, q.y, std::fabs(q.w), std::fabs(q.h)}});
     (void)realTime;
 }
 
@@ -347,10 +353,20 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
     const float pxPerRef = canvasScale * proj_.ppu;
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
     const int wrap = std::max(0, static_cast<int>(std::lround(rect->size().x * pxPerRef)));
-    // A caption that would not fit on one line gets smaller, a few steps at most.
-    if (t.shrinkToFit && wrap > 0)
-        for (int step = 0; step < SHRINK_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
-    return texts_.get(value, px, t.bold, wrap, alignmentOf(t), t.oneLine);
+    lastWordBroken_ = false;
+    if (t.oneLine) {
+        // A caption that would not fit on one line gets smaller, a few steps at most.
+        if (t.shrinkToFit && wrap > 0)
+            for (int step = 0; step < SHRINK_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
+        return texts_.get(value, px, t.bold, wrap, alignmentOf(t), true);
+    }
+    // Smaller before wrapped, wrapped only between words, within the rect's height.
+    const int height = std::max(0, static_cast<int>(std::lround(rect->size().y * pxPerRef)));
+    const TextRenderer::Fit& fit =
+        texts_.fit(value, px, std::max(1, px * MIN_TEXT_PERCENT / 100), t.bold, wrap, t.shrinkToFit ? -1 : std::max(height, 1));
+    if (fit.lines.empty()) return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
+    lastWordBroken_ = fit.wordBroken;
+    return texts_.get(fit.lines, fit.pixelSize, t.bold, 0, alignmentOf(t));
 }
 
 float SceneRenderer::drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale) {
@@ -372,6 +388,8 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
         x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
+    if (recordLayout_)
+        drawnTexts_.push_back({&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_});
     return std::fabs(w);
 }
 

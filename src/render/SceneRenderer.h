@@ -47,6 +47,23 @@ public:
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
+    /// Where texts and buttons landed in the last draw(), in output pixels, kept when asked
+    /// for: what the layout checks measure.
+    struct Box {
+        float x = 0, y = 0, w = 0, h = 0;  // centre and size
+    };
+    struct DrawnText {
+        const engine::Text* text;
+        Box box, element;
+        bool wordBroken;
+    };
+    struct DrawnButton {
+        const engine::GameObject* object;
+        Box box;
+    };
+    void recordLayout(bool on) { recordLayout_ = on; }
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+    const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
     /// The 32-bit surface the software renderer draws into; null turns the path off.
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
@@ -94,6 +111,9 @@ private:
     Projection proj_;
     Viewport viewport_;
     Stats stats_;
+    bool recordLayout_ = false, lastWordBroken_ = false;
+    std::vector<DrawnText> drawnTexts_;
+    std::vector<DrawnButton> drawnButtons_;
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;

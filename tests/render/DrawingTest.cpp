@@ -174,10 +174,13 @@ TEST_F(Stage, ACaptionThatShrinksToFitKeepsToOneLine) {
         e.frame(1.0 / 60);
         return bottom - top;
     };
-    const int wrapped = litRows(false), single = litRows(true);
-    EXPECT_GT(wrapped, 0);
+    // One word too wide for the rect: it is drawn smaller, never broken over two lines,
+    // whether or not the caption asked to shrink.
+    const int plain = litRows(false), single = litRows(true);
+    EXPECT_GT(plain, 0);
     EXPECT_GT(single, 0);
-    EXPECT_LT(single * 3, wrapped * 2) << "one line, not two";
+    EXPECT_LT(single, 34) << "one line, not two";
+    EXPECT_LT(plain, 34) << "one line, not two";
 }
 
 TEST_F(Stage, ParticlesAreDrawnWhileTheyLive) {
