@@ -2,6 +2,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+SHELL := /bin/bash
+.SHELLFLAGS := -eo pipefail -c
+
+# A build with nothing to do prints nothing: only the steps that do work are shown.
+configure = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+compile = cmake --build $(BUILD) -j$(JOBS) $(1) \
+  | sed -u -E -e '/Built target |Consolidate compiler generated dependencies/d' -e '/^g?make\[[0-9]+\]: (Entering|Leaving) directory/d'
+
 # `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere, as packagers do).
 PREFIX ?= /usr/local
 
@@ -11,8 +19,8 @@ deps:
 	@scripts/setup
 
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@$(configure)
+	@$(call compile)
 
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -22,10 +30,11 @@ package: build
 	@cd $(BUILD) && cpack -G DEB -B packages
 
 # The game is built with the local server's salt, so it sends its totals however it is started.
-play: deps
+play:
+	@scripts/setup play
 	@scripts/play --make-salt $(BUILD)
 	@cmake -S . -B $(BUILD) -DVANTRO_HASH_SALT_FILE=$(abspath $(BUILD))/server-salt $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@$(call compile,--target vantro_play)
 	@scripts/play $(BUILD)
 
 test: build
@@ -45,9 +54,9 @@ fuzz:
 	@scripts/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 bench:
-	@scripts/setup --bench
+	@scripts/setup bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@$(call compile)
 	@scripts/run-bench $(BUILD)
 
 clean:

@@ -36,7 +36,8 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
       config_(config),
       log_(log),
       rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow)),
-      accounts_(store, rankings_, config, log) {
+      accounts_(store, rankings_, config, log),
+      campaigns_(config.campaignsFolder, log) {
     const size_t loaded = rankings_.catchUp();
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);

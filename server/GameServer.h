@@ -2,6 +2,7 @@
 // over the event-driven HTTP layer, on top of a Store.
 #pragma once
 #include "server/AccountService.h"
+#include "server/Campaigns.h"
 #include "server/RankingService.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -38,6 +39,8 @@ public:
     Answer versionAnswer(const std::string& appId, const std::string& appVersion) const;
     Answer rankingAnswer(std::string_view data, std::string_view aid, const std::string& address);
     std::string homePage();
+    /// A GET of Campaigns::PREFIX + `path`.
+    Answer campaignAnswer(std::string_view path) { return campaigns_.answer(path); }
     bool storeAnswers() { return store_.ping(); }
     /// The request glue, for driving the services without sockets.
     HttpRouter& router() { return *router_; }
@@ -51,6 +54,7 @@ private:
     ServerLog& log_;
     RankingService rankings_;
     AccountService accounts_;
+    Campaigns campaigns_;
     std::unique_ptr<HashPool> hashes_;
     std::unique_ptr<HttpRouter> router_;
     std::unique_ptr<HttpServer> http_;

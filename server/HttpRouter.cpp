@@ -83,6 +83,9 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
         return a;
     }
     if (path == online::PRIVACY_PAGE_PATH) return Answer{200, privacyPage(), HTML};
+    if (path.size() > Campaigns::PREFIX.size() && path.rfind(Campaigns::PREFIX, 0) == 0) {
+        return game_.campaignAnswer(std::string_view(path).substr(Campaigns::PREFIX.size()));
+    }
     if (path == "/healthz") {
         const bool ok = game_.storeAnswers();
         return Answer{ok ? 200 : 503, ok ? "ok" : "store unavailable", "text/plain"};

@@ -27,6 +27,7 @@ using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 constexpr size_t IDLE_READ_BYTES = 4096;
 constexpr size_t DRAIN_BYTES = 64 * 1024;  // read from a client we are closing on, so it sees our answer
 constexpr std::chrono::seconds DRAIN_TIME{1};
+constexpr size_t SLOW_LINK_BYTES_PER_SECOND = 64 * 1024;
 
 // Reads and discards what a client still sends after our last answer, then closes: closing
 // with unread bytes would reset the connection and could destroy that answer on its way.
@@ -162,7 +163,8 @@ private:
             res_.body() = std::move(a.body);
             res_.prepare_payload();
         }
-        lowest().expires_after(limits_.writeDeadline);
+        // Large answers (videos) get time for their size at a slow mobile link's pace.
+        lowest().expires_after(limits_.writeDeadline + std::chrono::seconds(res_.body().size() / SLOW_LINK_BYTES_PER_SECOND));
         http::async_write(stream_, res_, [self = this->shared_from_this(), close](beast::error_code ec, size_t) {
             --self->context_.busy;
             if (ec) return;

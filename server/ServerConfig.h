@@ -27,6 +27,8 @@ struct ServerConfig {
     HttpLimits http;
     bool accessLog = true;
     std::string logFile;  // empty: stderr
+    /// House video campaigns: descriptions (*.json) and their WebM files.
+    std::string campaignsFolder = VANTRO_BUILD_ASSETS_DIR "/Campaigns";
     // Account requests of any kind from one address: each costs a slow hash.
     double loginsPerMinutePerAddress = 30, loginBurstPerAddress = 30;
     // Failed logins only: tight for one account from one address, loose for the account from

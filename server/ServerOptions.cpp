@@ -42,23 +42,9 @@ std::optional<std::string> readSaltFile(const std::string& path, std::string& er
 // "VANTRO_DB_CONNECTIONS=16"), as service managers and containers pass settings. The command
 // line wins: its options come later.
 constexpr const char* VALUE_OPTIONS[] = {
-    "--listen",
-    "--db",
-    "--pg-schema",
-    "--app-id",
-    "--newest-version",
-    "--salt-file",
-    "--tls-cert",
-    "--tls-key",
-    "--threads",
-    "--db-connections",
-    "--logins-per-minute",
-    "--account-logins-per-minute",
-    "--log",
-    "--hash-threads",
-    "--max-connections",
-    "--connections-per-address",
-    "--account-failures-per-hour",
+    "--listen",   "--db",        "--pg-schema",    "--app-id",          "--newest-version",          "--salt-file",
+    "--tls-cert", "--tls-key",   "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
+    "--log",      "--campaigns", "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
 
@@ -123,6 +109,7 @@ std::string serverUsage() {
            "  --account-failures-per-hour N  failed logins per account from anywhere (default 100)\n"
            "  --no-access-log          leave out the per-request lines\n"
            "  --log FILE               append the log to FILE instead of stderr (SIGHUP reopens it)\n"
+           "  --campaigns DIR          house video campaigns served under /ads/ (default: the build's)\n"
            "  --version                print the version and stop\n"
            "Every option can also be set in the environment: VANTRO_ and its name in capitals\n"
            "(VANTRO_LISTEN=0.0.0.0:8765, VANTRO_DB=..., VANTRO_NO_ACCESS_LOG=1); the command line wins.\n"
@@ -210,6 +197,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             c.accessLog = false;
         } else if (a == "--log") {
             if (!value(c.logFile) || c.logFile.empty()) return fail("--log needs a file");
+        } else if (a == "--campaigns") {
+            if (!value(c.campaignsFolder) || c.campaignsFolder.empty()) return fail("--campaigns needs a folder");
         } else if (a == "--version") {
             out.help = true;
             out.message = serverVersionLine();

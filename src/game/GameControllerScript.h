@@ -226,9 +226,10 @@ public:
     void CloseLoadingSpinner();
     /// The component on `continueDialog` (null when the scene has none).
     ContinueController* continueController() const;
-    /// The gem store on a tab (-1: none in particular) and the rewarded videos; without a
-    /// video service the game answers as a device without one does.
+    /// The gem store on a tab (-1: none in particular) and the rewarded videos, through the
+    /// video listener unless the game's screens stand in for the videos.
     void showStore(int tab);
+    /// A video offer behind the network test (VantroUtils::showRewardedAdd).
     void showRewardedAdd(const std::string& rewardType);
     /// A video for a reward without the network test (the store's entry, "EARNGEMS").
     void EarnOnAds(const std::string& rewardType);

@@ -42,6 +42,8 @@ public:
     /// How many different colours the frame has, counted on a sampling grid.
     int distinctColours(int step = 4) const;
     const SceneRenderer::Stats& stats() const;
+    /// The pictures loaded so far; null before the first frame.
+    TextureCache* textures() { return scene_ ? &scene_->textures() : nullptr; }
     /// Keeps where texts and buttons land, for the layout checks.
     void recordLayout(bool on) { recordLayout_ = on; }
     const std::vector<SceneRenderer::DrawnText>& drawnTexts() const;

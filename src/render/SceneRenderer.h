@@ -7,6 +7,7 @@
 #include "render/RowBands.h"
 #include "render/TextRenderer.h"
 #include "render/TextureCache.h"
+#include "render/VideoOverlay.h"
 #include "render/Viewport.h"
 
 #include <cstddef>
@@ -89,8 +90,11 @@ private:
         const engine::ParticleSystem* particles;
     };
 
-    /// Pictures that become visible together are decoded together, in parallel.
+    /// Pictures that become visible together are decoded together, in parallel; those not
+    /// shown yet, in the background.
     void prefetchPictures(engine::Engine& engine);
+    /// A world point within `worldReach` of it lies in the viewport.
+    bool onScreen(engine::Vec2 worldCentre, float worldReach) const;
     void drawWorld(engine::Engine& engine);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
@@ -103,11 +107,13 @@ private:
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
+    bool outside(const Quad& q) const;
     void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextRenderer texts_;
+    VideoOverlay video_;
     Projection proj_;
     Viewport viewport_;
     Stats stats_;
@@ -117,9 +123,12 @@ private:
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
-    std::vector<const engine::Sprite*> unloaded_;
-    std::unique_ptr<RowBands> bands_;  // software targets only
-    bool snap_ = false;                // the canvas being drawn is pixel-perfect
+    std::vector<const engine::Sprite*> unloaded_, unseen_;
+    std::unique_ptr<RowBands> bands_;                          // software targets only
+    TurnedCopy turned_;                                        // the last whole-screen opaque turned picture
+    TransformedDraw lastTurn_;                                 // how it was drawn last
+    std::shared_ptr<const PremultipliedPixels> turnedSource_;  // its pixels, held while kept
+    bool snap_ = false;                                        // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;
     bool direct_ = false;  // this frame draws turned pictures into target_

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -62,7 +65,19 @@ TEST(Deploy, TheSystemdUnitVerifiesAndIsHardened) {
 
 TEST(Deploy, TheContainerImageServesFromItsVolume) {
     if (!have("podman")) GTEST_SKIP() << "podman is not installed";
+    // A normal user's podman outside a login session puts its runtime folders in TMPDIR and
+    // writes their places into its store, to be made again by every later run.
+    if (geteuid() != 0 && !std::getenv("XDG_RUNTIME_DIR"))
+        GTEST_SKIP() << "podman needs a login session of this user here (XDG_RUNTIME_DIR is not set)";
     testing_support::TempDir dir;
+    // Where podman cannot build even an empty image (no user namespaces or no remounts in a
+    // chroot, say), that is the machine's limit, said in podman's own words.
+    run("mkdir " + dir.path() + "/probe && touch " + dir.path() + "/probe/empty");
+    std::ofstream(dir.path() + "/probe/Containerfile") << "FROM scratch\nCOPY empty /empty\n";
+    const std::string probeTag = "localhost/vantro-probe:" + testing_support::randomHex(4);
+    const CommandResult probe = run("podman build -q -t " + probeTag + " " + dir.path() + "/probe");
+    run("podman rmi -f " + probeTag);
+    if (probe.code != 0) GTEST_SKIP() << "podman cannot build images here: " << probe.output;
     const std::string build = std::string(VANTRO_SERVER_BINARY).substr(0, std::string(VANTRO_SERVER_BINARY).rfind("/server/"));
     const std::string tag = "localhost/vantro-server-test:" + testing_support::randomHex(4);
     const CommandResult image = run(std::string(VANTRO_SOURCE_DIR) + "/scripts/container-image " + build + " " + tag);
