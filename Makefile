@@ -13,7 +13,7 @@ compile = cmake --build $(BUILD) -j$(JOBS) $(1) \
 # `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere, as packagers do).
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench sanitize clean install package screenshots
+.PHONY: deps build play test bench sanitize fuzz clean install package screenshots
 
 deps:
 	@scripts/setup
@@ -47,6 +47,12 @@ screenshots: build
 sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DVANTRO_BUILD_BENCH=OFF"
 
+# Each libFuzzer target for FUZZ_SECONDS (60), built with clang in build-fuzz.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/setup --fuzz
+	@scripts/fuzz $(FUZZ_SECONDS) $(JOBS)
+
 bench:
 	@scripts/setup bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -54,4 +60,4 @@ bench:
 	@scripts/run-bench $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -82,18 +82,20 @@ TEST(Deploy, TheContainerImageServesFromItsVolume) {
     const std::string tag = "localhost/vantro-server-test:" + testing_support::randomHex(4);
     const CommandResult image = run(std::string(VANTRO_SOURCE_DIR) + "/scripts/container-image " + build + " " + tag);
     ASSERT_EQ(image.code, 0) << image.output;
-    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
-    run("chmod 0644 " + dir.path() + "/salt");  // the container's user must read it
+    // The salt stays private: podman hands it to the container's user as a secret of mode 0400.
+    testing_support::writePrivateFile(dir.path() + "/salt", testing_support::randomHex(16) + "\n");
+    const std::string secret = "vantro-test-salt-" + testing_support::randomHex(4);
+    ASSERT_EQ(run("podman secret create " + secret + " " + dir.path() + "/salt").code, 0);
     run("mkdir -p " + dir.path() + "/data && chmod 0777 " + dir.path() + "/data");
     const int port = 20000 + static_cast<int>(std::stoul(testing_support::randomHex(2), nullptr, 16)) * 20;
     const std::string name = "vantro-test-" + testing_support::randomHex(4);
     const CommandResult started =
         run("podman run -d --name " + name + " --network host -e VANTRO_LISTEN=127.0.0.1:" + std::to_string(port) + " -v " + dir.path() +
-            "/data:/data -v " + dir.path() + "/salt:/run/secrets/salt:ro " + tag);
+            "/data:/data --secret " + secret + ",target=salt,uid=65534,gid=65534,mode=0400 " + tag);
     struct Cleanup {
-        std::string name, tag;
-        ~Cleanup() { run("podman rm -f " + name + "; podman rmi -f " + tag); }
-    } cleanup{name, tag};
+        std::string name, tag, secret;
+        ~Cleanup() { run("podman rm -f " + name + "; podman rmi -f " + tag + "; podman secret rm " + secret); }
+    } cleanup{name, tag, secret};
     if (started.code != 0) GTEST_SKIP() << "podman cannot start containers here: " << started.output;
     httplib::Client client("127.0.0.1", port);
     bool answered = false;
