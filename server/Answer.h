@@ -1,6 +1,8 @@
 // What an endpoint answers, before it becomes an HTTP response.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace server {
 
@@ -13,6 +15,7 @@ struct Answer {
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
     std::string location;  // a redirect's target
+    std::vector<std::pair<std::string, std::string>> headers;  // sent as they are, after the usual ones
 
     /// The reply the game reads as "no reply".
     static Answer error(int status = 200) { return Answer{status, "error", "text/plain; charset=utf-8"}; }

@@ -15,10 +15,21 @@ namespace server {
 
 class GameServer;
 
+/// A request's header fields, whatever the transport keeps them in.
+class RequestHeaders {
+public:
+    virtual ~RequestHeaders() = default;
+    /// The field's value, "" when absent; names compare without case.
+    virtual std::string_view get(std::string_view name) const = 0;
+};
+
 struct HttpRequest {
     std::string_view method;  // as sent
     std::string_view target;  // path and query as sent
     const std::string& address;
+    const RequestHeaders* headers = nullptr;  // null: none known (jobs in the hash pool, fuzzing)
+
+    std::string_view header(std::string_view name) const { return headers ? headers->get(name) : std::string_view{}; }
 };
 
 class HttpRouter {

@@ -55,6 +55,20 @@ private:
     size_t read_ = 0;
 };
 
+class BeastHeaders final : public RequestHeaders {
+public:
+    explicit BeastHeaders(const http::fields& fields) : fields_(fields) {}
+    std::string_view get(std::string_view name) const override {
+        const auto it = fields_.find(beast::string_view(name.data(), name.size()));
+        if (it == fields_.end()) return {};
+        const auto value = it->value();
+        return {value.data(), value.size()};
+    }
+
+private:
+    const http::fields& fields_;
+};
+
 bool isParseError(const beast::error_code& ec) { return &ec.category() == &http::make_error_code(http::error::bad_target).category(); }
 
 template <class Stream>
@@ -124,8 +138,9 @@ private:
         const std::string target(req.target());
         // Most answers are made right here; only those finished on another thread (the hash
         // pool) are posted back to the connection's own I/O thread.
+        const BeastHeaders headers(req.base());
         dispatching_ = std::this_thread::get_id();
-        context_.router.dispatch(HttpRequest{method, target, address_}, [self = this->shared_from_this()](Answer a) {
+        context_.router.dispatch(HttpRequest{method, target, address_, &headers}, [self = this->shared_from_this()](Answer a) {
             if (self->dispatching_.load() == std::this_thread::get_id()) {
                 self->immediate_ = std::move(a);
                 return;
@@ -156,6 +171,7 @@ private:
         res_.result(static_cast<unsigned>(a.status));
         if (!a.location.empty()) res_.set(http::field::location, a.location);
         if (!a.body.empty() || a.location.empty()) res_.set(http::field::content_type, a.contentType);
+        for (auto& [name, value] : a.headers) res_.set(name, value);
         res_.keep_alive(!close);
         if (head_) {
             res_.content_length(a.body.size());
