@@ -53,18 +53,27 @@ public:
     struct Box {
         float x = 0, y = 0, w = 0, h = 0;  // centre and size
     };
+    /// `order` counts what was recorded in this draw: a larger one was drawn later, on top.
     struct DrawnText {
         const engine::Text* text;
         Box box, element;
         bool wordBroken;
+        int order = 0;
     };
     struct DrawnButton {
         const engine::GameObject* object;
         Box box;
+        int order = 0;
+    };
+    /// A nearly opaque picture: what was drawn before it inside `box` cannot be seen.
+    struct DrawnCover {
+        Box box;
+        int order = 0;
     };
     void recordLayout(bool on) { recordLayout_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
+    const std::vector<DrawnCover>& drawnCovers() const { return drawnCovers_; }
     /// The 32-bit surface the software renderer draws into; null turns the path off.
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
@@ -120,6 +129,8 @@ private:
     bool recordLayout_ = false, lastWordBroken_ = false;
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
+    std::vector<DrawnCover> drawnCovers_;
+    int drawnOrder_ = 0;
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;

@@ -5,6 +5,7 @@
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 #include "ui/FreePlayController.h"
 #include "ui/FreePlayLockedItems.h"
 
@@ -91,7 +92,7 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     for (int i = 0; i < 3; ++i) {
         auto& t = captionButton(
             s, c, panel, tabButtons[i], {-240.0f + 210.0f * static_cast<float>(i), 300}, {200, 70}, tabKeys[i],
-            [&fp, i] { fp.changeTab(i); }, "Sprites/white_panel");
+            [&fp, i] { fp.changeTab(i); }, buttonlook::BRIGHT_SPRITE);
         t.gameObject().getComponent<engine::Image>()->color = i == 0 ? Constants::colorForActiveTab : Constants::colorForInActiveTab;
         t.gameObject().transform().find("Text")->gameObject().getComponent<engine::Text>()->color =
             i == 0 ? Constants::colorForLightBG : Constants::colorForDarkBG;
@@ -124,21 +125,14 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     int index = 2;
     for (const char* bg : THEMED_BACKGROUNDS) b.lockable(theme(bg, index++, std::string("Backgrounds/") + bg), true);
     // A new random colour for the solid theme; not an item of the list, so never locked.
-    captionButton(
-        s, c, themes, "RandomizeSolid", {250, -170}, {190, 56}, "GUI.FREEPLAY.THEME.RANDOMSOLID",
-        [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }, "Sprites/white_panel")
-        .gameObject()
-        .getComponent<engine::Image>()
-        ->color = Constants::colorForHighlightenBTN;
+    primary(captionButton(s, c, themes, "RandomizeSolid", {250, -170}, {190, 56}, "GUI.FREEPLAY.THEME.RANDOMSOLID",
+                          [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }));
     fp.GeometricMenuTextInfo = &text(s, "GeometricMenuTextInfo", themes, {-110, -155}, 22, "", {460, 30});
     fp.GeometricMenuUnlockedTextInfo = &text(s, "GeometricMenuUnlockedTextInfo", themes, {-110, -185}, 18, "", {460, 28});
     colors.setActive(false);
     themes.setActive(false);
 
-    captionButton(s, c, panel, "FreePlayPlayBTN", {0, -230}, {320, 90}, "GUI.FREEPLAY.PLAY", [&fp] { fp.playFreePlay(); })
-        .gameObject()
-        .getComponent<engine::Image>()
-        ->color = Constants::colorForHighlightenBTN;
+    primary(captionButton(s, c, panel, "FreePlayPlayBTN", {0, -230}, {320, 90}, "GUI.FREEPLAY.PLAY", [&fp] { fp.playFreePlay(); }));
 
     container.setActive(false);
     selector.setActive(false);

@@ -47,7 +47,8 @@ engine::Toggle& toggleWithLabel(engine::Scene& s, GameControllerScript& c, engin
 }  // namespace
 
 void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameControllerScript& c, LeaderBoardsController& boards) {
-    auto& panel = image(s, "LoginRegisterPanel", screen, {0, LeaderBoardsController::LOGIN_REST_Y}, {640, 1000}, "Sprites/white_panel");
+    // A page of its own over the whole screen: the list under it would show at its sides.
+    auto& panel = image(s, "LoginRegisterPanel", screen, {0, LeaderBoardsController::LOGIN_REST_Y}, {engine::Canvas::REFERENCE_WIDTH, 1400});
     panel.color = engine::Color::rgba8(44, 48, 80, 255);
     engine::GameObject& o = panel.gameObject();
     label(s, c, o, "AccountTitle", {0, 440}, 40, "GUI.ACCOUNT.TITLE", {600, 60}).bold = true;
@@ -72,12 +73,12 @@ void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameC
     toggleWithLabel(s, c, reg, "Legal", {0, -110}, "GUI.ACCOUNT.LEGAL");
     reg.setActive(false);
 
-    auto& confirmBtn = button(s, "LoginRegisterBTN", o, {-140, -420}, {240, 80}, "Sprites/menu_button");
-    confirmBtn.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
+    auto& confirmBtn = button(s, "LoginRegisterBTN", o, {-140, -420}, {240, 80});
     label(s, c, confirmBtn.gameObject(), "LoginText", {0, 0}, 30, "GUI.ACCOUNT.BTN.LOGIN", {230, 70}).bold = true;
     engine::Text& registerText = label(s, c, confirmBtn.gameObject(), "RegisterText", {0, 0}, 26, "GUI.ACCOUNT.BTN.REGISTER", {230, 70});
     registerText.bold = true;
     registerText.gameObject().setActive(false);
+    primary(confirmBtn);
     confirmBtn.addListener([&boards] { boards.OnLoginRegisterButtonClick(); });
     captionButton(s, c, o, "CancelLoginRegisterBTN", {140, -420}, {240, 80}, "GUI.ACCOUNT.BTN.CANCEL",
                   [&boards] { boards.OnCancelLoginRegisterButtonClick(); });

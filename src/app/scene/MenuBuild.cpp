@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
+#include "themes/Constants.h"
 #include "l10n/LocalizedLabel.h"
+#include "ui/ButtonLook.h"
 
 using namespace uibuild;
 
@@ -22,6 +24,15 @@ engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine:
     label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - 10, size.y - 6}).bold =
         true;
     if (onClick) b.addListener(std::move(onClick));
+    return b;
+}
+
+engine::Button& primary(engine::Button& b) {
+    auto* background = b.gameObject().getComponent<engine::Image>();
+    if (!background) return b;
+    buttonlook::show(*background, nullptr, true);
+    for (engine::Transform* child : b.transform().children())
+        if (auto* caption = child->gameObject().getComponent<engine::Text>()) caption->color = Constants::colorForLightBG;
     return b;
 }
 

@@ -1,11 +1,13 @@
 #include "app/scene/Store.h"
 
+#include "app/scene/MenuBuild.h"
 #include "app/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
 #include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 #include "ui/StoreController.h"
 #include "ui/SwipeDetector.h"
 
@@ -71,7 +73,7 @@ struct Builder {
 
     engine::GameObject& tabButton(engine::GameObject& panel, const std::string& name, float x, const std::string& key,
                                   engine::Text*& caption, int tab) {
-        auto& b = button(s, name, panel, {x, 400}, {220, 80}, "Sprites/menu_button");
+        auto& b = button(s, name, panel, {x, 400}, {220, 80}, buttonlook::BRIGHT_SPRITE);
         caption = &label(b.gameObject(), name + "Caption", {0, 0}, 32, key, {210, 70});
         caption->bold = true;
         StoreController* st = &store;
@@ -92,9 +94,9 @@ struct Builder {
         earn.color = engine::Color::rgba8(58, 62, 96, 255);
         image(s, "EarnOnAdsIcon", earn.gameObject(), {-250, 0}, {100, 100}, "Sprites/circled_earnonads").raycastTarget = false;
         label(earn.gameObject(), "EarnOnAdsTitle", {-40, 30}, 34, "GUI.STORE.GEMS.EARN.TITLE", {340, 50}).bold = true;
-        auto& earnBtn = button(s, "EarnOnAdsBTN", earn.gameObject(), {170, -25}, {240, 70}, "Sprites/menu_button");
-        earnBtn.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
-        label(earnBtn.gameObject(), "EarnOnAdsBTNText", {0, 0}, 28, "GUI.STORE.GEMS.EARN.BUTTON", {230, 60});
+        auto& earnBtn = button(s, "EarnOnAdsBTN", earn.gameObject(), {170, -25}, {240, 70});
+        label(earnBtn.gameObject(), "EarnOnAdsBTNText", {0, 0}, 28, "GUI.STORE.GEMS.EARN.BUTTON", {230, 60}).bold = true;
+        menubuild::primary(earnBtn);
         StoreController* st = &store;
         earnBtn.addListener([st] { st->EarnOnAds(); });
 
@@ -123,7 +125,7 @@ struct Builder {
         label(list, "WheelsHeader", {0, 322}, 30, "GUI.STORE.FREEPLAY.WHEELS", {680, 40}).bold = true;
         for (int i = 0; i < static_cast<int>(WHEELS.size()); ++i)
             item(list, WHEELS[i], cell(i, 255), ITEM_SIZE, "PlayerThemes/Colors/" + std::string(WHEELS[i]) + "/3", stageKey(WHEELS[i]));
-        label(list, "BackgroundsHeader", {0, -175}, 30, "GUI.STORE.FREEPLAY.BACKGROUNDS", {680, 40}).bold = true;
+        label(list, "BackgroundsHeader", {0, -150}, 30, "GUI.STORE.FREEPLAY.BACKGROUNDS", {680, 40}).bold = true;
         for (int i = 0; i < static_cast<int>(BACKGROUNDS.size()); ++i)
             item(list, std::string("BG_") + BACKGROUNDS[i], cell(i, -240), ITEM_SIZE, "Backgrounds/" + std::string(BACKGROUNDS[i]),
                  stageKey(BACKGROUNDS[i]));
@@ -147,7 +149,7 @@ engine::Prefab buyEffect() {
 }  // namespace
 
 void buildStore(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    auto& panel = backdrop(s, "StoreController", canvas, engine::Color::rgba8(28, 30, 52, 250));
+    auto& panel = backdrop(s, "StoreController", canvas, engine::Color::rgba8(28, 30, 52, 255));
     auto& store = panel.addComponent<StoreController>();
     store.gameController = &c;
     store.guiContainer = &canvas;
