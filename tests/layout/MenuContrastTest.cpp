@@ -20,8 +20,9 @@ struct MenuContrast : ::testing::TestWithParam<MenuScreen> {
 TEST_P(MenuContrast, ButtonAndTabCaptionsReachFourAndAHalfToOne) {
     for (const char* lang : screencases::LANGUAGES) {
         OpenMenu menu(GetParam(), lang, screencases::SEASONS[0].date);
-        for (const std::string& fault : contrastFaults(menu.harness(), GetParam().name, lang, ContrastScope::OnButtons))
-            ADD_FAILURE() << fault;
+        for (const TextContrast& c : measureTextContrast(menu.harness(), ContrastScope::OnButtons))
+            if (c.path.rfind(GetParam().own, 0) == 0)
+                EXPECT_GE(c.ratio, 4.5) << GetParam().name << " [" << lang << "] " << c.path << " \"" << c.text->text << "\"";
     }
 }
 

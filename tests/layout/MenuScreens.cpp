@@ -53,6 +53,11 @@ void settleNetwork(SceneHarness& h) {
     ADD_FAILURE() << "requests still in flight";
 }
 
+// Free play started, its menu opened from the free-play buttons once the greeting message
+// has gone (the game's messages are measured with the game's screens).
+const std::string FREEPLAY_MENU = "play freeplay\nwait 5\nclick FreePlayMenuBTN\nwait 1.2\n";
+const std::string FREEPLAY_MENU_OWN = "FreePlaySelector/FreePlayMenuContainer";
+
 // A menu opened by a script; each step's "wait" lets its slide end.
 std::function<void(SceneHarness&)> by(const std::string& script) {
     return [script](SceneHarness& h) { ASSERT_TRUE(h.script(script)) << script; };
@@ -107,9 +112,9 @@ const std::vector<MenuScreen>& menuScreens() {
         {"stagemenu_fresh", stageMenu(0)},
         {"stagemenu_free_unlock", stageMenu(2)},
         {"stagemenu_complete", stageMenu(3, true)},
-        {"freeplaymenu_wheels", by("click FREEPLAY\nwait 1.5\n")},
-        {"freeplaymenu_colors", by("click FREEPLAY\nwait 1.5\nclick ColorsBTN\nwait 1\n")},
-        {"freeplaymenu_themes", by("click FREEPLAY\nwait 1.5\nclick ThemesBTN\nwait 1\n")},
+        {"freeplaymenu_wheels", by(FREEPLAY_MENU), false, FREEPLAY_MENU_OWN},
+        {"freeplaymenu_colors", by(FREEPLAY_MENU + "click ColorsBTN\nwait 1\n"), false, FREEPLAY_MENU_OWN},
+        {"freeplaymenu_themes", by(FREEPLAY_MENU + "click ThemesBTN\nwait 1\n"), false, FREEPLAY_MENU_OWN},
         {"store_gems", by("click storeBTN\nwait 1.2\n")},
         {"store_stages", by("click storeBTN\nwait 1.2\nclick StagesBTN\nwait 1\n")},
         {"store_freeplay", by("click storeBTN\nwait 1.2\nclick ItemsBTN\nwait 1\n")},

@@ -14,6 +14,9 @@ struct MenuScreen {
     /// Opens the screen in `h`, built with the config that withServer gave.
     std::function<void(SceneHarness&)> open;
     bool needsServer = false;
+    /// Where the menu's own elements start ("" the whole screen): a menu opened over the game
+    /// leaves the game's own texts to the game's checks.
+    std::string own = "";
 };
 
 /// Home, the level menu's pages, the stage menu (fresh, a free unlock waiting, finished), the

@@ -55,11 +55,15 @@ struct Builder {
         auto& b = button(s, name, list, at, size, "Sprites/white_panel");
         b.gameObject().getComponent<engine::Image>()->color = engine::Color::rgba8(58, 62, 96, 255);
         engine::GameObject& o = b.gameObject();
-        image(s, "ItemPicture", o, {-size.x / 2 + 30, 12}, {50, 50}, picture).raycastTarget = false;
-        label(o, "ItemCaption", {18, 24}, 20, captionKey, {size.x - 64, 34});
-        auto& buySell = rect(s, "BuySell", o, {10, -26}, {size.x - 20, 40});
-        text(s, "Price", buySell, {-12, 0}, 24, "", {size.x - 60, 36}).alignment = engine::TextAlign::Right;
-        image(s, "Icon", buySell, {size.x / 2 - 30, 0}, {30, 30}, "Sprites/gem").raycastTarget = false;
+        // The picture on the left, the caption and the price beside it. An owned item's gem
+        // rises 50 units out of the price row onto the picture's corner, clear of the caption.
+        const float pictureX = -size.x / 2 + 30, textLeft = pictureX + 32, textRight = size.x / 2 - 6;
+        const float textX = (textLeft + textRight) / 2, textWidth = textRight - textLeft;
+        image(s, "ItemPicture", o, {pictureX, 10}, {50, 50}, picture).raycastTarget = false;
+        label(o, "ItemCaption", {textX, 16}, 20, captionKey, {textWidth, 50});
+        auto& buySell = rect(s, "BuySell", o, {0, -34}, {size.x - 12, 36});
+        text(s, "Price", buySell, {textX, 0}, 24, "", {textWidth, 32}).alignment = engine::TextAlign::Left;
+        image(s, "Icon", buySell, {pictureX + 14, 0}, {28, 28}, "Sprites/gem").raycastTarget = false;
         engine::GameObject* self = &o;
         StoreController* st = &store;  // the builder is gone when the button is pressed
         b.addListener([st, self] { st->buy(self); });
