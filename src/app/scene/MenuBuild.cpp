@@ -2,9 +2,11 @@
 
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
-#include "themes/Constants.h"
 #include "l10n/LocalizedLabel.h"
+#include "themes/Constants.h"
 #include "ui/ButtonLook.h"
+
+#include <cmath>
 
 using namespace uibuild;
 
@@ -57,7 +59,9 @@ void checkBox(engine::Scene& s, engine::Toggle& toggle, engine::Vec2 at, float s
 
 engine::GameObject& screenPanel(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Color backdrop,
                                 engine::Vec2 restAt) {
-    engine::Image& panel = image(s, name, parent, restAt, {engine::Canvas::REFERENCE_WIDTH, engine::Canvas::REFERENCE_HEIGHT});
+    // Taller by what it rests off centre, so no strip of the game shows at either edge.
+    const float height = engine::Canvas::REFERENCE_HEIGHT + 2 * std::fabs(restAt.y);
+    engine::Image& panel = image(s, name, parent, restAt, {engine::Canvas::REFERENCE_WIDTH, height});
     panel.color = backdrop;
     return panel.gameObject();
 }

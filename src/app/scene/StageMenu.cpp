@@ -22,9 +22,9 @@ engine::GameObject& colorLevel(engine::Scene& s, GameControllerScript& c, StageM
     engine::Button& b = button(s, n + " colors", panel, at, LEVEL_BUTTON, "Sprites/StageMenuBTNBG");
     engine::GameObject& obj = b.gameObject();
     image(s, "Icon", obj, {0, 40}, {190, 190}).raycastTarget = false;
-    engine::GameObject& stars = rect(s, "stars", obj, {0, -135}, {200, 50});
+    engine::GameObject& stars = rect(s, "stars", obj, {0, -128}, {200, 46});
     for (int i = 1; i <= 3; ++i) {
-        engine::Image& star = image(s, std::to_string(i), stars, {-65.0f + 65.0f * static_cast<float>(i - 1), 0}, {50, 50}, "Sprites/star");
+        engine::Image& star = image(s, std::to_string(i), stars, {-60.0f + 60.0f * static_cast<float>(i - 1), 0}, {46, 46}, "Sprites/star");
         star.color = Constants::greyStars;
         star.raycastTarget = false;
     }
@@ -34,7 +34,7 @@ engine::GameObject& colorLevel(engine::Scene& s, GameControllerScript& c, StageM
     engine::Text& free = label(s, c, lock.gameObject(), "FreeUnlock", {0, -22}, 26, "GUI.STAGEMENU.FREEUNLOCK", {280, 56});
     free.color = Constants::colorForActiveTab;
     free.bold = true;
-    label(s, c, obj, "Caption", {0, -90}, 32, "GUI.COLORS." + n, {280, 44}).bold = true;
+    label(s, c, obj, "Caption", {0, -84}, 32, "GUI.COLORS." + n, {280, 44}).bold = true;
     b.addListener([&menu, colors] { menu.playStage(colors); });
     lock.addListener([&menu, &obj] { menu.unlockColors(&obj); });
     // The first level is always open; the menu never touches its lock.
