@@ -1,6 +1,7 @@
 #include "MenuScreens.h"
 
 #include "CannedServer.h"
+#include "harness/SettleNetwork.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
 #include "progress/Settings.h"
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 constexpr const char* SALT = "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt";
@@ -38,19 +37,8 @@ std::string longRanking() {
     return reply.dump();
 }
 
-// Until no request is in flight: the transfers move on in real time, the game by frames.
-void settleNetwork(SceneHarness& h) {
-    auto& http = h.engine().http();
-    for (int round = 0; round < 50; ++round) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (http.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
-            http.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        h.step(2);
-        if (http.pending() == 0) return;
-    }
-    ADD_FAILURE() << "requests still in flight";
+void settle(SceneHarness& h) {
+    if (!settleNetwork(h)) ADD_FAILURE() << "requests still in flight";
 }
 
 // Free play started, its menu opened from the free-play buttons once the greeting message
@@ -84,12 +72,12 @@ std::function<void(SceneHarness&)> boards(const std::string& then = "") {
         h.game().gameMenuClick("leaderBoards");
         for (int i = 0; i < 2; ++i) {
             h.run(i == 0 ? 0.2 : 1.2);
-            settleNetwork(h);
+            settle(h);
         }
         if (then.empty()) return;
         ASSERT_TRUE(h.script(then)) << then;
         h.run(0.2);
-        settleNetwork(h);
+        settle(h);
         h.run(1.2);
     };
 }

@@ -96,19 +96,26 @@ void soundsOff(const Canvas& c) {
     strokeWith(c, 0.08, 230, 60, 60);
 }
 
-// A chosen tab or the button a dialog asks for first: near white, so the game's gold tint
-// comes out bright under dark text (the dark menu button would turn it olive).
-void brightButton(const Canvas& c) {
+struct Shade {
+    double r, g, b;  // 0 to 1
+};
+
+// A rounded card filling the sprite, `top` fading to `bottom`, inside a frame `frame` wide.
+void card(const Canvas& c, double radius, Shade top, Shade bottom, double frame, int fr, int fg, int fb) {
     double w = c.halfWidth() - 0.04, h = c.halfHeight() - 0.04;
-    c.roundedRect(-w, -h, 2 * w, 2 * h, 0.3);
+    c.roundedRect(-w, -h, 2 * w, 2 * h, radius);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, -h);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.86, 0.86, 0.86);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(c.cr(), g);
     cairo_fill_preserve(c.cr());
     cairo_pattern_destroy(g);
-    strokeWith(c, 0.05, 255, 255, 255);
+    strokeWith(c, frame, fr, fg, fb);
 }
+
+// A chosen tab or the button a dialog asks for first: near white, so the game's gold tint
+// comes out bright under dark text (the dark menu button would turn it olive).
+void brightButton(const Canvas& c) { card(c, 0.3, {1.0, 1.0, 1.0}, {0.86, 0.86, 0.86}, 0.05, 255, 255, 255); }
 
 // The level menu's page turns: a chevron with page edges behind it, nothing like the
 // back arrow's shaft.
@@ -129,37 +136,15 @@ void pageTurn(const Canvas& c, bool next) {
 // Plain buttons are dark under light text. A finished level is darker still inside a gold
 // frame, so its gold caption and stars stand out from it.
 void buttonBackground(const Canvas& c, bool completed, bool square) {
-    double w = c.halfWidth() - 0.04, h = c.halfHeight() - 0.04;
-    c.roundedRect(-w, -h, 2 * w, 2 * h, square ? 0.25 : 0.3);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, -h);
-    if (completed) {
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.20, 0.17, 0.30);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.08, 0.16);
-    } else {
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.30, 0.32, 0.40);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.16, 0.17, 0.22);
-    }
-    cairo_set_source(c.cr(), g);
-    cairo_fill_preserve(c.cr());
-    cairo_pattern_destroy(g);
+    const double radius = square ? 0.25 : 0.3;
     if (completed)
-        strokeWith(c, 0.1, 251, 199, 24);
+        card(c, radius, {0.20, 0.17, 0.30}, {0.10, 0.08, 0.16}, 0.1, 251, 199, 24);
     else
-        strokeWith(c, 0.05, 90, 95, 110);
+        card(c, radius, {0.30, 0.32, 0.40}, {0.16, 0.17, 0.22}, 0.05, 90, 95, 110);
 }
 
 // A story stage not finished yet: a light card under its dark label.
-void levelButton(const Canvas& c) {
-    double w = c.halfWidth() - 0.04, h = c.halfHeight() - 0.04;
-    c.roundedRect(-w, -h, 2 * w, 2 * h, 0.25);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, -h);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.96, 0.99);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.78, 0.81, 0.90);
-    cairo_set_source(c.cr(), g);
-    cairo_fill_preserve(c.cr());
-    cairo_pattern_destroy(g);
-    strokeWith(c, 0.05, 150, 158, 185);
-}
+void levelButton(const Canvas& c) { card(c, 0.25, {0.95, 0.96, 0.99}, {0.78, 0.81, 0.90}, 0.05, 150, 158, 185); }
 
 void gemPath(const Canvas& c, double s) {
     cairo_t* cr = c.cr();
