@@ -39,11 +39,14 @@ TEST_P(MenuLayout, TextsFitTheirElementsAndOverlapNothingInEveryLanguage) {
     for (const char* lang : screencases::LANGUAGES) expectNoFaults(GetParam(), lang, screencases::SEASONS[0]);
 }
 
-// The seasons change the home screen's wheel and background; the menus lie over them.
+// The seasons change the home screen's wheel and background (every language), and the
+// seasonal stages of the menus (the longest and the shortest language).
 TEST_P(MenuLayout, TextsFitTheirElementsOnEverySeasonalDay) {
+    const bool home = GetParam().name == "home";
     for (const auto& season : screencases::SEASONS)
         if (season.date != screencases::SEASONS[0].date)
-            for (const char* lang : {"en", "de"}) expectNoFaults(GetParam(), lang, season);
+            for (const char* lang : screencases::LANGUAGES)
+                if (home || std::string(lang) == "en" || std::string(lang) == "de") expectNoFaults(GetParam(), lang, season);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuLayout, ::testing::ValuesIn(menuScreens()), [](const auto& info) { return info.param.name; });

@@ -109,6 +109,9 @@ const std::vector<MenuScreen>& menuScreens() {
         {"settings", by("click settingsBTN\nwait 1.2\n")},
         {"info", by("click infoBTN\nwait 1.2\n")},
         {"credits", by("click infoBTN\nwait 1.2\nclick CreditsBTN\nwait 1\n")},
+        // The dialogs the menus open: the main answer in the chosen look.
+        {"dialog_rate_share", by("click sharerateBTN\nwait 1\n"), false, "ModalBackdrop"},
+        {"dialog_yes_no", by("click settingsBTN\nwait 1.2\nclick ResetFreePlayBTN\nwait 1\n"), false, "ModalBackdrop"},
         {"leaderboards_topscores", boards(), true},
         {"leaderboards_richest", boards("click Richest_Button\n"), true},
         {"leaderboards_topplayers", boards("click TopPlayers_Button\n"), true},
