@@ -20,7 +20,7 @@ constexpr double CHANGED_LUMINANCE = 0.02;
 constexpr int MIN_GLYPH_PIXELS = 12;
 // The share of a text's changed pixels taken as its stroke cores: the ratio is the one that
 // this share of the glyph pixels reaches or beats.
-constexpr double CORE_SHARE = 0.25;
+constexpr double CORE_SHARE = 0.1;
 
 double channel(int v) {
     const double c = v / 255.0;
