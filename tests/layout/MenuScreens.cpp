@@ -96,6 +96,11 @@ const std::vector<MenuScreen>& menuScreens() {
     static const std::vector<MenuScreen> screens = {
         {"home", [](SceneHarness& h) { h.step(60); }},
         {"levelmenu_page1", by("click playButton\nwait 1.2\n")},
+        {"levelmenu_freeplay_locked",
+         [](SceneHarness& h) {
+             Settings::freePlayProgress.isFreePlayUnlocked = false;
+             ASSERT_TRUE(h.script("click playButton\nwait 1.2\n"));
+         }},
         {"levelmenu_page2", by("click playButton\nwait 1.2\nclick NextPageBTN\nwait 2\n")},
         {"stagemenu_fresh", stageMenu(0)},
         {"stagemenu_free_unlock", stageMenu(2)},

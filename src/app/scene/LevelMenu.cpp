@@ -34,13 +34,19 @@ LevelActivity& levelButton(engine::Scene& s, GameControllerScript& c, engine::Ga
     const bool stage = name != LevelActivity::FREEPLAY;
     engine::Button& b = button(s, name, parent, at, size, stage ? "Sprites/level_button" : "Sprites/menu_button");
     engine::GameObject& obj = b.gameObject();
-    image(s, "Icon", obj, {0, size.y * 0.12f}, {size.y * 0.55f, size.y * 0.55f}, icon).raycastTarget = false;
+    const engine::Vec2 iconAt{0, size.y * 0.12f}, iconSize{size.y * 0.55f, size.y * 0.55f};
+    image(s, "Icon", obj, iconAt, iconSize, icon).raycastTarget = false;
+    // The pressable cover of a locked level dims it and holds a lock in the icon's place; the
+    // label stays on top, so a locked level still says what it is.
+    engine::Button& lock = button(s, "Locked", obj, {0, 0}, size, "Sprites/white_panel");
+    lock.gameObject().getComponent<engine::Image>()->color = engine::Color::rgba8(10, 12, 24, 170);
+    engine::Image& lockIcon = image(s, "LockIcon", lock.gameObject(), iconAt, iconSize, "Sprites/lock");
+    lockIcon.preserveAspect = true;
+    lockIcon.raycastTarget = false;
     engine::Text& labelText = label(s, c, obj, "Label", {0, -size.y * 0.3f}, 30, labelKey, {size.x - 10, 40});
     labelText.bold = true;
     engine::Text& under = label(s, c, labelText.gameObject(), "UnderLabel", {0, -30}, 20, underKey, {size.x - 10, 28});
     if (stage) labelText.color = under.color = engine::Color{0, 0, 0, 1};
-    engine::Button& lock = button(s, "Locked", obj, {0, 0}, size, "Sprites/lock");
-    lock.gameObject().getComponent<engine::Image>()->color = engine::Color::rgba8(255, 255, 255, 230);
     auto& level = obj.addComponent<LevelActivity>();
     level.gameController = &c;
     level.bindParts();
