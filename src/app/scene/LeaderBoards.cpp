@@ -9,6 +9,7 @@
 #include "themes/Constants.h"
 #include "ui/ButtonLook.h"
 #include "ui/ListScroller.h"
+#include "ui/ShadeBehind.h"
 #include "ui/SwipeDetector.h"
 #include "ui/WonStarsScreen.h"
 
@@ -237,8 +238,14 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     swipe.m_OnSwipeLeft.addListener([&boards] { boards.nextTab(); });
     swipe.m_OnSwipeRight.addListener([&boards] { boards.previousTab(); });
 
-    // Over everything else on the screen.
+    // Over everything else on the screen; the filters over a dimmed list.
+    engine::GameObject& shade = backdrop(s, "FiltersShade", screen, engine::Color::rgba8(0, 0, 0, 170));
+    shade.getComponent<engine::Image>()->raycastTarget = false;
+    shade.setActive(false);
     filtersPanel(s, c, screen, boards);
+    auto& shading = screen.addComponent<ShadeBehind>();
+    shading.shade = &shade;
+    shading.panels = {boards.FiltersPanel};
     buildLoginRegisterPanel(s, screen, c, boards);
     screen.setActive(false);
 
