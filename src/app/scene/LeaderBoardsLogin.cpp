@@ -23,10 +23,12 @@ engine::InputField& inputField(engine::Scene& s, GameControllerScript& c, engine
     auto& f = back.gameObject().addComponent<engine::InputField>();
     f.contentType = type;
     f.characterLimit = 40;
-    engine::Text& hint = label(s, c, back.gameObject(), "Placeholder", {0, 0}, 26, placeholderKey, {FIELD_SIZE.x - 20, FIELD_SIZE.y - 8});
+    // Clear of the field's rounded ends.
+    constexpr float TEXT_WIDTH = FIELD_SIZE.x - 44;
+    engine::Text& hint = label(s, c, back.gameObject(), "Placeholder", {0, 0}, 26, placeholderKey, {TEXT_WIDTH, FIELD_SIZE.y - 8});
     hint.color = Constants::PlaceHolderColorForText;
     hint.alignment = engine::TextAlign::Left;
-    engine::Text& shown = text(s, "Text", back.gameObject(), {0, 0}, 28, "", {FIELD_SIZE.x - 20, FIELD_SIZE.y - 8});
+    engine::Text& shown = text(s, "Text", back.gameObject(), {0, 0}, 28, "", {TEXT_WIDTH, FIELD_SIZE.y - 8});
     shown.color = Constants::colorForLightBG;
     shown.alignment = engine::TextAlign::Left;
     f.textComponent = &shown;
@@ -80,8 +82,10 @@ void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameC
     registerText.gameObject().setActive(false);
     primary(confirmBtn);
     confirmBtn.addListener([&boards] { boards.OnLoginRegisterButtonClick(); });
-    captionButton(s, c, o, "CancelLoginRegisterBTN", {140, -420}, {240, 80}, "GUI.ACCOUNT.BTN.CANCEL",
-                  [&boards] { boards.OnCancelLoginRegisterButtonClick(); });
+    engine::Button& cancel = captionButton(s, c, o, "CancelLoginRegisterBTN", {140, -420}, {240, 80}, "GUI.ACCOUNT.BTN.CANCEL",
+                                           [&boards] { boards.OnCancelLoginRegisterButtonClick(); });
+    // The size of the answer beside it.
+    cancel.transform().find("Text")->gameObject().getComponent<engine::Text>()->fontSize = 30;
 
     o.setActive(false);
     boards.LoginRegisterPanel = &o;
