@@ -1,12 +1,6 @@
 #include "app/WindowLoop.h"
 
-#include "app/Application.h"
-#include "app/startup/ApplicationSettings.h"
-#include "app/startup/FrameCounter.h"
-#include "engine/Log.h"
-#include "render/GameWindow.h"
-#include "render/MixerDevice.h"
-#include "render/Screenshots.h"
+#include "app/WindowSession.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,9 +12,7 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
 
-// A frame longer than this (a stall, a breakpoint) counts as this long, so the game never
-// jumps ahead by seconds at once.
-constexpr double LONGEST_FRAME = 0.25;
+constexpr double LONGEST_FRAME = WindowSession::LONGEST_FRAME;
 
 using Clock = std::chrono::steady_clock;
 
@@ -40,65 +32,18 @@ bool displayAvailable() {
 }
 
 int runWindow(Application& app, std::string& error) {
-    const Options& o = app.options();
-    auto& engine = app.engine();
-    render::GameWindow window;
-    render::WindowOptions wo;
-    wo.fullscreen = o.fullscreen;
-    if (!window.open(wo, error)) return -1;
-    engine::Log::line("Window open, drawing with the " + window.rendererName() + " renderer");
-
-    render::MixerDevice mixer;
-    std::string audioError;
-    if (mixer.open(audioError)) engine.audio().setDevice(&mixer);
-    else engine::Log::line("No sound: " + audioError);
-
-    render::Screenshots shots;
-    for (const auto& s : o.screenshots) shots.add(s.time, s.file);
-    if (o.showFps) showFrameCounter(engine);
-
+    WindowSession session(app);
+    if (!session.open(error)) return -1;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    const long maxFrames = o.frames ? *o.frames : -1;
-    const double maxSeconds = o.seconds ? *o.seconds : -1;
-    long frames = 0;
-    bool paused = false;
-    bool homeShown = false;
     auto last = Clock::now();
     while (!stopRequested) {
-        if (maxFrames >= 0 && frames >= maxFrames) break;
-        if (maxSeconds >= 0 && engine.time().realtimePrecise() >= maxSeconds) break;
         const auto frameStart = Clock::now();
-        render::WindowEvents ev = window.pollEvents(engine);
-        if (ev.quit) break;
-        if (ev.focusLost && !paused) app.pause(paused = true);
-        if (ev.focusGained && paused) app.pause(paused = false);
-
         const double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), LONGEST_FRAME);
         last = frameStart;
-        app.frame(dt);
-        shots.afterFrame(engine);
-        window.drawAndPresent(engine);
-        ++frames;
-        if (!homeShown && engine.scene().name() == "game" && !engine.scene().find("Splash")) {
-            // The start-up benchmark waits for this line.
-            engine::Log::line("Start-up: the home screen is on screen");
-            homeShown = true;
-        }
-        if (engine.platform().quitRequested()) break;
-
-        const ApplicationSettings* settings = ApplicationSettings::find(engine);
-        window.setVSync(!settings || settings->vSyncCount > 0);
-        if (settings && settings->targetFrameRate > 0)
-            waitUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
+        if (!session.frame(dt)) break;
+        if (int fps = session.targetFrameRate(); fps > 0)
+            waitUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
     }
-    app.quit();
-    // The scene's audio sources outlive this loop; they must not reach a closed mixer.
-    engine.audio().setDevice(nullptr);
-    int status = 0;
-    for (const std::string& p : shots.problems()) {
-        engine::Log::line(p);
-        status = 1;
-    }
-    return status;
+    return session.finish();
 }

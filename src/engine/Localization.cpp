@@ -1,5 +1,6 @@
 #include "engine/Localization.h"
 
+#include "engine/Concurrency.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -121,7 +122,7 @@ void Localization::loadFolder() {
     std::vector<std::future<ReadTable>> reads;
     reads.reserve(files.size());
     for (const auto& path : files) {
-        if (isLanguageCode(path.stem().string())) reads.push_back(std::async(std::launch::async, readTable, path));
+        if (isLanguageCode(path.stem().string())) reads.push_back(std::async(SIDE_BY_SIDE, readTable, path));
         else reads.emplace_back();
     }
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "render/TextureCache.h"
 
+#include "engine/Concurrency.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -131,7 +132,7 @@ void TextureCache::prefetch(const std::vector<const engine::Sprite*>& sprites) {
     std::vector<std::future<Decoded>> jobs;
     jobs.reserve(todo.size());
     for (const engine::Sprite* s : todo)
-        jobs.push_back(std::async(std::launch::async, [file = s->file, keep = keepPixels_] {
+        jobs.push_back(std::async(engine::SIDE_BY_SIDE, [file = s->file, keep = keepPixels_] {
             Decoded d = decode(file, keep);
             // SDL keeps a failed load's error text per thread; this thread is not SDL's own.
             SDL_TLSCleanup();

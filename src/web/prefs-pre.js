@@ -1,0 +1,19 @@
+// Runs before the game starts: mounts the IndexedDB-backed data folder and loads what an
+// earlier visit stored there, tells the game the browser's languages, and where its
+// pictures and sounds are.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir("/data");
+  FS.mount(IDBFS, {}, "/data");
+  addRunDependency("vantro-data");
+  FS.syncfs(true, function (err) {
+    if (err) console.error("Could not load the saved game from IndexedDB:", err);
+    removeRunDependency("vantro-data");
+  });
+  // "pl-PL" is "pl_PL" to the game, as in a Linux locale; the first is the one wanted.
+  var langs = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""])
+    .filter(function (l) { return !!l; })
+    .map(function (l) { return l.replace(/-/g, "_"); });
+  if (langs.length) ENV.LANGUAGE = langs.join(":");
+  ENV.VANTRO_ASSETS = "/assets";
+});
