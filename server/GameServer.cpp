@@ -3,6 +3,7 @@
 #include "online/ServerMessages.h"
 #include "server/Pages.h"
 #include "server/RequestDecoder.h"
+#include "server/WebGame.h"
 
 #include <httplib.h>
 
@@ -45,7 +46,8 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
       config_(config),
       log_(log),
       rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow)),
-      accounts_(store, rankings_, config, log) {
+      accounts_(store, rankings_, config, log),
+      webGame_(config.webDir) {
     const size_t loaded = rankings_.catchUp();
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     if (!config.tlsCert.empty()) {
@@ -94,7 +96,7 @@ void GameServer::routes() {
         r.scores = rankings_.top(Ranking::Scores, OsFilter::All, Period::All, 20);
         r.richest = rankings_.top(Ranking::Richest, OsFilter::All, Period::All, 20);
         r.players = rankings_.top(Ranking::Players, OsFilter::All, Period::All, 20);
-        res.set_content(homePage(r), HTML);
+        res.set_content(homePage(r, webGame_.available()), HTML);
     };
     s.Get(std::string(online::HOME_PAGE_PATH), home);
     s.Get("/mobile/vantro", [](const httplib::Request&, httplib::Response& res) {
@@ -103,6 +105,29 @@ void GameServer::routes() {
     s.Get(std::string(online::PRIVACY_PAGE_PATH), [](const httplib::Request&, httplib::Response& res) {
         res.set_content(privacyPage(), HTML);
     });
+    s.Get(R"(/play(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
+        WebAnswer a = webGame_.answer(req.path, req.get_header_value("Accept-Encoding"), req.get_header_value("If-None-Match"));
+        res.status = a.status;
+        for (auto& [name, value] : a.headers) res.set_header(name, value);
+        if (a.body) {
+            // A provider with a known length: the library sends it as it is, neither copied
+            // nor compressed a second time.
+            auto body = a.body;
+            res.set_content_provider(body->size(), a.contentType,
+                                     [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         return sink.write(body->data() + offset, length);
+                                     });
+        }
+    });
+    // The API answers pages of the configured origins (a copy of the web game served elsewhere).
+    if (!config_.corsOrigins.empty()) {
+        s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            if (auto origin = allowedOrigin(config_.corsOrigins, req.get_header_value("Origin"))) {
+                res.set_header("Access-Control-Allow-Origin", *origin);
+                res.set_header("Vary", "Origin");
+            }
+        });
+    }
     s.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
         const bool ok = store_.ping();
         res.status = ok ? 200 : 503;

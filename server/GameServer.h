@@ -6,6 +6,7 @@
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
 #include "server/Store.h"
+#include "server/WebGame.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -48,6 +49,7 @@ private:
     ServerLog& log_;
     RankingService rankings_;
     AccountService accounts_;
+    WebGame webGame_;
     std::unique_ptr<httplib::Server> http_;
     std::thread feed_;
     std::mutex feedMutex_;

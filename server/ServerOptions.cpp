@@ -57,7 +57,10 @@ std::string serverUsage() {
            "  --threads N              request threads (default 256)\n"
            "  --db-connections N       database connections (default 8)\n"
            "  --logins-per-minute N    per address (default 30) and --account-logins-per-minute N (10)\n"
-           "  --no-access-log          leave out the per-request lines\n";
+           "  --no-access-log          leave out the per-request lines\n"
+           "  --web-dir DIR            the browser build of the game, served at /play/ (default: the\n"
+           "                           web build's output when there is one; \"\" serves none)\n"
+           "  --cors-origin ORIGIN     a web page origin allowed to call the API (repeatable; * for any)\n";
 }
 
 ParsedOptions parseServerOptions(const std::vector<std::string>& args,
@@ -130,6 +133,11 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args,
             c.loginBurstPerAccount = c.loginsPerMinutePerAccount;
         } else if (a == "--no-access-log") {
             c.accessLog = false;
+        } else if (a == "--web-dir") {
+            if (!value(c.webDir)) return fail("--web-dir needs a folder");
+        } else if (a == "--cors-origin") {
+            if (!value(v) || v.empty()) return fail("--cors-origin needs an origin such as https://example.org");
+            c.corsOrigins.push_back(v);
         } else {
             return fail("unknown option " + a + "\n" + serverUsage());
         }
