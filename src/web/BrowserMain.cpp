@@ -4,6 +4,7 @@
 #include "app/Options.h"
 #include "engine/Log.h"
 #include "web/BrowserLoop.h"
+#include "web/PageHooks.h"
 
 #include <cstdio>
 
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantro-wheel: %s\n", error.c_str());
         return 2;
     }
+    web::attachPageHooks(*app);
     return 0;
 }

@@ -1,0 +1,165 @@
+// The browser build in Debian's headless Chromium, served by a real vantro-server on
+// 127.0.0.1: the page draws the home screen; Play, a stage and a tap that scores; a reload
+// keeps the gems; the leaderboards come from the server that served the page.
+//
+//   node --test browser.test.js      (VANTRO_SERVER_BIN and VANTRO_WEB_SITE set by CTest)
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert");
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+const SERVER = process.env.VANTRO_SERVER_BIN;
+const SITE = process.env.VANTRO_WEB_SITE;
+const CHROMIUM = process.env.VANTRO_CHROMIUM || "/usr/bin/chromium";
+const TAP_MS = 80;  // a press with no gap between down and up is read as nothing
+const MENU_SETTLE_MS = 1000;  // menus slide in; a press during the slide may miss
+
+let server, serverUrl, browser, page, workDir;
+const log = [];
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `check` until it gives a truthy value; fails with `what` after `ms`.
+async function until(what, check, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await check();
+    if (v) return v;
+    if (Date.now() > end) throw new Error("timed out waiting for " + what + "\nlast page lines:\n" + log.slice(-15).join("\n"));
+    await sleep(50);
+  }
+}
+
+const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._vantro_state())));
+
+async function locate(name) {
+  const at = await page.evaluate((n) => Module.ccall("vantro_locate", "string", ["string"], [n]), name);
+  if (!at) return null;
+  const [x, y] = at.split(",").map(Number);
+  // The game's screen pixels are the canvas's: the test page is 9:16 at one pixel per point.
+  return { x, y };
+}
+
+async function tapAt(p) {
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await sleep(TAP_MS);
+  await page.mouse.up();
+}
+
+// Taps the named element once the menu that holds it has come to rest.
+async function tap(name) {
+  await until("element " + name, () => locate(name));
+  await sleep(MENU_SETTLE_MS);
+  await tapAt(await locate(name));
+}
+
+async function openGame() {
+  log.length = 0;  // each page's own lines
+  page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + e.message));
+  await page.goto(serverUrl + "/play/", { waitUntil: "load" });
+  await until("the home screen", () => log.some((l) => l.includes("Start-up: the home screen is on screen")), 60000);
+}
+
+before(async () => {
+  workDir = fs.mkdtempSync(path.join(os.tmpdir(), "vantro-web-test-"));
+  server = spawn(SERVER, ["--listen", "127.0.0.1:0", "--db", "sqlite:" + path.join(workDir, "server.db"),
+                          "--web-dir", SITE, "--no-access-log"],
+                 { env: { ...process.env, VANTRO_HASH_SALT: "browsertestsalt0123456789" }, stdio: ["ignore", "pipe", "pipe"] });
+  let out = "";
+  const port = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("vantro-server did not start:\n" + out)), 20000);
+    const read = (d) => {
+      out += d;
+      const m = /serving http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
+      if (m) { clearTimeout(timer); resolve(Number(m[1])); }
+    };
+    server.stdout.on("data", read);
+    server.stderr.on("data", read);
+    server.on("exit", (code) => reject(new Error("vantro-server ended with " + code + ":\n" + out)));
+  });
+  serverUrl = "http://127.0.0.1:" + port;
+  browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: path.join(workDir, "profile"),  // IndexedDB survives a reload
+    args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
+           "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
+           "--disable-renderer-backgrounding"],
+  });
+  await openGame();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill("SIGTERM");
+  fs.rmSync(workDir, { recursive: true, force: true });
+});
+
+test("the page loads and draws the home screen", async () => {
+  const s = await state();
+  assert.strictEqual(s.scene, "game");
+  assert.strictEqual(s.overlays.homeScreen, true);
+  // Drawn, not blank: what the browser shows holds many colours.
+  const shot = await page.screenshot({ encoding: "base64" });
+  if (process.env.VANTRO_WEB_SHOT) fs.writeFileSync(process.env.VANTRO_WEB_SHOT, Buffer.from(shot, "base64"));
+  const colours = await page.evaluate(async (png) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + png;
+    await img.decode();
+    const copy = document.createElement("canvas");
+    copy.width = 54; copy.height = 96;
+    copy.getContext("2d").drawImage(img, 0, 0, 54, 96);
+    const px = copy.getContext("2d").getImageData(0, 0, 54, 96).data;
+    const seen = new Set();
+    for (let i = 0; i < px.length; i += 4) seen.add((px[i] >> 4) + "," + (px[i + 1] >> 4) + "," + (px[i + 2] >> 4));
+    return seen.size;
+  }, shot);
+  assert.ok(colours > 20, "the canvas shows only " + colours + " colours");
+  assert.ok(!log.some((l) => l.startsWith("page error")), log.filter((l) => l.startsWith("page error")).join("\n"));
+});
+
+test("Play, a stage, and a tap at the right moment scores", async () => {
+  await tap("playButton");
+  await until("the stage menu", async () => (await state()).overlays.levelMenu);
+  await tap("Hearts");
+  await tap("2 colors");
+  await until("a game running", async () => !(await state()).isGameOver);
+  const before = (await state()).scoreValue;
+  // The ball waits; tap when the segment that will be under it on landing is its colour.
+  await until("a moment when a tap scores",
+              () => page.evaluate(() => Module._vantro_tap_would_score(14) === 1), 15000);
+  await tapAt({ x: 270, y: 600 });
+  await until("the score to rise", async () => (await state()).scoreValue > before, 10000);
+});
+
+test("a reload keeps the gems", async () => {
+  // The game stores what a game earned when it ends: lose it, let the countdown run out.
+  const synced = await page.evaluate(() => Module.vantroSyncs || 0);
+  await until("a moment when a tap misses", () => page.evaluate(() => Module._vantro_tap_would_miss(14) === 1), 15000);
+  await tapAt({ x: 270, y: 600 });
+  await until("the results", async () => (await state()).overlays.results, 30000);
+  const gems = (await state()).gemsValue;
+  assert.ok(gems > 0);
+  await until("the saved game in IndexedDB",
+              () => page.evaluate((n) => !Module.vantroSyncing && (Module.vantroSyncs || 0) > n, synced));
+  await page.close();
+  await openGame();
+  const after = await state();
+  assert.strictEqual(after.gemsValue, gems);
+});
+
+test("the leaderboards load from the server that served the page", async () => {
+  await until("the home screen buttons", async () => (await state()).overlays.homeScreen);
+  await tap("leaderBoards");
+  await until("the leaderboards screen", async () => (await state()).overlays.leaderBoards);
+  await until("a leaderboard request answered by the serving server",
+              () => log.some((l) => /leaderboard|ranking/i.test(l) && !/error/i.test(l)), 20000);
+});
