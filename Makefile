@@ -3,7 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play test bench sanitize clean
+WEB_JOBS ?= $(JOBS)
+
+.PHONY: deps build play test bench sanitize clean web
 
 deps:
 	@scripts/setup
@@ -15,8 +17,13 @@ build: deps
 play: build
 	@scripts/play $(BUILD)
 
-test: build
+test: build web
 	@scripts/run-tests $(BUILD)
+
+# The game for the browser, in build-web/game/site; vantro-server serves it at /play/.
+web: build
+	@scripts/setup --web
+	@JOBS=$(WEB_JOBS) scripts/build-web $(BUILD) build-web
 
 sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DVANTRO_BUILD_BENCH=OFF"
@@ -28,4 +35,4 @@ bench:
 	@scripts/run-bench $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-web

@@ -18,7 +18,8 @@ const CHROMIUM = process.env.VANTRO_CHROMIUM || "/usr/bin/chromium";
 const TAP_MS = 80;  // a press with no gap between down and up is read as nothing
 const MENU_SETTLE_MS = 1000;  // menus slide in; a press during the slide may miss
 
-let server, serverUrl, browser, page, workDir;
+let server, serverUrl, browser, page, workDir, freshGems;
+let serverOut = "";  // the server's log, access lines included
 const log = [];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -71,19 +72,18 @@ async function openGame() {
 before(async () => {
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), "vantro-web-test-"));
   server = spawn(SERVER, ["--listen", "127.0.0.1:0", "--db", "sqlite:" + path.join(workDir, "server.db"),
-                          "--web-dir", SITE, "--no-access-log"],
+                          "--web-dir", SITE],
                  { env: { ...process.env, VANTRO_HASH_SALT: "browsertestsalt0123456789" }, stdio: ["ignore", "pipe", "pipe"] });
-  let out = "";
   const port = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error("vantro-server did not start:\n" + out)), 20000);
+    const timer = setTimeout(() => reject(new Error("vantro-server did not start:\n" + serverOut)), 20000);
     const read = (d) => {
-      out += d;
-      const m = /serving http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
+      serverOut += d;
+      const m = /serving http:\/\/127\.0\.0\.1:(\d+)/.exec(serverOut);
       if (m) { clearTimeout(timer); resolve(Number(m[1])); }
     };
     server.stdout.on("data", read);
     server.stderr.on("data", read);
-    server.on("exit", (code) => reject(new Error("vantro-server ended with " + code + ":\n" + out)));
+    server.on("exit", (code) => reject(new Error("vantro-server ended with " + code + ":\n" + serverOut)));
   });
   serverUrl = "http://127.0.0.1:" + port;
   browser = await puppeteer.launch({
@@ -105,6 +105,7 @@ after(async () => {
 
 test("the page loads and draws the home screen", async () => {
   const s = await state();
+  freshGems = s.gemsValue;
   assert.strictEqual(s.scene, "game");
   assert.strictEqual(s.overlays.homeScreen, true);
   // Drawn, not blank: what the browser shows holds many colours.
@@ -147,7 +148,7 @@ test("a reload keeps the gems", async () => {
   await tapAt({ x: 270, y: 600 });
   await until("the results", async () => (await state()).overlays.results, 30000);
   const gems = (await state()).gemsValue;
-  assert.ok(gems > 0);
+  assert.notStrictEqual(gems, freshGems, "the game earned gems");
   await until("the saved game in IndexedDB",
               () => page.evaluate((n) => !Module.vantroSyncing && (Module.vantroSyncs || 0) > n, synced));
   await page.close();
@@ -161,5 +162,6 @@ test("the leaderboards load from the server that served the page", async () => {
   await tap("leaderBoards");
   await until("the leaderboards screen", async () => (await state()).overlays.leaderBoards);
   await until("a leaderboard request answered by the serving server",
-              () => log.some((l) => /leaderboard|ranking/i.test(l) && !/error/i.test(l)), 20000);
+              () => / GET \/activate\/lb\.php 200 /.test(serverOut), 20000);
+  assert.ok(!log.some((l) => /lb\.php/.test(l) && /error|fail/i.test(l)), log.join("\n"));
 });
