@@ -32,6 +32,8 @@ bench:
 	@scripts/setup --bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
+	@scripts/setup --web
+	@JOBS=$(WEB_JOBS) scripts/build-web $(BUILD) build-web
 	@scripts/run-bench $(BUILD)
 
 clean:

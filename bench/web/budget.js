@@ -1,0 +1,108 @@
+// The browser build's budgets, measured in headless Chromium against vantro-server on
+// 127.0.0.1: the wasm gzipped, everything the page downloads (as sent over the wire), the
+// home screen drawn after navigation, and frames per second in a running game (autoplay).
+"use strict";
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+const [serverBin, site] = process.argv.slice(2);
+const MB = 1024 * 1024;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function startServer(dir) {
+  const server = spawn(serverBin, ["--listen", "127.0.0.1:0", "--db", "sqlite:" + path.join(dir, "server.db"),
+                                   "--web-dir", site, "--no-access-log"],
+                       { env: { ...process.env, VANTRO_HASH_SALT: "webbenchsalt0123456789" }, stdio: ["ignore", "pipe", "pipe"] });
+  let out = "";
+  const port = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("vantro-server did not start: " + out)), 20000);
+    const read = (d) => {
+      out += d;
+      const m = /serving http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
+      if (m) { clearTimeout(timer); resolve(Number(m[1])); }
+    };
+    server.stdout.on("data", read);
+    server.stderr.on("data", read);
+  });
+  return { server, url: "http://127.0.0.1:" + port };
+}
+
+// One visit with an empty cache: bytes on the wire and the time to the home screen.
+async function visit(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  const bytes = new Map();
+  cdp.on("Network.responseReceived", (e) => bytes.set(e.requestId, { url: e.response.url, size: 0 }));
+  cdp.on("Network.loadingFinished", (e) => { if (bytes.has(e.requestId)) bytes.get(e.requestId).size = e.encodedDataLength; });
+  let homeAt = 0;
+  const start = Date.now();
+  page.on("console", (m) => { if (!homeAt && m.text().includes("Start-up: the home screen is on screen")) homeAt = Date.now(); });
+  await page.goto(url, { waitUntil: "load" });
+  for (let i = 0; i < 600 && !homeAt; ++i) await sleep(50);
+  await sleep(500);
+  return { page, files: [...bytes.values()], homeSeconds: homeAt ? (homeAt - start) / 1000 : Infinity };
+}
+
+async function framesPerSecond(page, seconds) {
+  const frames = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._vantro_state())).frameCount);
+  // Frame intervals as the page sees them, to report the slowest too.
+  await page.evaluate(() => {
+    window.vantroGaps = [];
+    let last = performance.now();
+    const tick = (t) => { window.vantroGaps.push(t - last); last = t; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  const f0 = await frames(), t0 = Date.now();
+  await sleep(seconds * 1000);
+  const f1 = await frames(), t1 = Date.now();
+  const gaps = await page.evaluate(() => window.vantroGaps.slice(5).sort((a, b) => a - b));
+  const p99 = gaps.length ? gaps[Math.floor(gaps.length * 0.99)] : 0;
+  return { fps: (f1 - f0) / ((t1 - t0) / 1000), p99 };
+}
+
+(async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vantro-web-bench-"));
+  const { server, url } = await startServer(dir);
+  const browser = await puppeteer.launch({ executablePath: process.env.VANTRO_CHROMIUM || "/usr/bin/chromium", headless: true,
+    userDataDir: path.join(dir, "profile"),
+    args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
+           "--autoplay-policy=no-user-gesture-required"] });
+  try {
+    const homes = [];
+    let last;
+    for (let i = 0; i < 3; ++i) {
+      if (last) await last.page.close();
+      last = await visit(browser, url + "/play/?autoplay");
+      homes.push(last.homeSeconds);
+    }
+    homes.sort((a, b) => a - b);
+    const wasm = last.files.find((f) => f.url.endsWith(".wasm"));
+    const total = last.files.reduce((s, f) => s + f.size, 0);
+    await sleep(3000);  // the bot starts a free-play game
+    const run = await framesPerSecond(last.page, 5);
+    const rows = [
+      ["wasm, gzipped", (wasm ? wasm.size : NaN) / MB, 2, "MB", (v, b) => v <= b],
+      ["all downloads", total / MB, 12, "MB", (v, b) => v <= b],
+      ["home screen after navigation (median of 3)", homes[1], 3, "s", (v, b) => v <= b],
+      ["frames per second in a running game", run.fps, 60, "fps", (v, b) => v >= b * 0.95],
+    ];
+    console.log("web budgets (headless Chromium, software WebGL, 127.0.0.1)");
+    for (const [name, value, budget, unit, ok] of rows) {
+      console.log(`  ${name.padEnd(44)} ${value.toFixed(2).padStart(8)} ${unit.padEnd(4)} budget ${String(budget).padStart(3)} ${unit.padEnd(4)}` +
+                  ` ratio ${(value / budget).toFixed(2)}  ${ok(value, budget) ? "within" : "OVER"}`);
+    }
+    console.log(`  slowest 1% of frame intervals: ${run.p99.toFixed(1)} ms`);
+    console.log("  downloads: " + last.files.filter((f) => f.size > 10000)
+                  .map((f) => path.basename(new URL(f.url).pathname) + " " + (f.size / MB).toFixed(2) + " MB").join(", "));
+  } finally {
+    await browser.close();
+    server.kill("SIGTERM");
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+})().catch((e) => { console.error("web bench: " + e.message); process.exit(1); });
