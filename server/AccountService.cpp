@@ -107,6 +107,10 @@ Answer AccountService::logupd(const LogupdMessage& m, const std::string& address
         log_.line("login from " + address + " refused: unknown user or wrong password");
         return status("nouser");
     }
+    if (account->banned) {
+        log_.line("login from " + address + " for account " + std::to_string(account->id) + " refused: banned");
+        return status("nouser");
+    }
     const std::string expected = online::integrityHash(m.highscore, m.gems, m.gamesPlayed, config_.salt);
     if (!sameDigest(expected, m.hash)) {
         log_.line("login from " + address + " for account " + std::to_string(account->id) +

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace server {
 
@@ -50,8 +52,23 @@ public:
     void remove(std::int64_t value) { change(value, -1); }
     std::int64_t countAbove(std::int64_t value) const { return tree_.countAbove(value); }
     std::int64_t size() const { return size_; }
-    /// Adds `count` copies of `value`; meant for filling a tree in ascending value order.
+    /// Adds `count` copies of `value`.
     void addMany(std::int64_t value, std::int64_t count) { change(value, count); }
+    /// Replaces the content with these (value, count) runs, distinct values in ascending
+    /// order. Inserting middles first never rebalances: several times faster than in order.
+    void assignRuns(const std::vector<std::pair<std::int64_t, std::int64_t>>& runs) {
+        clear();
+        std::vector<std::pair<size_t, size_t>> ranges{{0, runs.size()}};
+        for (size_t i = 0; i < ranges.size(); ++i) {  // breadth first over halves
+            const auto [from, to] = ranges[i];
+            if (from >= to) continue;
+            const size_t mid = from + (to - from) / 2;
+            tree_.insert(runs[mid]);
+            size_ += runs[mid].second;
+            ranges.emplace_back(from, mid);
+            ranges.emplace_back(mid + 1, to);
+        }
+    }
     void clear() {
         tree_.clear();
         size_ = 0;

@@ -102,6 +102,12 @@ status, to keep the service running and to stop abuse; no message contents, pass
 digests are written to the log.</p>
 <p>The game plays without an account. Nothing is shared with other companies, and no
 cookies are used.</p>
+<h2>Your data, and deleting it</h2>
+<p>To receive a copy of everything stored about your account, or to have the account deleted,
+send a message with the game's feedback button (settings, information tab) naming your user
+name and what you ask for. A deleted account's user name, public name, e-mail address,
+password hash and totals are erased and it leaves every ranking within a few seconds; the
+user name is then free for anyone. A copy comes to you as one JSON file.</p>
 </section></main><footer><a href="/mobile/vantro/">Back to the game's page</a></footer></body></html>)HTML";
     return html;
 }

@@ -1,5 +1,7 @@
 #include "server/PostgresStore.h"
 
+#include "server/Migrations.h"
+
 #include <pqxx/pqxx>
 
 #include <set>
@@ -7,35 +9,6 @@
 namespace server {
 namespace {
 
-const char* SCHEMA = R"SQL(
-CREATE SEQUENCE IF NOT EXISTS account_rev;
-CREATE TABLE IF NOT EXISTS accounts (
-  id BIGSERIAL PRIMARY KEY,
-  login TEXT NOT NULL,
-  login_key TEXT NOT NULL UNIQUE,
-  password_hash TEXT NOT NULL,
-  public_name TEXT NOT NULL,
-  email TEXT NOT NULL,
-  newsletter BOOLEAN NOT NULL,
-  app_id TEXT NOT NULL,
-  created_at BIGINT NOT NULL,
-  highscore BIGINT NOT NULL DEFAULT 0,
-  gems BIGINT NOT NULL DEFAULT 0,
-  games_played BIGINT NOT NULL DEFAULT 0,
-  play_seconds BIGINT NOT NULL DEFAULT 0,
-  os TEXT NOT NULL DEFAULT 'and',
-  country TEXT NOT NULL DEFAULT '',
-  updated_at BIGINT,
-  rev BIGINT
-);
-CREATE INDEX IF NOT EXISTS accounts_by_highscore ON accounts (highscore DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_gems ON accounts (gems DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_games ON accounts (games_played DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_os_highscore ON accounts (os, highscore DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_os_gems ON accounts (os, gems DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_os_games ON accounts (os, games_played DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_rev ON accounts (rev);
-)SQL";
 
 RankedEntry entryFrom(const pqxx::row& r) {
     RankedEntry e;
@@ -44,8 +17,9 @@ RankedEntry entryFrom(const pqxx::row& r) {
     e.values[0] = r[2].as<std::int64_t>();
     e.values[1] = r[3].as<std::int64_t>();
     e.values[2] = r[4].as<std::int64_t>();
-    e.updatedAt = r[5].as<std::int64_t>();
+    e.updatedAt = r[5].is_null() ? 0 : r[5].as<std::int64_t>();
     e.rev = r[6].as<std::int64_t>();
+    if (r.size() > 7) e.listed = r[7].as<bool>();
     return e;
 }
 
@@ -75,10 +49,25 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& schema, 
     try {
         pqxx::connection setup(url);
         pqxx::work w(setup);
+        // Processes started together take turns here; without the lock two of them race to
+        // create the same catalog entries and one dies of a duplicate key.
+        w.exec("SELECT pg_advisory_xact_lock(hashtext(" + w.quote("vantro-server schema " + schema) + "))");
         w.exec("CREATE SCHEMA IF NOT EXISTS " + w.quote_name(schema));
         w.exec("SET LOCAL search_path TO " + w.quote_name(schema));
-        w.exec(SCHEMA);
+        w.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        const int current = w.exec("SELECT COALESCE(MAX(version), 0) FROM schema_version")[0][0].as<int>();
+        if (current > latestSchemaVersion()) {
+            throw StoreError("postgresql: the database is at schema version " + std::to_string(current) +
+                             ", newer than this server knows (" + std::to_string(latestSchemaVersion()) +
+                             "): run a newer vantro-server");
+        }
+        for (const auto& m : migrations()) {
+            if (m.version > current) w.exec(m.postgres);
+        }
+        w.exec("DELETE FROM schema_version");
+        w.exec("INSERT INTO schema_version (version) VALUES (" + std::to_string(latestSchemaVersion()) + ")");
         w.commit();
+        schemaVersion_ = latestSchemaVersion();
         pool_ = std::make_unique<ConnectionPool<Connection>>(
             std::max(1, connections), [url, schema] { return std::make_unique<Connection>(url, schema); });
     } catch (const pqxx::failure& e) {
@@ -120,11 +109,11 @@ std::optional<AccountAuth> PostgresStore::findAccount(const std::string& loginKe
     return withConnection([&](Connection& c) -> std::optional<AccountAuth> {
         pqxx::nontransaction n(c.c);
         auto r = n.exec_prepared(
-            c.statement("find", "SELECT id, login, password_hash FROM accounts WHERE login_key = $1"),
+            c.statement("find", "SELECT id, login, password_hash, state FROM accounts WHERE login_key = $1"),
             loginKey);
         if (r.empty()) return std::nullopt;
-        return AccountAuth{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(),
-                           r[0][2].as<std::string>()};
+        return AccountAuth{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
+                           r[0][3].as<std::string>() == "banned"};
     });
 }
 
@@ -144,13 +133,35 @@ RankedEntry PostgresStore::updateTotals(std::int64_t accountId, const Totals& t)
     });
 }
 
+namespace {
+constexpr const char* ROW_COLUMNS =
+    "SELECT id, login, public_name, highscore, gems, games_played, play_seconds, os, country FROM accounts ";
+
+std::vector<RankingRow> readRows(const pqxx::result& r) {
+    std::vector<RankingRow> rows;
+    rows.reserve(r.size());
+    for (const auto& row : r) {
+        RankingRow out;
+        out.id = row[0].as<std::int64_t>();
+        out.login = row[1].as<std::string>();
+        out.publicName = row[2].as<std::string>();
+        out.highscore = row[3].as<std::int64_t>();
+        out.gems = row[4].as<std::int64_t>();
+        out.gamesPlayed = row[5].as<std::int64_t>();
+        out.playSeconds = row[6].as<std::int64_t>();
+        out.os = platformFromWireWord(row[7].as<std::string>()).value_or(Platform::Android);
+        out.country = row[8].as<std::string>();
+        rows.push_back(std::move(out));
+    }
+    return rows;
+}
+}  // namespace
+
 std::vector<RankingRow> PostgresStore::topRows(const TopQuery& q) {
     const std::string column = rankingColumn(q.ranking);
     const bool byOs = q.os != OsFilter::All;
     const std::string name = "top_" + column + (byOs ? "_os" : "");
-    std::string sql =
-        "SELECT login, public_name, highscore, gems, games_played, play_seconds, os, country "
-        "FROM accounts WHERE updated_at >= $1";
+    std::string sql = std::string(ROW_COLUMNS) + "WHERE updated_at >= $1";
     if (byOs) sql += " AND os = $3";
     sql += " ORDER BY " + column + " DESC, id ASC LIMIT $2";
     return withConnection([&](Connection& c) {
@@ -160,21 +171,20 @@ std::vector<RankingRow> PostgresStore::topRows(const TopQuery& q) {
             byOs ? n.exec_prepared(stmt, q.updatedSince, q.limit,
                                    std::string(platformWireWord(static_cast<Platform>(static_cast<int>(q.os)))))
                  : n.exec_prepared(stmt, q.updatedSince, q.limit);
-        std::vector<RankingRow> rows;
-        rows.reserve(r.size());
-        for (const auto& row : r) {
-            RankingRow out;
-            out.login = row[0].as<std::string>();
-            out.publicName = row[1].as<std::string>();
-            out.highscore = row[2].as<std::int64_t>();
-            out.gems = row[3].as<std::int64_t>();
-            out.gamesPlayed = row[4].as<std::int64_t>();
-            out.playSeconds = row[5].as<std::int64_t>();
-            out.os = platformFromWireWord(row[6].as<std::string>()).value_or(Platform::Android);
-            out.country = row[7].as<std::string>();
-            rows.push_back(std::move(out));
-        }
-        return rows;
+        return readRows(r);
+    });
+}
+
+std::vector<RankingRow> PostgresStore::rowsOf(const std::vector<std::int64_t>& ids) {
+    if (ids.empty()) return {};
+    // One statement for any number of ids: they travel as one array literal.
+    std::string list = "{";
+    for (size_t i = 0; i < ids.size(); ++i) list += (i ? "," : "") + std::to_string(ids[i]);
+    list += "}";
+    return withConnection([&](Connection& c) {
+        pqxx::nontransaction n(c.c);
+        const std::string& stmt = c.statement("rows_of", std::string(ROW_COLUMNS) + "WHERE id = ANY($1::bigint[])");
+        return readRows(n.exec_prepared(stmt, list));
     });
 }
 
@@ -183,13 +193,101 @@ std::vector<RankedEntry> PostgresStore::changesSince(std::int64_t afterRev, int 
         pqxx::nontransaction n(c.c);
         auto r = n.exec_prepared(
             c.statement("changes",
-                        "SELECT id, os, highscore, gems, games_played, updated_at, rev FROM accounts "
-                        "WHERE rev > $1 AND updated_at IS NOT NULL ORDER BY rev LIMIT $2"),
+                        "SELECT id, os, highscore, gems, games_played, updated_at, rev, "
+                        "state = 'active' AND updated_at IS NOT NULL FROM accounts "
+                        "WHERE rev > $1 ORDER BY rev LIMIT $2"),
             afterRev, limit);
         std::vector<RankedEntry> out;
         out.reserve(r.size());
         for (const auto& row : r) out.push_back(entryFrom(row));
         return out;
+    });
+}
+
+namespace {
+constexpr const char* RECORD_COLUMNS =
+    "SELECT id, login, public_name, email, app_id, country, newsletter, created_at, highscore, gems, "
+    "games_played, play_seconds, os, updated_at, state FROM accounts ";
+
+AccountRecord recordFrom(const pqxx::row& row) {
+    AccountRecord r;
+    r.id = row[0].as<std::int64_t>();
+    r.login = row[1].as<std::string>();
+    r.publicName = row[2].as<std::string>();
+    r.email = row[3].as<std::string>();
+    r.appId = row[4].as<std::string>();
+    r.country = row[5].as<std::string>();
+    r.newsletter = row[6].as<bool>();
+    r.createdAt = row[7].as<std::int64_t>();
+    r.totals.highscore = row[8].as<std::int64_t>();
+    r.totals.gems = row[9].as<std::int64_t>();
+    r.totals.gamesPlayed = row[10].as<std::int64_t>();
+    r.totals.playSeconds = row[11].as<std::int64_t>();
+    r.totals.os = platformFromWireWord(row[12].as<std::string>()).value_or(Platform::Android);
+    r.reported = !row[13].is_null();
+    r.totals.updatedAt = r.reported ? row[13].as<std::int64_t>() : 0;
+    r.standing = standingFromWord(row[14].as<std::string>());
+    return r;
+}
+}  // namespace
+
+std::vector<AccountRecord> PostgresStore::listAccounts(std::int64_t afterId, int limit) {
+    return withConnection([&](Connection& c) {
+        pqxx::nontransaction n(c.c);
+        auto r = n.exec_prepared(
+            c.statement("list", std::string(RECORD_COLUMNS) + "WHERE id > $1 AND state <> 'deleted' ORDER BY id LIMIT $2"),
+            afterId, limit);
+        std::vector<AccountRecord> out;
+        for (const auto& row : r) out.push_back(recordFrom(row));
+        return out;
+    });
+}
+
+std::optional<AccountRecord> PostgresStore::accountRecord(const std::string& loginKey) {
+    return withConnection([&](Connection& c) -> std::optional<AccountRecord> {
+        pqxx::nontransaction n(c.c);
+        auto r = n.exec_prepared(c.statement("record", std::string(RECORD_COLUMNS) + "WHERE login_key = $1"), loginKey);
+        if (r.empty()) return std::nullopt;
+        return recordFrom(r[0]);
+    });
+}
+
+bool PostgresStore::setPublicName(const std::string& loginKey, const std::string& publicName) {
+    return withConnection([&](Connection& c) {
+        pqxx::work w(c.c);
+        auto r = w.exec_prepared(c.statement("rename", "UPDATE accounts SET public_name = $1, rev = nextval('account_rev') "
+                                                       "WHERE login_key = $2 AND state <> 'deleted'"),
+                                 publicName, loginKey);
+        w.commit();
+        return r.affected_rows() == 1;
+    });
+}
+
+bool PostgresStore::setStanding(const std::string& loginKey, Standing standing) {
+    if (standing == Standing::Deleted) return deleteAccount(loginKey);
+    return withConnection([&](Connection& c) {
+        pqxx::work w(c.c);
+        auto r = w.exec_prepared(c.statement("standing", "UPDATE accounts SET state = $1, rev = nextval('account_rev') "
+                                                         "WHERE login_key = $2 AND state <> 'deleted'"),
+                                 std::string(standingWord(standing)), loginKey);
+        w.commit();
+        return r.affected_rows() == 1;
+    });
+}
+
+bool PostgresStore::deleteAccount(const std::string& loginKey) {
+    return withConnection([&](Connection& c) {
+        pqxx::work w(c.c);
+        // '#' is no letter of any user name, so the freed key can never be typed.
+        auto r = w.exec_prepared(
+            c.statement("delete",
+                        "UPDATE accounts SET state = 'deleted', login = '', login_key = '#deleted-' || id, "
+                        "password_hash = '', public_name = '', email = '', newsletter = false, country = '', "
+                        "highscore = 0, gems = 0, games_played = 0, play_seconds = 0, rev = nextval('account_rev') "
+                        "WHERE login_key = $1 AND state <> 'deleted'"),
+            loginKey);
+        w.commit();
+        return r.affected_rows() == 1;
     });
 }
 

@@ -17,9 +17,16 @@ public:
     std::optional<AccountAuth> findAccount(const std::string& loginKey) override;
     RankedEntry updateTotals(std::int64_t accountId, const Totals& totals) override;
     std::vector<RankingRow> topRows(const TopQuery& query) override;
+    std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>& ids) override;
     std::vector<RankedEntry> changesSince(std::int64_t afterRev, int limit) override;
+    std::vector<AccountRecord> listAccounts(std::int64_t afterId, int limit) override;
+    std::optional<AccountRecord> accountRecord(const std::string& loginKey) override;
+    bool setPublicName(const std::string& loginKey, const std::string& publicName) override;
+    bool setStanding(const std::string& loginKey, Standing standing) override;
+    bool deleteAccount(const std::string& loginKey) override;
     bool ping() override;
     std::string kind() const override { return "postgresql"; }
+    int schemaVersion() const override { return schemaVersion_; }
 
     /// Drops the schema and everything in it (tests clean up with this).
     void dropSchema();
@@ -32,6 +39,7 @@ private:
 
     std::string url_;
     std::string schema_;
+    int schemaVersion_ = 0;
     std::unique_ptr<ConnectionPool<Connection>> pool_;
 };
 

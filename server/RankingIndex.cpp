@@ -1,6 +1,8 @@
 #include "server/RankingIndex.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace server {
 namespace {
@@ -12,32 +14,48 @@ constexpr int ALL_OS = static_cast<int>(OsFilter::All);
 }  // namespace
 
 void RankingIndex::insertLocked(const RankedEntry& e) {
-    for (int r = 0; r < RANKING_COUNT; ++r) {
-        for (int os : {static_cast<int>(e.os), ALL_OS}) {
-            for (int p = 0; p < PERIOD_COUNT; ++p) {
+    for (int p = 0; p < PERIOD_COUNT; ++p) {
+        const std::int64_t bucket = periodBucket(static_cast<Period>(p), e.updatedAt);
+        for (int r = 0; r < RANKING_COUNT; ++r) {
+            for (int os : {static_cast<int>(e.os), ALL_OS}) {
                 Slot& s = slot(r, os, p);
-                const std::int64_t bucket = periodBucket(static_cast<Period>(p), e.updatedAt);
                 if (bucket > s.bucket) {  // a new day, week or month starts empty
                     s.tree.clear();
+                    s.top.clear();
                     s.bucket = bucket;
                 }
-                if (bucket == s.bucket) s.tree.add(e.values[r]);
+                if (bucket != s.bucket) continue;
+                s.top.add(TopEntry{e.values[r], e.id}, s.tree.size());
+                s.tree.add(e.values[r]);
             }
         }
     }
 }
 
 void RankingIndex::removeLocked(const RankedEntry& e) {
-    for (int r = 0; r < RANKING_COUNT; ++r) {
-        for (int os : {static_cast<int>(e.os), ALL_OS}) {
-            for (int p = 0; p < PERIOD_COUNT; ++p) {
+    for (int p = 0; p < PERIOD_COUNT; ++p) {
+        const std::int64_t bucket = periodBucket(static_cast<Period>(p), e.updatedAt);
+        for (int r = 0; r < RANKING_COUNT; ++r) {
+            for (int os : {static_cast<int>(e.os), ALL_OS}) {
                 Slot& s = slot(r, os, p);
-                if (periodBucket(static_cast<Period>(p), e.updatedAt) == s.bucket) {
-                    s.tree.remove(e.values[r]);
-                }
+                if (bucket != s.bucket) continue;
+                s.tree.remove(e.values[r]);
+                s.top.remove(TopEntry{e.values[r], e.id});
             }
         }
     }
+}
+
+// Rare: only after about a hundred listed accounts fell out of a large slot (gems spent).
+void RankingIndex::refillLocked(int r, int os, int p) {
+    Slot& s = slot(r, os, p);
+    std::vector<TopEntry> candidates;
+    accounts_.forEachPresent([&](const RankedEntry& e) {
+        if (os != ALL_OS && static_cast<int>(e.os) != os) return;
+        if (periodBucket(static_cast<Period>(p), e.updatedAt) != s.bucket) return;
+        candidates.push_back(TopEntry{e.values[r], e.id});
+    });
+    s.top.refill(candidates);
 }
 
 void RankingIndex::apply(const RankedEntry& entry) {
@@ -46,61 +64,142 @@ void RankingIndex::apply(const RankedEntry& entry) {
     bool hadBefore = false;
     {
         std::unique_lock lock(mutex_);
-        const auto id = static_cast<size_t>(entry.id);
-        if (id >= accounts_.size()) accounts_.resize(std::max(id + 1, accounts_.size() * 3 / 2));
-        AccountState& state = accounts_[id];
-        if (state.present && state.entry.rev >= entry.rev) return;
+        AccountState& state = accounts_.at(static_cast<size_t>(entry.id));
+        if (state.entry.rev >= entry.rev) return;  // revs start at 1: a fresh slot holds 0
         if (state.present) {
             removeLocked(state.entry);
             before = state.entry;
             hadBefore = true;
         }
-        insertLocked(entry);
+        if (entry.listed) insertLocked(entry);
         state.entry = entry;
-        state.present = true;
+        state.present = entry.listed;
         lastRev_ = std::max(lastRev_, entry.rev);
-    }
-    if (listener_) listener_(hadBefore ? &before : nullptr, entry);
-}
-
-// Start-up: counting values first and filling each tree once per distinct value is many
-// times faster than a million single updates.
-void RankingIndex::bulkLoad(const std::vector<RankedEntry>& entries) {
-    std::unique_lock lock(mutex_);
-    std::int64_t maxId = 0, now = 0;
-    for (const auto& e : entries) maxId = std::max(maxId, e.id);
-    accounts_.assign(static_cast<size_t>(maxId) + 1, AccountState{});
-    for (const auto& e : entries) {  // an account read twice keeps its latest state
-        if (e.id <= 0) continue;
-        AccountState& a = accounts_[static_cast<size_t>(e.id)];
-        if (!a.present || a.entry.rev < e.rev) a = AccountState{e, true};
-        lastRev_ = std::max(lastRev_, e.rev);
-        now = std::max(now, e.updatedAt);
-    }
-    for (int p = 0; p < PERIOD_COUNT; ++p) {
-        const std::int64_t bucket = periodBucket(static_cast<Period>(p), now);
-        for (int r = 0; r < RANKING_COUNT; ++r) {
-            std::vector<std::vector<std::int64_t>> values(OS_FILTER_COUNT);
-            for (const auto& a : accounts_) {
-                if (!a.present || periodBucket(static_cast<Period>(p), a.entry.updatedAt) != bucket) continue;
-                values[static_cast<int>(a.entry.os)].push_back(a.entry.values[r]);
-                values[ALL_OS].push_back(a.entry.values[r]);
-            }
-            for (int os = 0; os < OS_FILTER_COUNT; ++os) {
-                auto& v = values[os];
-                std::sort(v.begin(), v.end());
-                Slot& s = slot(r, os, p);
-                s.tree.clear();
-                s.bucket = v.empty() ? -1 : bucket;
-                for (size_t i = 0; i < v.size();) {
-                    size_t j = i;
-                    while (j < v.size() && v[j] == v[i]) ++j;
-                    s.tree.addMany(v[i], static_cast<std::int64_t>(j - i));
-                    i = j;
+        for (int p = 0; p < PERIOD_COUNT; ++p) {
+            for (int r = 0; r < RANKING_COUNT; ++r) {
+                for (int os : {static_cast<int>(entry.os), static_cast<int>(before.os), ALL_OS}) {
+                    const Slot& s = slot(r, os, p);
+                    const auto listed = static_cast<std::int64_t>(s.top.entries().size());
+                    if (listed < std::min<std::int64_t>(TOP_REFILL_BELOW, s.tree.size())) refillLocked(r, os, p);
                 }
             }
         }
     }
+    if (listener_ && (hadBefore || entry.listed)) listener_(hadBefore ? &before : nullptr, entry);
+}
+
+namespace {
+// The best TOP_KEPT of a stream, kept as a heap whose top is the worst one kept.
+struct BestOf {
+    std::vector<TopEntry> heap;
+    void offer(const TopEntry& e) {
+        if (heap.size() < RankingIndex::TOP_KEPT) {
+            heap.push_back(e);
+            std::push_heap(heap.begin(), heap.end(), ranksBefore);
+        } else if (ranksBefore(e, heap.front())) {
+            std::pop_heap(heap.begin(), heap.end(), ranksBefore);
+            heap.back() = e;
+            std::push_heap(heap.begin(), heap.end(), ranksBefore);
+        }
+    }
+};
+
+using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// Runs of equal values from the platforms' sorted values, merged as a stream.
+Runs mergedRuns(const std::vector<const std::vector<std::int64_t>*>& sorted) {
+    Runs runs;
+    std::vector<size_t> at(sorted.size(), 0);
+    for (;;) {
+        const std::int64_t* least = nullptr;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (at[i] < sorted[i]->size() && (!least || (*sorted[i])[at[i]] < *least)) least = &(*sorted[i])[at[i]];
+        }
+        if (!least) return runs;
+        const std::int64_t v = *least;
+        std::int64_t n = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            while (at[i] < sorted[i]->size() && (*sorted[i])[at[i]] == v) {
+                ++at[i];
+                ++n;
+            }
+        }
+        runs.emplace_back(v, n);
+    }
+}
+
+// Runs `job(i)` for i in [0, count) on a few threads.
+template <class Job>
+void parallelFor(size_t count, Job&& job) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < count;) job(i);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+}
+}  // namespace
+
+// Start-up: one pass over the accounts collects every slot's values; the trees are then
+// filled once per distinct value, on a few threads, which is many times faster than a
+// million single updates.
+void RankingIndex::bulkLoad(const std::vector<RankedEntry>& entries) {
+    std::unique_lock lock(mutex_);
+    std::int64_t maxId = 0, now = 0;
+    for (const auto& e : entries) maxId = std::max(maxId, e.id);
+    accounts_.clear();
+    accounts_.reserve(static_cast<size_t>(maxId));
+    for (const auto& e : entries) {  // an account read twice keeps its latest state
+        if (e.id <= 0) continue;
+        AccountState& a = accounts_.at(static_cast<size_t>(e.id));
+        if (a.entry.rev < e.rev) a = AccountState{e, e.listed};
+        lastRev_ = std::max(lastRev_, e.rev);
+        now = std::max(now, e.updatedAt);
+    }
+    constexpr int PLATFORMS = ALL_OS;  // the filters before "all" are the platforms
+    std::int64_t current[PERIOD_COUNT];
+    for (int p = 0; p < PERIOD_COUNT; ++p) current[p] = periodBucket(static_cast<Period>(p), now);
+
+    // values[p][r][platform] and the best of each slot, in one pass.
+    std::vector<std::int64_t> values[PERIOD_COUNT][RANKING_COUNT][PLATFORMS];
+    std::vector<BestOf> best(slots_.size());
+    accounts_.forEachPresent([&](const RankedEntry& e) {
+        const int os = static_cast<int>(e.os);
+        for (int p = 0; p < PERIOD_COUNT; ++p) {
+            if (periodBucket(static_cast<Period>(p), e.updatedAt) != current[p]) continue;
+            for (int r = 0; r < RANKING_COUNT; ++r) {
+                values[p][r][os].push_back(e.values[r]);
+                const TopEntry t{e.values[r], e.id};
+                best[slotIndex(r, os, p)].offer(t);
+                best[slotIndex(r, ALL_OS, p)].offer(t);
+            }
+        }
+    });
+
+    // Sort each platform's values, then fill every tree (the all-platforms ones from the
+    // platforms' sorted values merged) and list its best accounts.
+    constexpr size_t GROUPS = size_t{PERIOD_COUNT} * RANKING_COUNT;
+    parallelFor(GROUPS * PLATFORMS, [&](size_t i) {
+        auto& v = values[i / (RANKING_COUNT * PLATFORMS)][(i / PLATFORMS) % RANKING_COUNT][i % PLATFORMS];
+        std::sort(v.begin(), v.end());
+    });
+    parallelFor(GROUPS * OS_FILTER_COUNT, [&](size_t i) {
+        const int p = static_cast<int>(i / (RANKING_COUNT * OS_FILTER_COUNT));
+        const int r = static_cast<int>((i / OS_FILTER_COUNT) % RANKING_COUNT);
+        const int os = static_cast<int>(i % OS_FILTER_COUNT);
+        std::vector<const std::vector<std::int64_t>*> sources;
+        for (int platform = 0; platform < PLATFORMS; ++platform) {
+            if (os == ALL_OS || os == platform) sources.push_back(&values[p][r][platform]);
+        }
+        const Runs runs = mergedRuns(sources);
+        Slot& s = slot(r, os, p);
+        s.tree.assignRuns(runs);
+        s.bucket = runs.empty() ? -1 : current[p];
+        s.top.refill(best[slotIndex(r, os, p)].heap);
+    });
 }
 
 size_t RankingIndex::catchUp(Store& store) {
@@ -146,6 +245,19 @@ std::int64_t RankingIndex::size(Ranking ranking, OsFilter os, Period period, std
     const Slot& s = slot(static_cast<int>(ranking), static_cast<int>(os), static_cast<int>(period));
     if (s.bucket != periodBucket(period, now)) return 0;
     return s.tree.size();
+}
+
+std::vector<std::int64_t> RankingIndex::topIds(Ranking ranking, OsFilter os, Period period, int limit,
+                                              std::int64_t now) const {
+    std::shared_lock lock(mutex_);
+    const Slot& s = slot(static_cast<int>(ranking), static_cast<int>(os), static_cast<int>(period));
+    std::vector<std::int64_t> ids;
+    if (s.bucket != periodBucket(period, now)) return ids;
+    const auto& listed = s.top.entries();
+    const size_t n = std::min(listed.size(), static_cast<size_t>(std::max(limit, 0)));
+    ids.reserve(n);
+    for (size_t i = 0; i < n; ++i) ids.push_back(listed[i].id);
+    return ids;
 }
 
 std::int64_t RankingIndex::lastRev() const {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace server {
 
 std::int64_t rankingValue(const RankingRow& row, Ranking ranking) {
@@ -25,7 +27,8 @@ void RankingService::onChange(const RankedEntry* before, const RankedEntry& afte
         const int r = std::get<0>(it->first);
         const Cached& c = it->second;
         const bool full = c.rows.size() >= static_cast<size_t>(MAX_RANKING_ROWS);
-        const bool reaches = !full || after.values[r] >= c.cutoff || (before && before->values[r] >= c.cutoff);
+        const bool reaches = !full || (after.listed && after.values[r] >= c.cutoff) ||
+                             (before && before->values[r] >= c.cutoff);
         if (reaches) {
             it = cache_.erase(it);
         } else {
@@ -51,13 +54,13 @@ std::vector<RankingRow> RankingService::top(Ranking ranking, OsFilter os, Period
         }
         generation = generation_;
     }
-    TopQuery q;
-    q.ranking = ranking;
-    q.os = os;
-    q.updatedSince = periodStart(period, now);
-    q.limit = MAX_RANKING_ROWS;
+    // The index knows who is on top; the store only reads those rows by id, so a thin period
+    // (nobody played today yet) costs what a full one does.
     Cached fresh;
-    fresh.rows = store_.topRows(q);
+    fresh.rows = store_.rowsOf(index_.topIds(ranking, os, period, MAX_RANKING_ROWS, now));
+    std::sort(fresh.rows.begin(), fresh.rows.end(), [ranking](const RankingRow& a, const RankingRow& b) {
+        return ranksBefore(TopEntry{rankingValue(a, ranking), a.id}, TopEntry{rankingValue(b, ranking), b.id});
+    });
     fresh.cutoff = fresh.rows.empty() ? 0 : rankingValue(fresh.rows.back(), ranking);
     std::vector<RankingRow> out(fresh.rows.begin(),
                                 fresh.rows.begin() + std::min<size_t>(fresh.rows.size(), static_cast<size_t>(limit)));

@@ -1,5 +1,6 @@
-// The ranking endpoint: top rows from the store (kept in a small cache that only updates
-// reaching the cached rows invalidate), places from the RankingIndex.
+// The ranking endpoint: who is on top and every place from the RankingIndex, the top rows'
+// texts from the store by id (kept in a small cache that only updates reaching the cached
+// rows invalidate).
 #pragma once
 #include "server/Answer.h"
 #include "server/RankingIndex.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace server {
+
+static_assert(RankingIndex::TOP_REFILL_BELOW >= static_cast<size_t>(MAX_RANKING_ROWS));
 
 class RankingService {
 public:

@@ -27,6 +27,7 @@ struct ServerConfig {
     std::string tlsCert, tlsKey;
     int threads = 256;  // each kept-alive connection holds one
     bool accessLog = true;
+    std::string logFile;  // empty: stderr
     double loginsPerMinutePerAddress = 30, loginBurstPerAddress = 30;
     double loginsPerMinutePerAccount = 10, loginBurstPerAccount = 10;
     PasswordHasher::Limits passwordLimits = PasswordHasher::Limits::interactive();

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace server {
 namespace {
@@ -20,11 +22,49 @@ void ServerLog::appendLocked(std::string_view text) {
     buffer_ += '\n';
 }
 
+ServerLog::~ServerLog() {
+    flush();
+    if (file_) std::fclose(file_);
+}
+
 void ServerLog::flushLocked() {
     if (buffer_.empty()) return;
-    std::fwrite(buffer_.data(), 1, buffer_.size(), stderr);
-    std::fflush(stderr);
+    std::FILE* out = file_ ? file_ : stderr;
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out);
+    std::fflush(out);
     buffer_.clear();
+}
+
+namespace {
+std::FILE* openAppending(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
+}
+}  // namespace
+
+bool ServerLog::openFile(const std::string& path) {
+    std::FILE* f = openAppending(path);
+    if (!f) return false;
+    std::lock_guard lock(mutex_);
+    flushLocked();
+    if (file_) std::fclose(file_);
+    file_ = f;
+    path_ = path;
+    return true;
+}
+
+bool ServerLog::reopen() {
+    std::lock_guard lock(mutex_);
+    flushLocked();
+    if (path_.empty()) return true;
+    std::FILE* f = openAppending(path_);
+    if (!f) return false;  // keep writing to the old file rather than lose lines
+    std::fclose(file_);
+    file_ = f;
+    return true;
 }
 
 void ServerLog::line(std::string_view text) {

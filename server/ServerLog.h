@@ -1,6 +1,7 @@
 // The server's log: one plain line per event or request, safe to call from any thread.
 // Lines never carry passwords, digests, hashes or the packed "data" of a request.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -10,7 +11,7 @@ namespace server {
 
 class ServerLog {
 public:
-    ~ServerLog() { flush(); }
+    ~ServerLog();
     /// An event: written at once.
     void line(std::string_view text);
     /// An access line: buffered (written at the latest by the next flush()).
@@ -18,6 +19,11 @@ public:
     void flush();
     /// Tests read the lines here; stderr stays quiet while a sink is set.
     void setSink(std::function<void(std::string_view)> sink);
+    /// Appends to `path` instead of stderr (created owner-only). False when it cannot be opened.
+    bool openFile(const std::string& path);
+    /// Writes what is buffered, then opens the file again by name: after a log rotation moved
+    /// it away, lines go to a new file. Does nothing when writing to stderr.
+    bool reopen();
 
 private:
     void appendLocked(std::string_view text);
@@ -26,6 +32,8 @@ private:
     std::mutex mutex_;
     std::string buffer_;
     std::function<void(std::string_view)> sink_;
+    std::string path_;
+    std::FILE* file_ = nullptr;  // null: stderr
 };
 
 }  // namespace server

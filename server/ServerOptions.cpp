@@ -1,5 +1,6 @@
 #include "server/ServerOptions.h"
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -29,7 +30,44 @@ std::optional<std::string> readSaltFile(const std::string& path, std::string& er
     return salt;
 }
 
+// Every option can also come from the environment (VANTRO_ and the option's name in capitals,
+// "VANTRO_DB_CONNECTIONS=16"), as service managers and containers pass settings. The command
+// line wins: its options come later.
+constexpr const char* VALUE_OPTIONS[] = {
+    "--listen", "--db", "--pg-schema", "--app-id", "--newest-version", "--salt-file", "--tls-cert", "--tls-key",
+    "--threads", "--db-connections", "--logins-per-minute", "--account-logins-per-minute", "--log",
+    "--web-dir", "--cors-origin",
+};
+constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
+
+std::string environmentName(std::string_view option) {
+    std::string name = "VANTRO_";
+    for (char c : option.substr(2)) name += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::vector<std::string> withEnvironment(const std::vector<std::string>& args,
+                                         const std::function<const char*(const char*)>& getEnv) {
+    std::vector<std::string> all;
+    for (const char* option : VALUE_OPTIONS) {
+        if (const char* v = getEnv(environmentName(option).c_str()); v && *v) {
+            all.push_back(option);
+            all.push_back(v);
+        }
+    }
+    for (const char* option : SWITCH_OPTIONS) {
+        const char* v = getEnv(environmentName(option).c_str());
+        if (v && (std::string_view(v) == "1" || std::string_view(v) == "true" || std::string_view(v) == "yes")) {
+            all.push_back(option);
+        }
+    }
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
 }  // namespace
+
+std::string serverVersionLine() { return std::string("vantro-server ") + VANTRO_VERSION; }
 
 bool isUsableSalt(const std::string& salt) {
     if (salt.size() < 16 || salt.size() > 256) return false;
@@ -60,11 +98,17 @@ std::string serverUsage() {
            "  --no-access-log          leave out the per-request lines\n"
            "  --web-dir DIR            the browser build of the game, served at /play/ (default: the\n"
            "                           web build's output when there is one; \"\" serves none)\n"
-           "  --cors-origin ORIGIN     a web page origin allowed to call the API (repeatable; * for any)\n";
+           "  --cors-origin ORIGIN     a web page origin allowed to call the API (repeatable; * for any)\n"
+           "  --log FILE               append the log to FILE instead of stderr (SIGHUP reopens it)\n"
+           "  --version                print the version and stop\n"
+           "Every option can also be set in the environment: VANTRO_ and its name in capitals\n"
+           "(VANTRO_LISTEN=0.0.0.0:8765, VANTRO_DB=..., VANTRO_NO_ACCESS_LOG=1); the command line wins.\n"
+           "Commands: vantro-server migrate | backup FILE | admin ... (vantro-server admin --help)\n";
 }
 
-ParsedOptions parseServerOptions(const std::vector<std::string>& args,
+ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs,
                                  const std::function<const char*(const char*)>& getEnv) {
+    const std::vector<std::string> args = withEnvironment(givenArgs, getEnv);
     ParsedOptions out;
     ServerConfig c;
     std::string saltFile;
@@ -138,6 +182,12 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args,
         } else if (a == "--cors-origin") {
             if (!value(v) || v.empty()) return fail("--cors-origin needs an origin such as https://example.org");
             c.corsOrigins.push_back(v);
+        } else if (a == "--log") {
+            if (!value(c.logFile) || c.logFile.empty()) return fail("--log needs a file");
+        } else if (a == "--version") {
+            out.help = true;
+            out.message = serverVersionLine();
+            return out;
         } else {
             return fail("unknown option " + a + "\n" + serverUsage());
         }

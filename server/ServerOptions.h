@@ -19,6 +19,8 @@ struct ParsedOptions {
 ParsedOptions parseServerOptions(const std::vector<std::string>& args,
                                  const std::function<const char*(const char*)>& getEnv);
 std::string serverUsage();
+/// "vantro-server 1.9.1.0"
+std::string serverVersionLine();
 /// A salt the server accepts: at least 16 ASCII letters and digits.
 bool isUsableSalt(const std::string& salt);
 

@@ -1,40 +1,19 @@
 #include "server/SqliteStore.h"
 
+#include "server/Migrations.h"
+
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 namespace server {
 namespace {
 
-const char* SCHEMA = R"SQL(
-CREATE TABLE IF NOT EXISTS accounts (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  login TEXT NOT NULL,
-  login_key TEXT NOT NULL UNIQUE,
-  password_hash TEXT NOT NULL,
-  public_name TEXT NOT NULL,
-  email TEXT NOT NULL,
-  newsletter INTEGER NOT NULL,
-  app_id TEXT NOT NULL,
-  created_at INTEGER NOT NULL,
-  highscore INTEGER NOT NULL DEFAULT 0,
-  gems INTEGER NOT NULL DEFAULT 0,
-  games_played INTEGER NOT NULL DEFAULT 0,
-  play_seconds INTEGER NOT NULL DEFAULT 0,
-  os TEXT NOT NULL DEFAULT 'and',
-  country TEXT NOT NULL DEFAULT '',
-  updated_at INTEGER,
-  rev INTEGER
-);
-CREATE INDEX IF NOT EXISTS accounts_by_highscore ON accounts (highscore DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_gems ON accounts (gems DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_games ON accounts (games_played DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_os_highscore ON accounts (os, highscore DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_os_gems ON accounts (os, gems DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_os_games ON accounts (os, games_played DESC, id);
-CREATE INDEX IF NOT EXISTS accounts_by_rev ON accounts (rev);
-)SQL";
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
     throw StoreError("sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "cannot open"));
@@ -124,16 +103,48 @@ struct SqliteStore::Connection {
     }
 };
 
+namespace {
+// All steps in one transaction: a start that fails half-way leaves the old schema whole.
+void migrate(SqliteStore::Connection& c, int& version);
+}  // namespace
+
 SqliteStore::SqliteStore(const std::string& path, int connections) : path_(path) {
     {
         Connection setup(path);
-        setup.exec(SCHEMA);
+        migrate(setup, schemaVersion_);
     }
     pool_ = std::make_unique<ConnectionPool<Connection>>(
         std::max(1, connections), [path] { return std::make_unique<Connection>(path); });
 }
 
 SqliteStore::~SqliteStore() = default;
+
+namespace {
+void migrate(SqliteStore::Connection& c, int& version) {
+    c.exec("BEGIN IMMEDIATE");
+    try {
+        int current = 0;
+        {
+            auto s = c.prepare("PRAGMA user_version");
+            if (s.step()) current = static_cast<int>(s.integer(0));
+        }
+        if (current > latestSchemaVersion()) {
+            throw StoreError("sqlite: the database is at schema version " + std::to_string(current) +
+                             ", newer than this server knows (" + std::to_string(latestSchemaVersion()) +
+                             "): run a newer vantro-server");
+        }
+        for (const auto& m : migrations()) {
+            if (m.version > current) c.exec(m.sqlite);
+        }
+        c.exec(("PRAGMA user_version = " + std::to_string(latestSchemaVersion())).c_str());
+        c.exec("COMMIT");
+        version = latestSchemaVersion();
+    } catch (...) {
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+}  // namespace
 
 Store::CreateResult SqliteStore::createAccount(const NewAccount& a) {
     auto c = pool_->acquire();
@@ -150,10 +161,10 @@ Store::CreateResult SqliteStore::createAccount(const NewAccount& a) {
 
 std::optional<AccountAuth> SqliteStore::findAccount(const std::string& loginKey) {
     auto c = pool_->acquire();
-    auto s = c->prepare("SELECT id, login, password_hash FROM accounts WHERE login_key = ?1");
+    auto s = c->prepare("SELECT id, login, password_hash, state FROM accounts WHERE login_key = ?1");
     s.bind(1, loginKey);
     if (!s.step()) return std::nullopt;
-    return AccountAuth{s.integer(0), s.text(1), s.text(2)};
+    return AccountAuth{s.integer(0), s.text(1), s.text(2), s.text(3) == "banned"};
 }
 
 RankedEntry SqliteStore::updateTotals(std::int64_t accountId, const Totals& t) {
@@ -179,11 +190,33 @@ RankedEntry SqliteStore::updateTotals(std::int64_t accountId, const Totals& t) {
     return e;
 }
 
+namespace {
+constexpr const char* ROW_COLUMNS =
+    "SELECT id, login, public_name, highscore, gems, games_played, play_seconds, os, country FROM accounts ";
+
+template <class Stmt>
+std::vector<RankingRow> readRows(Stmt& s) {
+    std::vector<RankingRow> rows;
+    while (s.step()) {
+        RankingRow r;
+        r.id = s.integer(0);
+        r.login = s.text(1);
+        r.publicName = s.text(2);
+        r.highscore = s.integer(3);
+        r.gems = s.integer(4);
+        r.gamesPlayed = s.integer(5);
+        r.playSeconds = s.integer(6);
+        r.os = platformFromWireWord(s.text(7)).value_or(Platform::Android);
+        r.country = s.text(8);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+}  // namespace
+
 std::vector<RankingRow> SqliteStore::topRows(const TopQuery& q) {
     const std::string column = rankingColumn(q.ranking);
-    std::string sql =
-        "SELECT login, public_name, highscore, gems, games_played, play_seconds, os, country "
-        "FROM accounts WHERE updated_at >= ?1";
+    std::string sql = std::string(ROW_COLUMNS) + "WHERE updated_at >= ?1";
     if (q.os != OsFilter::All) sql += " AND os = ?3";
     sql += " ORDER BY " + column + " DESC, id ASC LIMIT ?2";
     auto c = pool_->acquire();
@@ -192,27 +225,26 @@ std::vector<RankingRow> SqliteStore::topRows(const TopQuery& q) {
     if (q.os != OsFilter::All) {
         s.bind(3, std::string(platformWireWord(static_cast<Platform>(static_cast<int>(q.os)))));
     }
-    std::vector<RankingRow> rows;
-    while (s.step()) {
-        RankingRow r;
-        r.login = s.text(0);
-        r.publicName = s.text(1);
-        r.highscore = s.integer(2);
-        r.gems = s.integer(3);
-        r.gamesPlayed = s.integer(4);
-        r.playSeconds = s.integer(5);
-        r.os = platformFromWireWord(s.text(6)).value_or(Platform::Android);
-        r.country = s.text(7);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    return readRows(s);
+}
+
+std::vector<RankingRow> SqliteStore::rowsOf(const std::vector<std::int64_t>& ids) {
+    if (ids.empty()) return {};
+    // One statement for any number of ids: they travel as a JSON array.
+    std::string list = "[";
+    for (size_t i = 0; i < ids.size(); ++i) list += (i ? "," : "") + std::to_string(ids[i]);
+    list += "]";
+    auto c = pool_->acquire();
+    auto s = c->prepare(std::string(ROW_COLUMNS) + "WHERE id IN (SELECT value FROM json_each(?1))");
+    s.bind(1, list);
+    return readRows(s);
 }
 
 std::vector<RankedEntry> SqliteStore::changesSince(std::int64_t afterRev, int limit) {
     auto c = pool_->acquire();
     auto s = c->prepare(
-        "SELECT id, os, highscore, gems, games_played, updated_at, rev FROM accounts "
-        "WHERE rev > ?1 AND updated_at IS NOT NULL ORDER BY rev LIMIT ?2");
+        "SELECT id, os, highscore, gems, games_played, COALESCE(updated_at, 0), rev, "
+        "state = 'active' AND updated_at IS NOT NULL FROM accounts WHERE rev > ?1 ORDER BY rev LIMIT ?2");
     s.bind(1, afterRev).bind(2, std::int64_t{limit});
     std::vector<RankedEntry> out;
     while (s.step()) {
@@ -224,9 +256,123 @@ std::vector<RankedEntry> SqliteStore::changesSince(std::int64_t afterRev, int li
         e.values[2] = s.integer(4);
         e.updatedAt = s.integer(5);
         e.rev = s.integer(6);
+        e.listed = s.integer(7) != 0;
         out.push_back(e);
     }
     return out;
+}
+
+namespace {
+constexpr const char* RECORD_COLUMNS =
+    "SELECT id, login, public_name, email, app_id, country, newsletter, created_at, highscore, gems, "
+    "games_played, play_seconds, os, updated_at, state FROM accounts ";
+// Writers are serialised by SQLite, so the next rev can be taken from the rev index.
+constexpr const char* NEXT_REV = "(SELECT COALESCE(MAX(rev), 0) + 1 FROM accounts)";
+
+template <class Stmt>
+AccountRecord readRecord(Stmt& s) {
+    AccountRecord r;
+    r.id = s.integer(0);
+    r.login = s.text(1);
+    r.publicName = s.text(2);
+    r.email = s.text(3);
+    r.appId = s.text(4);
+    r.country = s.text(5);
+    r.newsletter = s.integer(6) != 0;
+    r.createdAt = s.integer(7);
+    r.totals.highscore = s.integer(8);
+    r.totals.gems = s.integer(9);
+    r.totals.gamesPlayed = s.integer(10);
+    r.totals.playSeconds = s.integer(11);
+    r.totals.os = platformFromWireWord(s.text(12)).value_or(Platform::Android);
+    r.reported = !s.isNull(13);
+    r.totals.updatedAt = s.integer(13);
+    r.standing = standingFromWord(s.text(14));
+    return r;
+}
+}  // namespace
+
+std::vector<AccountRecord> SqliteStore::listAccounts(std::int64_t afterId, int limit) {
+    auto c = pool_->acquire();
+    auto s = c->prepare(std::string(RECORD_COLUMNS) + "WHERE id > ?1 AND state <> 'deleted' ORDER BY id LIMIT ?2");
+    s.bind(1, afterId).bind(2, std::int64_t{limit});
+    std::vector<AccountRecord> out;
+    while (s.step()) out.push_back(readRecord(s));
+    return out;
+}
+
+std::optional<AccountRecord> SqliteStore::accountRecord(const std::string& loginKey) {
+    auto c = pool_->acquire();
+    auto s = c->prepare(std::string(RECORD_COLUMNS) + "WHERE login_key = ?1");
+    s.bind(1, loginKey);
+    if (!s.step()) return std::nullopt;
+    return readRecord(s);
+}
+
+bool SqliteStore::setPublicName(const std::string& loginKey, const std::string& publicName) {
+    auto c = pool_->acquire();
+    auto s = c->prepare(std::string("UPDATE accounts SET public_name = ?1, rev = ") + NEXT_REV +
+                        " WHERE login_key = ?2 AND state <> 'deleted'");
+    s.bind(1, publicName).bind(2, loginKey);
+    s.step();
+    return sqlite3_changes(c->db) == 1;
+}
+
+bool SqliteStore::setStanding(const std::string& loginKey, Standing standing) {
+    if (standing == Standing::Deleted) return deleteAccount(loginKey);
+    auto c = pool_->acquire();
+    auto s = c->prepare(std::string("UPDATE accounts SET state = ?1, rev = ") + NEXT_REV +
+                        " WHERE login_key = ?2 AND state <> 'deleted'");
+    s.bind(1, std::string(standingWord(standing))).bind(2, loginKey);
+    s.step();
+    return sqlite3_changes(c->db) == 1;
+}
+
+bool SqliteStore::deleteAccount(const std::string& loginKey) {
+    auto c = pool_->acquire();
+    // '#' is no letter of any user name, so the freed key can never be typed.
+    auto s = c->prepare(std::string("UPDATE accounts SET state = 'deleted', login = '', login_key = '#deleted-' || id, "
+                                    "password_hash = '', public_name = '', email = '', newsletter = 0, country = '', "
+                                    "highscore = 0, gems = 0, games_played = 0, play_seconds = 0, rev = ") +
+                        NEXT_REV + " WHERE login_key = ?1 AND state <> 'deleted'");
+    s.bind(1, loginKey);
+    s.step();
+    return sqlite3_changes(c->db) == 1;
+}
+
+void SqliteStore::backupTo(const std::string& file) {
+    const std::string partial = file + ".partial";
+    ::unlink(partial.c_str());
+    // Made owner-only before SQLite writes a byte: it holds e-mail addresses and hashes.
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) throw StoreError("sqlite: backup: cannot create " + partial + ": " + std::strerror(errno));
+    ::close(fd);
+    sqlite3* target = nullptr;
+    if (sqlite3_open_v2(partial.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(target);
+        ::unlink(partial.c_str());
+        throw StoreError("sqlite: backup: cannot open " + partial);
+    }
+    auto c = pool_->acquire();
+    sqlite3_backup* copy = sqlite3_backup_init(target, "main", c->db, "main");
+    int rc = copy ? SQLITE_OK : sqlite3_errcode(target);
+    if (copy) {
+        // Small steps let writers in between; a step that meets a writer's lock is retried.
+        while ((rc = sqlite3_backup_step(copy, 1024)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (rc != SQLITE_OK) sqlite3_sleep(5);
+        }
+        sqlite3_backup_finish(copy);
+    }
+    const std::string message = sqlite3_errmsg(target);
+    sqlite3_close(target);
+    if (rc != SQLITE_DONE) {
+        ::unlink(partial.c_str());
+        throw StoreError("sqlite: backup to " + file + " failed: " + message);
+    }
+    if (std::rename(partial.c_str(), file.c_str()) != 0) {
+        ::unlink(partial.c_str());
+        throw StoreError("sqlite: backup: cannot move the copy to " + file + ": " + std::strerror(errno));
+    }
 }
 
 bool SqliteStore::ping() {

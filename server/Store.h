@@ -28,6 +28,7 @@ struct AccountAuth {
     std::int64_t id = 0;
     std::string login;
     std::string passwordHash;
+    bool banned = false;
 };
 
 struct Totals {
@@ -46,15 +47,34 @@ struct RankedEntry {
     std::int64_t values[RANKING_COUNT] = {0, 0, 0};  // by Ranking
     std::int64_t updatedAt = 0;
     std::int64_t rev = 0;
+    bool listed = true;  // false: banned, deleted or never reported; off every ranking
 };
 
 /// One ranking row as the leaderboard shows it.
 struct RankingRow {
+    std::int64_t id = 0;
     std::string login;
     std::string publicName;
     std::int64_t highscore = 0, gems = 0, gamesPlayed = 0, playSeconds = 0;
     Platform os = Platform::Android;
     std::string country;
+};
+
+/// "active", "banned" (no logins, off the rankings) or "deleted" (personal data wiped).
+enum class Standing { Active, Banned, Deleted };
+const char* standingWord(Standing s);
+Standing standingFromWord(const std::string& word);
+
+/// Everything stored of an account but its password hash: what an operator looks at and
+/// what a player asking for their data receives.
+struct AccountRecord {
+    std::int64_t id = 0;
+    std::string login, publicName, email, appId, country;
+    bool newsletter = false;
+    std::int64_t createdAt = 0;
+    Totals totals;
+    bool reported = false;  // totals.updatedAt is meaningful
+    Standing standing = Standing::Active;
 };
 
 struct TopQuery {
@@ -80,8 +100,21 @@ public:
     virtual RankedEntry updateTotals(std::int64_t accountId, const Totals& totals) = 0;
     /// Best first, ties by account age; only accounts that reported totals.
     virtual std::vector<RankingRow> topRows(const TopQuery& query) = 0;
+    /// The rows of these accounts (any order; unknown ids left out).
+    virtual std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>& ids) = 0;
     /// Accounts that reported totals with rev > afterRev, in rev order, at most `limit`.
     virtual std::vector<RankedEntry> changesSince(std::int64_t afterRev, int limit) = 0;
+    /// Accounts with id > afterId in id order, at most `limit`, deleted ones left out.
+    virtual std::vector<AccountRecord> listAccounts(std::int64_t afterId, int limit) = 0;
+    virtual std::optional<AccountRecord> accountRecord(const std::string& loginKey) = 0;
+    /// These three change the account's rev, so every process's rankings learn of them
+    /// through the change feed. False when there is no such (undeleted) account.
+    virtual bool setPublicName(const std::string& loginKey, const std::string& publicName) = 0;
+    virtual bool setStanding(const std::string& loginKey, Standing standing) = 0;  // Active or Banned
+    /// Wipes the login, password hash, names, e-mail and totals; the name is free again.
+    virtual bool deleteAccount(const std::string& loginKey) = 0;
+    /// The schema version the store runs at (its migrations applied).
+    virtual int schemaVersion() const = 0;
     /// A cheap round trip for /healthz.
     virtual bool ping() = 0;
     virtual std::string kind() const = 0;

@@ -13,6 +13,21 @@ const char* rankingColumn(Ranking r) {
     return "highscore";
 }
 
+const char* standingWord(Standing s) {
+    switch (s) {
+        case Standing::Active: return "active";
+        case Standing::Banned: return "banned";
+        case Standing::Deleted: return "deleted";
+    }
+    return "active";
+}
+
+Standing standingFromWord(const std::string& word) {
+    if (word == "banned") return Standing::Banned;
+    if (word == "deleted") return Standing::Deleted;
+    return Standing::Active;
+}
+
 std::unique_ptr<Store> openStore(const std::string& url, const std::string& schema, int connections) {
     if (url.rfind("sqlite:", 0) == 0) {
         const std::string path = url.substr(7);

@@ -2,6 +2,8 @@
 //   seed --db URL --accounts N        fills a fresh store with N accounts that reported totals
 //   url ranking|logupd --salt-file F  prints the path and query the game would request
 //   placecost --db URL                times the place query for the first and the last player
+//   topcost --db URL                  times the top rows of thin and full periods, the index's
+//                                     start-up against reading the feed, and a new account
 #include "engine/Http.h"
 #include "online/Crypt.h"
 #include "online/MessagePacking.h"
@@ -13,6 +15,7 @@
 #include <pqxx/pqxx>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -188,11 +191,70 @@ int placeCost(const Args& a) {
     return 0;
 }
 
+template <class Fn>
+double medianMs(int rounds, Fn&& fn) {
+    std::vector<double> ms;
+    for (int k = 0; k < rounds; ++k) {
+        const auto t = std::chrono::steady_clock::now();
+        fn();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Top rows the way the store alone finds them (a filtered ORDER BY ... LIMIT) beside the way
+// the server does (ids from the index, rows by id), for a period nobody played in yet (each
+// UTC midnight), today and all time; start-up of the index against reading its feed alone.
+int topCost(const Args& a) {
+    auto store = server::openStore(get(a, "--db"), get(a, "--schema", "public"), 2);
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch()).count();
+    const double feedMs = medianMs(1, [&] {
+        for (std::int64_t from = 0;;) {
+            auto batch = store->changesSince(from, 50000);
+            if (batch.size() < 50000u) break;
+            from = batch.back().rev;
+        }
+    });
+    server::RankingIndex index;
+    const double loadMs = medianMs(1, [&] { index.catchUp(*store); });
+    const auto r = server::Ranking::Scores;
+    const auto os = server::OsFilter::All;
+    auto viaStore = [&](server::Period p, std::int64_t at) {
+        server::TopQuery q;
+        q.ranking = r;
+        q.os = os;
+        q.updatedSince = server::periodStart(p, at);
+        q.limit = 100;
+        return medianMs(3, [&] { store->topRows(q); });
+    };
+    auto viaIndex = [&](server::Period p, std::int64_t at) {
+        return medianMs(3, [&] { store->rowsOf(index.topIds(r, os, p, 100, at)); });
+    };
+    const std::int64_t midnight = server::periodStart(server::Period::Today, now) + DAY;
+    const double emptyOld = viaStore(server::Period::Today, midnight), emptyNew = viaIndex(server::Period::Today, midnight);
+    const double todayOld = viaStore(server::Period::Today, now), todayNew = viaIndex(server::Period::Today, now);
+    const double allOld = viaStore(server::Period::All, now), allNew = viaIndex(server::Period::All, now);
+    // The first report of an account the start-up did not see.
+    server::RankedEntry fresh;
+    fresh.id = index.size(r, os, server::Period::All, now) + 1000;
+    fresh.updatedAt = now;
+    fresh.rev = index.lastRev() + 1;
+    const double growMs = medianMs(1, [&] { index.apply(fresh); });
+    std::printf("topcost empty_store_ms=%.2f empty_index_ms=%.3f empty_ratio=%.0f today_store_ms=%.2f "
+                "today_index_ms=%.3f today_ratio=%.0f all_store_ms=%.3f all_index_ms=%.3f all_ratio=%.1f "
+                "load_ms=%.0f feed_ms=%.0f load_per_feed=%.2f grow_ms=%.3f\n",
+                emptyOld, emptyNew, emptyOld / emptyNew, todayOld, todayNew, todayOld / todayNew, allOld, allNew,
+                allOld / allNew, loadMs, feedMs, loadMs / feedMs, growMs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: server-bench-tool seed|url|placecost ...\n");
+        std::fprintf(stderr, "usage: server-bench-tool seed|url|placecost|topcost ...\n");
         return 2;
     }
     const std::string cmd = argv[1];
@@ -200,10 +262,11 @@ int main(int argc, char** argv) {
         if (cmd == "seed") return seed(parse(argc, argv, 2));
         if (cmd == "url" && argc >= 3) return url(argv[2], parse(argc, argv, 3));
         if (cmd == "placecost") return placeCost(parse(argc, argv, 2));
+        if (cmd == "topcost") return topCost(parse(argc, argv, 2));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "server-bench-tool: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: server-bench-tool seed|url|placecost ...\n");
+    std::fprintf(stderr, "usage: server-bench-tool seed|url|placecost|topcost ...\n");
     return 2;
 }

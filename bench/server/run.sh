@@ -165,6 +165,8 @@ done
 
 place_sqlite=$("$tool" placecost --db "sqlite:$sqlite_db")
 place_pg="n/a"; [ -n "$pg_url" ] && place_pg=$("$tool" placecost --db "$pg_url")
+top_sqlite=$("$tool" topcost --db "sqlite:$sqlite_db")
+top_pg="n/a"; [ -n "$pg_url" ] && top_pg=$("$tool" topcost --db "$pg_url")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "n/a"; else printf "%.2f", a / b }'; }
 field() { echo "$1" | tr ' ' '\n' | awk -F= -v k="$2" '$1 == k {print $2}'; }
 
@@ -190,4 +192,18 @@ Login flood (wrk -c$conns on /activate/mobile_account.php) beside the fixed-rate
 |-----------------------------------------|-------------|----------------------|------------------------|-------|
 | normal rate limits (most answered 429)  | $(med limited_flood_rps) | $(med limited_quiet_p99) | $(med limited_flood_p99) | $(ratio "$(med limited_flood_p99)" "$(med limited_quiet_p99)") |
 | limits lifted (every login hashes)      | $(med hashing_flood_rps) | $(med hashing_quiet_p99) | $(med hashing_flood_p99) | $(ratio "$(med hashing_flood_p99)" "$(med hashing_quiet_p99)") |
+TABLE
+
+cat <<TABLE
+
+Top 100 rows in process, ms: the store's filtered ORDER BY ... LIMIT against ids from the ranking index read by id
+(medians of 3); the index's start-up against reading its feed alone; the first report of an unseen account:
+
+| measure                                        | SQLite | PostgreSQL |
+|------------------------------------------------|--------|------------|
+| "today" just after midnight (nobody yet): store / index | $(field "$top_sqlite" empty_store_ms) / $(field "$top_sqlite" empty_index_ms) | $(field "$top_pg" empty_store_ms) / $(field "$top_pg" empty_index_ms) |
+| "today" (a sixtieth of the accounts): store / index = ratio | $(field "$top_sqlite" today_store_ms) / $(field "$top_sqlite" today_index_ms) = $(field "$top_sqlite" today_ratio) | $(field "$top_pg" today_store_ms) / $(field "$top_pg" today_index_ms) = $(field "$top_pg" today_ratio) |
+| all time: store / index = ratio                 | $(field "$top_sqlite" all_store_ms) / $(field "$top_sqlite" all_index_ms) = $(field "$top_sqlite" all_ratio) | $(field "$top_pg" all_store_ms) / $(field "$top_pg" all_index_ms) = $(field "$top_pg" all_ratio) |
+| index start-up / reading the feed alone, ms     | $(field "$top_sqlite" load_ms) / $(field "$top_sqlite" feed_ms) = $(field "$top_sqlite" load_per_feed) | $(field "$top_pg" load_ms) / $(field "$top_pg" feed_ms) = $(field "$top_pg" load_per_feed) |
+| first report of an account past the loaded ones, ms | $(field "$top_sqlite" grow_ms) | $(field "$top_pg" grow_ms) |
 TABLE

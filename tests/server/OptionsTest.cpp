@@ -4,20 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace {
 
 using namespace server;
 
 const char* noEnv(const char*) { return nullptr; }
+const char* saltOnly(const char* name) {
+    return std::string(name) == SALT_ENVIRONMENT ? "abcdefghijklmnop0123456789ABCDEF" : nullptr;
+}
 
 TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
     EXPECT_FALSE(parseServerOptions({}, noEnv).config);
     EXPECT_NE(parseServerOptions({}, noEnv).message.find("salt"), std::string::npos);
 
-    auto env = [](const char* name) -> const char* {
-        return std::string(name) == SALT_ENVIRONMENT ? "abcdefghijklmnop0123456789ABCDEF" : nullptr;
-    };
+    auto env = saltOnly;
     auto fromEnv = parseServerOptions({}, env);
     ASSERT_TRUE(fromEnv.config);
     EXPECT_EQ(fromEnv.config->salt, "abcdefghijklmnop0123456789ABCDEF");
@@ -35,7 +37,7 @@ TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
 }
 
 TEST(Options, ListenDatabaseAppsAndVersions) {
-    auto env = [](const char*) -> const char* { return "abcdefghijklmnop0123456789ABCDEF"; };
+    auto env = saltOnly;
     auto p = parseServerOptions({"--listen", "0.0.0.0:9000", "--db", "postgresql://u@h/db", "--app-id", "com.a",
                                  "--newest-version", "2.0", "--app-id", "com.b", "--newest-version", "com.b=1.2.3"},
                                 env);
@@ -58,6 +60,31 @@ TEST(Options, ListenDatabaseAppsAndVersions) {
              {"--listen", "9000"}, {"--listen", "h:99999"}, {"--tls-cert", "c.pem"}, {"--bogus"}, {"--threads", "x"}}) {
         EXPECT_FALSE(parseServerOptions(bad, env).config) << bad[0];
     }
+}
+
+// As a service manager or a container passes them; the command line still wins.
+TEST(Options, EveryOptionAlsoComesFromTheEnvironment) {
+    const std::map<std::string, std::string> vars = {
+        {SALT_ENVIRONMENT, "abcdefghijklmnop0123456789ABCDEF"}, {"VANTRO_LISTEN", "0.0.0.0:9100"},
+        {"VANTRO_DB", "sqlite:/var/lib/vantro/accounts.db"}, {"VANTRO_DB_CONNECTIONS", "16"},
+        {"VANTRO_NO_ACCESS_LOG", "1"}, {"VANTRO_LOG", "/var/log/vantro/server.log"}};
+    auto env = [&](const char* name) -> const char* {
+        auto it = vars.find(name);
+        return it == vars.end() ? nullptr : it->second.c_str();
+    };
+    auto p = parseServerOptions({}, env);
+    ASSERT_TRUE(p.config) << p.message;
+    EXPECT_EQ(p.config->port, 9100);
+    EXPECT_EQ(p.config->db, "sqlite:/var/lib/vantro/accounts.db");
+    EXPECT_EQ(p.config->dbConnections, 16);
+    EXPECT_FALSE(p.config->accessLog);
+    EXPECT_EQ(p.config->logFile, "/var/log/vantro/server.log");
+    auto overridden = parseServerOptions({"--listen", "127.0.0.1:9200"}, env);
+    ASSERT_TRUE(overridden.config);
+    EXPECT_EQ(overridden.config->port, 9200);
+    auto version = parseServerOptions({"--version"}, noEnv);
+    EXPECT_TRUE(version.help);
+    EXPECT_EQ(version.message.rfind("vantro-server ", 0), 0u) << version.message;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -62,6 +63,18 @@ int waitExit(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
+// The port a server started on port 0 names in its log, or 0 when it never says.
+int servingPort(const std::string& logPath) {
+    const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
+    for (int i = 0; i < 500; ++i) {
+        std::smatch m;
+        const std::string log = readFile(logPath);
+        if (std::regex_search(log, m, serving)) return std::stoi(m[1]);
+        std::this_thread::sleep_for(10ms);
+    }
+    return 0;
+}
+
 TEST(ServerProcess, RefusesToStartWithoutASalt) {
     testing_support::TempDir dir;
     Child c = start({"--listen", "127.0.0.1:0"}, dir.path(), false);
@@ -73,14 +86,7 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
     Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
-    int port = 0;
-    const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
-    for (int i = 0; i < 500 && port == 0; ++i) {
-        std::smatch m;
-        const std::string log = readFile(c.logPath);
-        if (std::regex_search(log, m, serving)) port = std::stoi(m[1]);
-        std::this_thread::sleep_for(10ms);
-    }
+    const int port = servingPort(c.logPath);
     ASSERT_NE(port, 0) << readFile(c.logPath);
     httplib::Client client("127.0.0.1", port);
     auto res = client.Get("/healthz");
@@ -94,6 +100,36 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
     EXPECT_TRUE(std::ifstream(dir.path() + "/vantro-server.db").good()) << "the default store is a file in the working folder";
 }
 
+
+// Log rotation: the old file keeps what was written before SIGHUP, a new one what comes after,
+// and the server never stops.
+TEST(ServerProcess, SighupReopensTheLogFile) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    const std::string logFile = dir.path() + "/server.log.d";
+    Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt", "--log", logFile}, dir.path(), true);
+    const int port = servingPort(logFile);
+    ASSERT_NE(port, 0) << readFile(c.logPath);
+    httplib::Client client("127.0.0.1", port);
+    ASSERT_TRUE(client.Get("/before-rotation"));
+    ASSERT_EQ(std::rename(logFile.c_str(), (logFile + ".1").c_str()), 0);
+    kill(c.pid, SIGHUP);
+    for (int i = 0; i < 500 && !std::ifstream(logFile).good(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(std::ifstream(logFile).good()) << "SIGHUP made no new log file";
+    std::string fresh;
+    for (int i = 0; i < 200 && fresh.find("/after-rotation") == std::string::npos; ++i) {
+        ASSERT_TRUE(client.Get("/after-rotation")) << "the server stopped on SIGHUP";
+        std::this_thread::sleep_for(20ms);
+        kill(c.pid, SIGHUP);  // also flushes the buffered access lines
+        fresh = readFile(logFile);
+    }
+    EXPECT_NE(fresh.find("/after-rotation"), std::string::npos) << fresh;
+    const std::string rotated = readFile(logFile + ".1");
+    EXPECT_NE(rotated.find("/before-rotation"), std::string::npos) << "lines buffered before SIGHUP are kept:\n" << rotated;
+    EXPECT_EQ(rotated.find("/after-rotation"), std::string::npos);
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c.pid, 10s), 0);
+}
 }  // namespace
 
 namespace {
@@ -101,14 +137,7 @@ TEST(ServerProcess, ASecondServerOnABusyPortRefusesToStart) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
     Child first = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
-    int port = 0;
-    const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
-    for (int i = 0; i < 500 && port == 0; ++i) {
-        std::smatch m;
-        const std::string log = readFile(first.logPath);
-        if (std::regex_search(log, m, serving)) port = std::stoi(m[1]);
-        std::this_thread::sleep_for(10ms);
-    }
+    const int port = servingPort(first.logPath);
     ASSERT_NE(port, 0) << readFile(first.logPath);
 
     testing_support::TempDir other;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -24,6 +25,31 @@ RankedEntry entry(std::int64_t id, std::int64_t score, std::int64_t updatedAt, s
     e.rev = rev;
     return e;
 }
+
+// A store that only has a change feed: what the index reads.
+struct FeedOnlyStore : Store {
+    std::vector<RankedEntry> entries;
+    CreateResult createAccount(const NewAccount&) override { return CreateResult::Created; }
+    std::optional<AccountAuth> findAccount(const std::string&) override { return std::nullopt; }
+    RankedEntry updateTotals(std::int64_t, const Totals&) override { return {}; }
+    std::vector<RankingRow> topRows(const TopQuery&) override { return {}; }
+    std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>&) override { return {}; }
+    std::vector<RankedEntry> changesSince(std::int64_t after, int limit) override {
+        std::vector<RankedEntry> out;
+        for (const auto& e : entries) {
+            if (e.rev > after && static_cast<int>(out.size()) < limit) out.push_back(e);
+        }
+        return out;
+    }
+    std::vector<AccountRecord> listAccounts(std::int64_t, int) override { return {}; }
+    std::optional<AccountRecord> accountRecord(const std::string&) override { return std::nullopt; }
+    bool setPublicName(const std::string&, const std::string&) override { return false; }
+    bool setStanding(const std::string&, Standing) override { return false; }
+    bool deleteAccount(const std::string&) override { return false; }
+    int schemaVersion() const override { return 0; }
+    bool ping() override { return true; }
+    std::string kind() const override { return "feed"; }
+};
 
 TEST(CountTree, CountsValuesAboveAnyReference) {
     CountTree t;
@@ -114,22 +140,7 @@ TEST(RankingIndex, PeriodsHoldOnlyAccountsUpdatedInTheCurrentOne) {
 }
 
 TEST(RankingIndex, CatchUpReadsTheStoresChangeFeed) {
-    struct FeedOnly : Store {
-        std::vector<RankedEntry> entries;
-        CreateResult createAccount(const NewAccount&) override { return CreateResult::Created; }
-        std::optional<AccountAuth> findAccount(const std::string&) override { return std::nullopt; }
-        RankedEntry updateTotals(std::int64_t, const Totals&) override { return {}; }
-        std::vector<RankingRow> topRows(const TopQuery&) override { return {}; }
-        std::vector<RankedEntry> changesSince(std::int64_t after, int limit) override {
-            std::vector<RankedEntry> out;
-            for (const auto& e : entries) {
-                if (e.rev > after && static_cast<int>(out.size()) < limit) out.push_back(e);
-            }
-            return out;
-        }
-        bool ping() override { return true; }
-        std::string kind() const override { return "feed"; }
-    } store;
+    FeedOnlyStore store;
     RankingIndex index;
     for (int i = 1; i <= 120000; ++i) store.entries.push_back(entry(i, i % 1000, NOW, i));
     EXPECT_EQ(index.catchUp(store), 120000u);  // more than one batch
@@ -138,6 +149,95 @@ TEST(RankingIndex, CatchUpReadsTheStoresChangeFeed) {
     index.catchUp(store);
     EXPECT_EQ(index.placeOf(Ranking::Scores, OsFilter::All, Period::All, 4999, NOW), 2);
     EXPECT_EQ(index.lastRev(), 120001);
+}
+
+// The top lists against a brute-force ranking of every account, through new accounts,
+// rising and falling values (falling ones empty the lists and make them refill), platform
+// moves and a new day.
+TEST(RankingIndex, TopIdsAreTheBestAccountsOfEverySlot) {
+    std::mt19937 rng(11);
+    RankingIndex index;
+    std::map<std::int64_t, RankedEntry> truth;
+    std::int64_t rev = 0;
+    const auto check = [&](std::int64_t now) {
+        for (int r = 0; r < RANKING_COUNT; ++r) {
+            for (int os = 0; os < OS_FILTER_COUNT; ++os) {
+                for (int p = 0; p < PERIOD_COUNT; ++p) {
+                    std::vector<TopEntry> all;
+                    for (const auto& [id, e] : truth) {
+                        if (os != static_cast<int>(OsFilter::All) && static_cast<int>(e.os) != os) continue;
+                        if (periodBucket(static_cast<Period>(p), e.updatedAt) != periodBucket(static_cast<Period>(p), now)) continue;
+                        all.push_back(TopEntry{e.values[r], id});
+                    }
+                    std::sort(all.begin(), all.end(), ranksBefore);
+                    std::vector<std::int64_t> want;
+                    for (size_t i = 0; i < all.size() && i < 100; ++i) want.push_back(all[i].id);
+                    ASSERT_EQ(index.topIds(static_cast<Ranking>(r), static_cast<OsFilter>(os), static_cast<Period>(p), 100, now), want)
+                        << "ranking " << r << " os " << os << " period " << p;
+                }
+            }
+        }
+    };
+    std::int64_t now = NOW;
+    for (int step = 0; step < 6000; ++step) {
+        if (step == 3000) now += DAY;  // a new day: today's lists start empty
+        const std::int64_t id = 1 + static_cast<std::int64_t>(rng() % 700);
+        RankedEntry e = entry(id, rng() % 50, now - static_cast<std::int64_t>(rng() % 3) * DAY, ++rev,
+                              static_cast<Platform>(rng() % 3), rng() % 1000, rng() % 40);
+        if (auto it = truth.find(id); it != truth.end() && rng() % 4 == 0) {
+            e.values[1] = it->second.values[1] / 2;  // gems spent
+        }
+        index.apply(e);
+        truth[id] = e;
+        if (step % 500 == 0) check(now);
+    }
+    check(now);
+    // The richest players spend everything: the lists of richest empty and must refill.
+    std::vector<TopEntry> richest;
+    for (const auto& [id, e] : truth) richest.push_back(TopEntry{e.values[1], id});
+    std::sort(richest.begin(), richest.end(), ranksBefore);
+    for (size_t i = 0; i < 190; ++i) {
+        RankedEntry e = truth[richest[i].id];
+        e.values[1] = 0;
+        e.rev = ++rev;
+        index.apply(e);
+        truth[e.id] = e;
+    }
+    check(now);
+    EXPECT_TRUE(index.topIds(Ranking::Scores, OsFilter::All, Period::Today, 20, now + 2 * DAY).empty());
+}
+
+TEST(RankingIndex, StartUpListsTheSameTopAsSingleUpdates) {
+    FeedOnlyStore store;
+    std::mt19937 rng(5);
+    RankingIndex single;
+    // Ids past one chunk of the account table, values with many ties.
+    for (int i = 1; i <= 90000; ++i) {
+        RankedEntry e = entry(i * 2, rng() % 300, NOW - static_cast<std::int64_t>(rng() % 40) * DAY, i,
+                              static_cast<Platform>(rng() % 3), rng() % 5000, rng() % 100);
+        store.entries.push_back(e);
+        single.apply(e);
+    }
+    RankingIndex loaded;
+    loaded.catchUp(store);
+    for (int r = 0; r < RANKING_COUNT; ++r) {
+        for (int os = 0; os < OS_FILTER_COUNT; ++os) {
+            for (int p = 0; p < PERIOD_COUNT; ++p) {
+                const auto R = static_cast<Ranking>(r);
+                const auto O = static_cast<OsFilter>(os);
+                const auto P = static_cast<Period>(p);
+                ASSERT_EQ(loaded.topIds(R, O, P, 100, NOW), single.topIds(R, O, P, 100, NOW)) << r << os << p;
+                ASSERT_EQ(loaded.size(R, O, P, NOW), single.size(R, O, P, NOW));
+                for (std::int64_t ref : {0, 150, 299, 2500}) {
+                    ASSERT_EQ(loaded.placeOf(R, O, P, ref, NOW), single.placeOf(R, O, P, ref, NOW));
+                }
+            }
+        }
+    }
+    // A new account far past the loaded ones lands without disturbing the rest.
+    loaded.apply(entry(5000000, 100000, NOW, 100000));
+    EXPECT_EQ(loaded.topIds(Ranking::Scores, OsFilter::All, Period::All, 1, NOW), std::vector<std::int64_t>{5000000});
+    EXPECT_EQ(loaded.size(Ranking::Scores, OsFilter::All, Period::All, NOW), 90001);
 }
 
 }  // namespace
