@@ -19,7 +19,8 @@ std::string_view extensionOf(std::string_view name) {
 
 bool worthCompressing(std::string_view name) {
     const std::string_view e = extensionOf(name);
-    return e == ".wasm" || e == ".js" || e == ".data" || e == ".html" || e == ".json" || e == ".css";
+    return e == ".wasm" || e == ".js" || e == ".data" || e == ".html" || e == ".json" || e == ".css" || e == ".ttc" ||
+           e == ".ttf";
 }
 
 std::shared_ptr<const std::string> gzip(const std::string& input) {

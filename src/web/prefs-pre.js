@@ -16,4 +16,18 @@ Module.preRun.push(function () {
     .map(function (l) { return l.replace(/-/g, "_"); });
   if (langs.length) ENV.LANGUAGE = langs.join(":");
   ENV.VANTRO_ASSETS = "/assets";
+  // The Chinese font is big (5 MB): only a page in Chinese loads it, before the game starts.
+  var asked = new URLSearchParams(window.location.search).get("lang") || langs[0] || "";
+  if (/^zh/i.test(asked)) {
+    addRunDependency("vantro-cjk-font");
+    fetch("fonts/wqy-microhei.ttc").then(function (r) {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r.arrayBuffer();
+    }).then(function (data) {
+      FS.mkdirTree("/usr/share/fonts/truetype/wqy");
+      FS.writeFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", new Uint8Array(data));
+    }).catch(function (err) {
+      console.error("No Chinese font, Chinese texts use the Latin one:", err);
+    }).finally(function () { removeRunDependency("vantro-cjk-font"); });
+  }
 });
