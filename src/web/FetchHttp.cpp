@@ -6,6 +6,7 @@
 
 #include <emscripten/fetch.h>
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
