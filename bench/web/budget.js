@@ -34,6 +34,17 @@ async function startServer(dir) {
 async function visit(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960 });
+  // How long the game's own work in each animation frame takes, beside how often the
+  // browser gives it a frame: the two tell the game's cost from the compositor's.
+  await page.evaluateOnNewDocument(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.vantroWork = [];
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const s = performance.now();
+      cb(t);
+      window.vantroWork.push(performance.now() - s);
+    });
+  });
   const cdp = await page.createCDPSession();
   await cdp.send("Network.enable");
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
@@ -53,6 +64,7 @@ async function framesPerSecond(page, seconds) {
   const frames = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._vantro_state())).frameCount);
   // Frame intervals as the page sees them, to report the slowest too.
   await page.evaluate(() => {
+    window.vantroWork = [];
     window.vantroGaps = [];
     let last = performance.now();
     const tick = (t) => { window.vantroGaps.push(t - last); last = t; requestAnimationFrame(tick); };
@@ -63,7 +75,9 @@ async function framesPerSecond(page, seconds) {
   const f1 = await frames(), t1 = Date.now();
   const gaps = await page.evaluate(() => window.vantroGaps.slice(5).sort((a, b) => a - b));
   const p99 = gaps.length ? gaps[Math.floor(gaps.length * 0.99)] : 0;
-  return { fps: (f1 - f0) / ((t1 - t0) / 1000), p99 };
+  const work = await page.evaluate(() => window.vantroWork.slice().sort((a, b) => a - b));
+  const at = (q) => (work.length ? work[Math.floor(work.length * q)] : 0);
+  return { fps: (f1 - f0) / ((t1 - t0) / 1000), p99, workMedian: at(0.5), workP90: at(0.9) };
 }
 
 (async () => {
@@ -97,7 +111,9 @@ async function framesPerSecond(page, seconds) {
       console.log(`  ${name.padEnd(44)} ${value.toFixed(2).padStart(8)} ${unit.padEnd(4)} budget ${String(budget).padStart(3)} ${unit.padEnd(4)}` +
                   ` ratio ${(value / budget).toFixed(2)}  ${ok(value, budget) ? "within" : "OVER"}`);
     }
-    console.log(`  slowest 1% of frame intervals: ${run.p99.toFixed(1)} ms`);
+    console.log(`  slowest 1% of frame intervals: ${run.p99.toFixed(1)} ms; the game's work per frame: median ` +
+                `${run.workMedian.toFixed(1)} ms, 90th percentile ${run.workP90.toFixed(1)} ms ` +
+                `(${(run.workMedian / (1000 / 60)).toFixed(2)} of a 60 fps frame)`);
     console.log("  downloads: " + last.files.filter((f) => f.size > 10000)
                   .map((f) => path.basename(new URL(f.url).pathname) + " " + (f.size / MB).toFixed(2) + " MB").join(", "));
   } finally {

@@ -1,6 +1,5 @@
 #include "engine/Platform.h"
 
-
 #include <cstdio>
 #include <ctime>
 
