@@ -48,14 +48,15 @@ EMSCRIPTEN_KEEPALIVE const char* vantro_locate(const char* name) {
     return answer.c_str();
 }
 
-/// 1 when a tap now would drop the ball on its own colour with `marginDeg` to spare.
-EMSCRIPTEN_KEEPALIVE int vantro_tap_would_score(float marginDeg) {
-    return oracle && oracle->tapWouldScore(marginDeg) ? 1 : 0;
+/// 1 when a tap read `leadSeconds` from now (the next frame) would drop the ball on its
+/// own colour with `marginDeg` to spare.
+EMSCRIPTEN_KEEPALIVE int vantro_tap_would_score(float marginDeg, float leadSeconds) {
+    return oracle && oracle->tapWouldScore(marginDeg, leadSeconds) ? 1 : 0;
 }
 
-/// 1 when a tap now would drop the ball on another colour with `marginDeg` to spare.
-EMSCRIPTEN_KEEPALIVE int vantro_tap_would_miss(float marginDeg) {
-    return oracle && oracle->tapWouldMiss(marginDeg) ? 1 : 0;
+/// The same for another colour.
+EMSCRIPTEN_KEEPALIVE int vantro_tap_would_miss(float marginDeg, float leadSeconds) {
+    return oracle && oracle->tapWouldMiss(marginDeg, leadSeconds) ? 1 : 0;
 }
 
 }  // extern "C"

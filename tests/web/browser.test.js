@@ -67,6 +67,13 @@ async function openGame() {
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   await page.goto(serverUrl + "/play/", { waitUntil: "load" });
   await until("the home screen", () => log.some((l) => l.includes("Start-up: the home screen is on screen")), 60000);
+  // The page's recent frame interval, for taps timed to land in the next frame.
+  await page.evaluate(() => {
+    let last = performance.now(), interval = 1 / 60;
+    const tick = (t) => { interval = 0.8 * interval + 0.2 * Math.min((t - last) / 1000, 0.25); last = t; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+    window.frameSeconds = () => interval;
+  });
 }
 
 before(async () => {
@@ -135,8 +142,9 @@ test("Play, a stage, and a tap at the right moment scores", async () => {
   await until("a game running", async () => !(await state()).isGameOver);
   const before = (await state()).scoreValue;
   // The ball waits; tap when the segment that will be under it on landing is its colour.
+  // The tap is read in the next frame: the wheel turns on for about one frame more.
   await until("a moment when a tap scores",
-              () => page.evaluate(() => Module._vantro_tap_would_score(14) === 1), 15000);
+              () => page.evaluate(() => Module._vantro_tap_would_score(14, frameSeconds()) === 1), 15000);
   await tapAt({ x: 270, y: 600 });
   await until("the score to rise", async () => (await state()).scoreValue > before, 10000);
 });
@@ -144,7 +152,8 @@ test("Play, a stage, and a tap at the right moment scores", async () => {
 test("a reload keeps the gems", async () => {
   // The game stores what a game earned when it ends: lose it, let the countdown run out.
   const synced = await page.evaluate(() => Module.vantroSyncs || 0);
-  await until("a moment when a tap misses", () => page.evaluate(() => Module._vantro_tap_would_miss(14) === 1), 15000);
+  await until("a moment when a tap misses",
+              () => page.evaluate(() => Module._vantro_tap_would_miss(14, frameSeconds()) === 1), 15000);
   await tapAt({ x: 270, y: 600 });
   await until("the results", async () => (await state()).overlays.results, 30000);
   const gems = (await state()).gemsValue;
