@@ -2,16 +2,20 @@
 
 #include <curl/curl.h>
 
+#include "engine/Log.h"
+
+#include <strings.h>
+
 #include <algorithm>
 #include <mutex>
 
 namespace engine {
 namespace {
 
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
+bool isHttps(const std::string& url) { return url.size() >= 8 && strncasecmp(url.c_str(), "https://", 8) == 0; }
+
+// Queries carry packed messages and digests: the log gets scheme, host and path only.
+std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -38,9 +42,22 @@ Http::~Http() {
     curl_multi_cleanup(multi);
 }
 
-HttpHandle Http::get(const std::string& url) {
+// Gets decoded bytes, so a small compressed reply that inflates past the cap stops too.
+size_t Http::appendBody(char* data, size_t size, size_t count, void* user) {
+    auto& request = *static_cast<HttpRequest*>(user);
+    const size_t n = size * count;
+    if (n > request.replyLimit_ - std::min(request.replyLimit_, request.text_.size())) {
+        request.overLimit_ = true;
+        return 0;  // curl ends the transfer
+    }
+    request.text_.append(data, n);
+    return n;
+}
+
+HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) {
     auto request = std::make_shared<HttpRequest>();
     request->url_ = url;
+    request->replyLimit_ = replyLimitBytes;
     CURL* easy = curl_easy_init();
     if (!easy) {
         request->error_ = "could not start a request";
@@ -53,13 +70,15 @@ HttpHandle Http::get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Never from https down to http: the query would travel in clear.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(url) ? "https" : "http,https");
+    if (!certificateFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, certificateFile_.c_str());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_ * 1000.0));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::min(timeoutSeconds_, 15.0) * 1000.0));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->text_);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
@@ -87,7 +106,14 @@ void Http::poll() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
-        if (msg->data.result != CURLE_OK) {
+        if (request.overLimit_) {
+            error = "reply larger than " + std::to_string(request.replyLimit_) + " bytes";
+            Log::line("http: the reply of " + withoutQuery(request.url_) + " passed " + std::to_string(request.replyLimit_) +
+                      " bytes; transfer stopped");
+        } else if (msg->data.result == CURLE_UNSUPPORTED_PROTOCOL && isHttps(request.url_)) {
+            error = "redirect to a weaker scheme refused";
+            Log::line("http: " + withoutQuery(request.url_) + " redirects away from https; not followed");
+        } else if (msg->data.result != CURLE_OK) {
             error = request.curlError_[0] ? request.curlError_ : curl_easy_strerror(msg->data.result);
         } else if (status >= 400) {
             error = "HTTP " + std::to_string(status);

@@ -1,6 +1,7 @@
 // HTTP(S) GET requests that never block the frame: `get` starts a transfer, `poll` (once per
 // frame) moves every transfer on and marks finished ones done. libcurl's multi interface
-// underneath; no threads of our own.
+// underneath; no threads of our own. Every reply is capped after decoding, and a redirect is
+// followed only to the same scheme or a stronger one.
 #pragma once
 #include <cstddef>
 #include <map>
@@ -32,6 +33,8 @@ private:
     long status_ = 0;
     bool done_ = false;
     char curlError_[256] = {};
+    size_t replyLimit_ = 0;
+    bool overLimit_ = false;
 };
 
 using HttpHandle = std::shared_ptr<HttpRequest>;
@@ -43,9 +46,12 @@ public:
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
 
+    static constexpr size_t DEFAULT_REPLY_LIMIT = size_t{1} << 20;  // bytes
+
     /// Starts a GET request; returns at once. A URL curl refuses gives a handle that is
-    /// already done with an error.
-    HttpHandle get(const std::string& url);
+    /// already done with an error. A body (gzip inflated) longer than `replyLimitBytes`
+    /// stops the transfer with an error and a log line.
+    HttpHandle get(const std::string& url, size_t replyLimitBytes = DEFAULT_REPLY_LIMIT);
     /// Advances every transfer without waiting; call once per frame.
     void poll();
     /// application/x-www-form-urlencoded form of a query value: letters, digits and "-_.*"
@@ -53,13 +59,18 @@ public:
     static std::string formEncode(std::string_view value);
     /// Whole-transfer limit for requests started afterwards (default 30 s).
     void setTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
+    /// PEM certificates to trust instead of the system's (a private server, tests); "" for
+    /// the system's again. For requests started afterwards.
+    void setCertificateFile(std::string pemFile) { certificateFile_ = std::move(pemFile); }
     /// Requests started and not yet done.
     size_t pending() const { return transfers_.size(); }
 
 private:
+    static size_t appendBody(char* data, size_t size, size_t count, void* request);
     void* multi_ = nullptr;                       // CURLM*
     std::map<void*, HttpHandle> transfers_;       // CURL* -> its request
     double timeoutSeconds_ = 30.0;
+    std::string certificateFile_;
 };
 
 }  // namespace engine

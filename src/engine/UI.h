@@ -66,6 +66,8 @@ public:
     int fontSize = 40;  // reference pixels
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
+    /// One line, ended with "…" where the rect ends, instead of wrapping (names, places).
+    bool oneLine = false;
 };
 
 /// A fade group: alpha for everything below, and whether it takes the pointer.

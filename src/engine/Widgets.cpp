@@ -2,27 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 
 namespace engine {
-
-namespace {
-// Number of UTF-8 code points, so limits and masks count letters, not bytes.
-size_t codePoints(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-std::string firstCodePoints(const std::string& s, size_t n) {
-    size_t seen = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (seen == n) return s.substr(0, i);
-            ++seen;
-        }
-    }
-    return s;
-}
-}  // namespace
 
 bool Selectable::isInteractable() const {
     if (!interactable) return false;

@@ -30,7 +30,7 @@ engine::Routine GameControllerScript::IsNewVersionAvailableCheck() {
         }
         const std::string url = online::buildVersionCheckUrl(serverHost, AppConfig::APP_ID, AppConfig::APP_VERSION,
                                                              VantroUtils::GetUniqueStringVal());
-        engine::HttpHandle request = engine().http().get(url);
+        engine::HttpHandle request = engine().http().get(url, online::VERSION_REPLY_LIMIT);
         co_await engine::waitFor(request);
         if (!readVersionReply(request->error(), request->text())) co_await engine::waitSeconds(VERSION_RETRY_SECONDS);
     }

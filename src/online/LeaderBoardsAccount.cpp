@@ -81,7 +81,7 @@ void LeaderBoardsController::CheckCurrentPlayer() {
 
 engine::Routine LeaderBoardsController::TryToLoginPlayer(std::string urlToBackend) {
     showLoadingSpinner();
-    auto request = send(urlToBackend);
+    auto request = send(urlToBackend, online::ACCOUNT_REPLY_LIMIT);
     co_await engine::waitFor(request);
     const online::ServerReply reply = online::acceptReply(request->error(), request->text(), online::ReplyPacking::Packed);
     logFailure(*request, " login error: ", " login reply error: ");
@@ -173,7 +173,7 @@ void LeaderBoardsController::RegisterNewPlayer() {
 
 engine::Routine LeaderBoardsController::TryToCreatePlayerAccount(std::string urlToBackend) {
     showLoadingSpinner();
-    auto request = send(urlToBackend);
+    auto request = send(urlToBackend, online::ACCOUNT_REPLY_LIMIT);
     co_await engine::waitFor(request);
     const online::ServerReply reply = online::acceptReply(request->error(), request->text(), online::ReplyPacking::Packed);
     logFailure(*request, " create account error: ", "create account reply error: ");

@@ -162,8 +162,9 @@ private:
     void closeLoadingSpinner();
     /// The account endpoint with a packed message; "" when the game has no server.
     std::string accountUrl(const nlohmann::ordered_json& message) const;
-    /// A GET that has failed already when there is no server to ask.
-    std::shared_ptr<engine::HttpRequest> send(const std::string& url);
+    /// A GET that has failed already when there is no server to ask; a reply longer than
+    /// `replyLimit` bytes fails.
+    std::shared_ptr<engine::HttpRequest> send(const std::string& url, size_t replyLimit);
     void fillRow(engine::GameObject& row, const PlayerProfile& player, int place);
     std::string totalsText(const PlayerProfile& player) const;
     engine::InputField* field(engine::GameObject* panel, const std::string& name) const;

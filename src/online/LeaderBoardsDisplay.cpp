@@ -40,10 +40,10 @@ std::string upper(std::string s) {
 }
 }  // namespace
 
-std::shared_ptr<engine::HttpRequest> LeaderBoardsController::send(const std::string& url) {
+std::shared_ptr<engine::HttpRequest> LeaderBoardsController::send(const std::string& url, size_t replyLimit) {
     if (serverHost.empty()) VantroUtils::MyLogger("online: no game server is set (--server)");
     // An empty URL comes back failed at once, and the caller's failure path runs.
-    return engine().http().get(serverHost.empty() ? std::string() : url);
+    return engine().http().get(serverHost.empty() ? std::string() : url, replyLimit);
 }
 
 std::string LeaderBoardsController::BuildURLForLBUpdate(LeaderBoardTypes lbtype) {
@@ -62,7 +62,7 @@ void LeaderBoardsController::DownloadAndUpdateLeaderBoard(const std::string& url
 
 engine::Routine LeaderBoardsController::DownloadLeaderBoard(std::string urlToBackend, LeaderBoardTypes lbtype) {
     showLoadingSpinner();
-    auto request = send(urlToBackend);
+    auto request = send(urlToBackend, online::LEADERBOARD_REPLY_LIMIT);
     co_await engine::waitFor(request);
     bool kept = false;
     if (request->error().empty() && request->text() != "error") kept = true;

@@ -1,5 +1,6 @@
 #include "online/MyLeaderBoards.h"
 
+#include "online/AccountMessages.h"
 #include "progress/VantroUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -22,8 +23,8 @@ std::string stringMember(const nlohmann::ordered_json& obj, const char* key) {
     return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// The reply never holds more rows than the request's limit; a bigger count is a broken reply.
-constexpr int MAX_ROWS = 1000;
+// Rows beyond what the request asked for are never shown, whatever "count" says.
+constexpr int MAX_ROWS = online::LEADERBOARD_LIMIT;
 }  // namespace
 
 std::string wireWord(LeaderBoardTypes type) {

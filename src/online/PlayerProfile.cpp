@@ -1,5 +1,6 @@
 #include "online/PlayerProfile.h"
 
+#include "engine/Utf8.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 
@@ -10,14 +11,15 @@ PlayerProfile::PlayerProfile(const std::string& playerType, const std::string& l
         UpdateLocalProfile();
         return;
     }
-    login = logname;
+    // A row comes from the network: its texts are cut to what a name field can hold.
+    login = engine::firstCodePoints(logname, MAX_NAME_LETTERS);
     highscore = scoreNum;
     gems = gemsNum;
     gamesPlayed = gamesNum;
     playTime = timeNum;
-    userName = usr.empty() ? logname : usr;
+    userName = usr.empty() ? login : engine::firstCodePoints(usr, MAX_NAME_LETTERS);
     os = osFromWire(osType);
-    country = cntry;
+    country = engine::firstCodePoints(cntry, MAX_COUNTRY_LETTERS);
 }
 
 void PlayerProfile::UpdateLocalProfile() {

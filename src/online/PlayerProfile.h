@@ -1,6 +1,7 @@
 // A player's online totals: the local player's (read from Settings before each use) and one
 // per row of a downloaded leaderboard.
 #pragma once
+#include <cstddef>
 #include <string>
 
 class PlayerProfile {
@@ -16,9 +17,14 @@ public:
     bool isLoggedIn = false;
     std::string country;
 
+    /// The longest names and country texts a leaderboard row keeps, in letters: as long as
+    /// the account fields take, so a real name is never cut.
+    static constexpr size_t MAX_NAME_LETTERS = 40;
+    static constexpr size_t MAX_COUNTRY_LETTERS = 64;
+
     PlayerProfile() = default;
     /// "local" fills the record from the player's own state and ignores the rest; any other
-    /// type is a leaderboard row.
+    /// type is a leaderboard row, its texts cut to the limits above.
     PlayerProfile(const std::string& playerType, const std::string& logname, const std::string& usr, int scoreNum,
                   int gemsNum, int gamesNum, int timeNum, const std::string& osType, const std::string& cntry);
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@ inline constexpr std::string_view LEADERBOARD_ENDPOINT = "/activate/lb.php";
 inline constexpr std::string_view VERSION_ENDPOINT = "/versioncheck/mobile.php";
 inline constexpr std::string_view HOME_PAGE_PATH = "/mobile/vantro/";
 inline constexpr std::string_view PRIVACY_PAGE_PATH = "/mobile/privacy-vantro.html";
+
+// The most a reply may hold (after decoding); a longer one is cut off and counts as failed.
+// Account and version replies are one short object, with room for a proxy's error page; a
+// ranking is at most 20 rows of short texts, a few hundred bytes each.
+inline constexpr size_t ACCOUNT_REPLY_LIMIT = 16 * 1024;      // bytes
+inline constexpr size_t LEADERBOARD_REPLY_LIMIT = 64 * 1024;  // bytes
+inline constexpr size_t VERSION_REPLY_LIMIT = 16 * 1024;      // bytes
 
 /// "https://host" for a bare host; a host given with its scheme (a local
 /// "http://127.0.0.1:8765") is kept. No trailing slash.

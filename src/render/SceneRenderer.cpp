@@ -338,7 +338,7 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
     const float pxPerRef = canvasScale * proj_.ppu;
     const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
     const int wrap = std::max(0, static_cast<int>(std::lround(rect->size().x * pxPerRef)));
-    return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
+    return texts_.get(value, px, t.bold, wrap, alignmentOf(t), t.oneLine);
 }
 
 float SceneRenderer::drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale) {

@@ -1,11 +1,13 @@
 #include "render/TextRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -20,6 +22,11 @@ constexpr int MIN_PIXEL_SIZE = 4, MAX_PIXEL_SIZE = 400;
 // Frames a text may go unseen before its texture is dropped.
 constexpr std::uint64_t KEEP_FRAMES = 180;
 constexpr size_t MAX_TEXTS = 600;
+// More than any screen shows (the longest translated text is about 200 bytes), and small
+// enough that no text, however long it came in, makes a huge surface or a long wait in the
+// font library.
+constexpr size_t MAX_TEXT_BYTES = 4096;
+constexpr int MAX_TEXTURE_SIDE = 4096;  // pixels
 
 // Next code point of a UTF-8 string; malformed bytes count as themselves.
 char32_t nextCodePoint(const std::string& s, size_t& i) {
@@ -28,6 +35,41 @@ char32_t nextCodePoint(const std::string& s, size_t& i) {
     char32_t cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
     for (int k = 0; k < extra && i < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     return cp;
+}
+// The start of `text` that fits a texture of MAX_TEXTURE_SIDE: one line that wide, or about
+// as many wrapped lines as that height holds.
+std::string shownPart(TTF_Font* f, std::string_view text, int wrapWidth) {
+    const int lines = std::max(1, MAX_TEXTURE_SIDE / std::max(1, TTF_FontLineSkip(f)));
+    if (wrapWidth > 0) {
+        size_t at = 0;
+        for (int breaks = 0; (at = text.find('\n', at)) != std::string_view::npos; ++at)
+            if (++breaks == lines) {
+                text = text.substr(0, at);
+                break;
+            }
+    }
+    std::string shown(text);
+    const long long width = wrapWidth > 0 ? static_cast<long long>(wrapWidth) * lines : MAX_TEXTURE_SIDE;
+    int extent = 0, count = 0;
+    if (TTF_MeasureUTF8(f, shown.c_str(), static_cast<int>(std::min<long long>(width, INT_MAX)), &extent, &count) != 0) return shown;
+    // A wrap narrower than a letter still gets a letter a line.
+    const size_t kept = static_cast<size_t>(std::max(count, wrapWidth > 0 ? lines : 1));
+    if (kept < engine::codePoints(shown)) shown = engine::firstCodePoints(shown, kept);
+    return shown;
+}
+// `text` on one line no wider than `width`, ended with an ellipsis where it is cut.
+std::string oneLineOf(TTF_Font* f, std::string text, int width) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    int extent = 0, count = 0;
+    if (width <= 0 || TTF_MeasureUTF8(f, text.c_str(), width, &extent, &count) != 0 || count < 0 ||
+        static_cast<size_t>(count) >= engine::codePoints(text))
+        return text;
+    static const std::string ELLIPSIS = "\u2026";
+    int ellipsisWidth = 0;
+    TTF_SizeUTF8(f, ELLIPSIS.c_str(), &ellipsisWidth, nullptr);
+    TTF_MeasureUTF8(f, text.c_str(), std::max(0, width - ellipsisWidth), &extent, &count);
+    return engine::firstCodePoints(text, static_cast<size_t>(std::max(count, 0))) + ELLIPSIS;
 }
 }  // namespace
 
@@ -73,14 +115,17 @@ TTF_Font* TextRenderer::font(Face face, int px) {
     return f;
 }
 
-const CachedTexture* TextRenderer::get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align) {
-    if (!ready_ || text.empty()) return nullptr;
+const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
+                                       bool oneLine) {
+    if (!ready_ || whole.empty()) return nullptr;
+    const std::string text(engine::firstBytes(whole, MAX_TEXT_BYTES));
     pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
     wrapWidth = std::max(wrapWidth, 0);
     std::string key;
     key.reserve(text.size() + 24);
     key.append(std::to_string(pixelSize)).push_back(bold ? 'b' : 'r');
     key.append(std::to_string(wrapWidth)).push_back(static_cast<char>('0' + static_cast<int>(align)));
+    if (oneLine) key.push_back('1');
     key.push_back('|');
     key.append(text);
     if (auto it = texts_.find(key); it != texts_.end()) {
@@ -97,7 +142,10 @@ const CachedTexture* TextRenderer::get(const std::string& text, int pixelSize, b
         TTF_SetFontWrappedAlign(f, align == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+        const std::string shown = oneLine ? oneLineOf(f, shownPart(f, text, 0), wrapWidth) : shownPart(f, text, wrapWidth);
+        SDL_Surface* s = shown.empty() ? nullptr
+                                       : TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), SDL_Color{255, 255, 255, 255},
+                                                                        static_cast<Uint32>(oneLine ? 0 : wrapWidth));
         if (s) {
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);

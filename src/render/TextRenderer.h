@@ -28,8 +28,11 @@ public:
     bool ready() const { return ready_; }
 
     /// The text at `pixelSize`, broken into lines no wider than `wrapWidth` pixels (0: only at
-    /// line breaks), lines aligned as asked. Null for an empty text or without fonts.
-    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align);
+    /// line breaks), lines aligned as asked. Null for an empty text or without fonts. A text
+    /// longer than a texture of any screen's size holds is cut to what fits. With `oneLine`,
+    /// line breaks become spaces and a text wider than `wrapWidth` ends in "…" there.
+    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
+                             bool oneLine = false);
     /// Ages the cache; call once per drawn frame.
     void endFrame();
     size_t cachedTexts() const { return texts_.size(); }

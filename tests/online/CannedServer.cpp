@@ -5,33 +5,38 @@
 
 namespace testing_support {
 
-CannedServer::CannedServer() {
+CannedServer::CannedServer(const TestCertificate* tls) {
     account_.body = online::CryptSimple(R"({"status":"ok"})");
     ranking_.body = rankingReply(0, 0);
-    auto handler = [this](const std::string& endpoint, bool account) {
-        return [this, endpoint, account](const httplib::Request& req, httplib::Response& res) {
-            nlohmann::json message;
-            if (auto unpacked = online::tryDecryptSimple(req.get_param_value("data")))
-                message = nlohmann::json::parse(*unpacked, nullptr, false);
-            if (!message.is_object()) message = nlohmann::json::object();
-            message["endpoint"] = endpoint;
-            std::lock_guard lock(mutex_);
-            received_.push_back(message);
-            const Answer& a = account ? account_ : ranking_;
-            res.status = a.status;
-            res.set_content(a.body, "text/plain");
-        };
-    };
-    server_.Get(std::string(online::ACCOUNT_ENDPOINT), handler("account", true));
-    server_.Get(std::string(online::LEADERBOARD_ENDPOINT), handler("lb", false));
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
+    server_ = std::make_unique<StandInServer>(
+        [this](httplib::Server& s) {
+            s.Get(std::string(online::ACCOUNT_ENDPOINT),
+                  [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, "account", true); });
+            s.Get(std::string(online::LEADERBOARD_ENDPOINT),
+                  [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, "lb", false); });
+        },
+        tls);
 }
 
-CannedServer::~CannedServer() {
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
+CannedServer::~CannedServer() { server_.reset(); }
+
+void CannedServer::answer(const httplib::Request& req, httplib::Response& res, const std::string& endpoint, bool account) {
+    nlohmann::json message;
+    if (auto unpacked = online::tryDecryptSimple(req.get_param_value("data")))
+        message = nlohmann::json::parse(*unpacked, nullptr, false);
+    if (!message.is_object()) message = nlohmann::json::object();
+    message["endpoint"] = endpoint;
+    std::lock_guard lock(mutex_);
+    received_.push_back(message);
+    const Answer& a = account ? account_ : ranking_;
+    if (!a.redirectTo.empty()) {
+        res.set_redirect(a.redirectTo + req.target);
+        return;
+    }
+    res.status = a.status;
+    for (const auto& [name, value] : a.headers) res.set_header(name, value);
+    // A body sent with its own encoding goes as a type the server library never compresses.
+    res.set_content(a.body, a.headers.count("Content-Encoding") ? "application/octet-stream" : "text/plain");
 }
 
 void CannedServer::setAccountStatus(const std::string& status) {

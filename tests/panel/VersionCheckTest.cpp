@@ -5,6 +5,7 @@
 #include "engine/Http.h"
 #include "engine/PlayerPrefs.h"
 #include "l10n/FormatText.h"
+#include "online/ServerMessages.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
@@ -152,6 +153,15 @@ TEST(VersionCheck, ALongReplyIsLoggedShortened) {
     EXPECT_TRUE(Settings::wasVersionChecked);
     EXPECT_EQ(h.countLog("(5000 bytes)"), 1);
     for (const std::string& line : h.logLines) EXPECT_LT(line.size(), 400u);
+}
+
+TEST(VersionCheck, AReplyPastItsCapIsCutOffAndCountsAsNoAnswer) {
+    VersionServer server;
+    server.answer(std::string(online::VERSION_REPLY_LIMIT + 1, 'x'));
+    SceneHarness h(withServer(server.address()));
+    awaitReplies(h);
+    EXPECT_FALSE(Settings::wasVersionChecked) << "asked again in a minute";
+    EXPECT_EQ(h.countLog("checkversion error: reply larger than " + std::to_string(online::VERSION_REPLY_LIMIT) + " bytes"), 1);
 }
 
 TEST(VersionCheck, WithoutAnAnswerItTriesAgainEveryMinuteAndTheGamePlaysOn) {

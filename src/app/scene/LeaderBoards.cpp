@@ -45,8 +45,9 @@ void podiumSlot(engine::Scene& s, GameControllerScript& c, engine::GameObject& p
     slot.setEnabled(false);
     engine::GameObject& o = slot.gameObject();
     text(s, "Score", o, {0, 45}, 30, "0", {210, 40}).bold = true;
-    text(s, "Name", o, {0, 5}, 24, "", {210, 34});
-    text(s, "Country", o, {0, -30}, 18, "", {210, 26});
+    // Names and countries come from the network: one line each, however long.
+    text(s, "Name", o, {0, 5}, 24, "", {210, 34}).oneLine = true;
+    text(s, "Country", o, {0, -30}, 18, "", {210, 26}).oneLine = true;
     osMarks(s, c, o, {0, -60}, 18);
     text(s, "Medal", o, {-85, 75}, 26, std::to_string(place), {40, 36}).color = Constants::colorForActiveTab;
 }
@@ -67,10 +68,12 @@ engine::Prefab rowTemplate(GameControllerScript& c) {
                 box.color = engine::Color::rgba8(40, 44, 72, 255);
                 box.raycastTarget = false;
                 text(s, "Place", box.gameObject(), {0, 0}, 30, "", {80, 60}).bold = true;
-                text(s, "Name", row, {-60, 20}, 28, "", {360, 40}).alignment = engine::TextAlign::Left;
+                engine::Text& name = text(s, "Name", row, {-60, 20}, 28, "", {360, 40});
+                name.alignment = engine::TextAlign::Left;
+                name.oneLine = true;
                 osMarks(s, c, row, {250, 20}, 18);
                 text(s, "Score", row, {-20, -22}, 22, "", {440, 32}).alignment = engine::TextAlign::Left;
-                text(s, "Country", row, {250, -22}, 18, "", {140, 28});
+                text(s, "Country", row, {250, -22}, 18, "", {140, 28}).oneLine = true;
                 return row;
             }};
 }
@@ -92,7 +95,9 @@ void userInfoStrip(engine::Scene& s, GameControllerScript& c, engine::GameObject
     auto& placeBox = image(s, "PlaceBox", o, {-285, 0}, {90, 90}, "Sprites/white_panel");
     placeBox.color = engine::Color::rgba8(40, 44, 72, 255);
     text(s, "Place", placeBox.gameObject(), {0, 0}, 32, "0", {90, 60}).bold = true;
-    text(s, "PlayerName", o, {-40, 24}, 26, "", {380, 40}).alignment = engine::TextAlign::Left;
+    engine::Text& name = text(s, "PlayerName", o, {-40, 24}, 26, "", {380, 40});
+    name.alignment = engine::TextAlign::Left;
+    name.oneLine = true;
     text(s, "ScoreLabel", o, {-40, -22}, 22, "", {380, 36}).alignment = engine::TextAlign::Left;
     osMarks(s, c, o, {250, 30}, 20);
     captionButton(s, c, o, "LoginBtn", {250, -22}, {150, 50}, "GUI.LEADERBOARD.BTN.LOGIN", [&boards] { boards.OnLoginBtnClick(); });
