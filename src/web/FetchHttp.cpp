@@ -1,13 +1,21 @@
 // engine::Http over the browser's fetch. Same contract as the native client: GET only, http
-// and https only, the whole-transfer time limit, "HTTP <status>" for a 4xx/5xx answer with
-// its body kept. The browser's callbacks only queue a finished transfer; poll() hands it
-// to the request, so routines wake at the same point of the frame as natively.
+// and https only, the whole-transfer time limit, the reply cap (on the decoded body, with
+// the same error and log line), "HTTP <status>" for a 4xx/5xx answer with its body kept.
+// The browser's callbacks only queue a transfer; poll() hands it to the request, so
+// routines wake at the same point of the frame as natively. The browser follows redirects
+// and trusts its own certificates: an https page never takes an http redirect (mixed
+// content), an http page may.
 #include "engine/Http.h"
+
+#include "engine/Log.h"
 
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace engine {
@@ -15,11 +23,23 @@ namespace {
 
 struct FetchQueue {
     std::vector<emscripten_fetch_t*> finished;
+    std::vector<emscripten_fetch_t*> tooBig;  // still running, already past their cap
+    std::map<emscripten_fetch_t*, std::uint64_t> caps;  // bytes, by running transfer
 };
 
 void onFinished(emscripten_fetch_t* fetch) {
     static_cast<FetchQueue*>(fetch->userData)->finished.push_back(fetch);
 }
+
+void onProgress(emscripten_fetch_t* fetch) {
+    auto* queue = static_cast<FetchQueue*>(fetch->userData);
+    auto cap = queue->caps.find(fetch);
+    if (cap != queue->caps.end() && (fetch->totalBytes > cap->second || fetch->dataOffset + fetch->numBytes > cap->second))
+        queue->tooBig.push_back(fetch);
+}
+
+// Queries carry packed messages and digests: the log gets scheme, host and path only.
+std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 bool isWebUrl(const std::string& url) {
     auto startsWith = [&](const char* prefix) {
@@ -49,9 +69,10 @@ Http::~Http() {
     delete queue;
 }
 
-HttpHandle Http::get(const std::string& url) {
+HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) {
     auto request = std::make_shared<HttpRequest>();
     request->url_ = url;
+    request->replyLimit_ = replyLimitBytes;
     if (!isWebUrl(url)) {
         request->error_ = "unsupported URL: " + url;
         request->done_ = true;
@@ -66,6 +87,7 @@ HttpHandle Http::get(const std::string& url) {
     attr.timeoutMSecs = static_cast<unsigned long>(timeoutSeconds_ * 1000.0);
     attr.onsuccess = &onFinished;
     attr.onerror = &onFinished;
+    attr.onprogress = &onProgress;
     attr.userData = multi_;
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
     if (!fetch) {
@@ -73,12 +95,37 @@ HttpHandle Http::get(const std::string& url) {
         request->done_ = true;
         return request;
     }
+    static_cast<FetchQueue*>(multi_)->caps[fetch] = replyLimitBytes;
     transfers_.emplace(fetch, request);
     return request;
 }
 
 void Http::poll() {
     auto* queue = static_cast<FetchQueue*>(multi_);
+    auto overLimit = [](HttpRequest& request) {
+        request.overLimit_ = true;
+        request.text_.clear();
+        request.error_ = "reply larger than " + std::to_string(request.replyLimit_) + " bytes";
+        request.done_ = true;
+        Log::line("http: the reply of " + withoutQuery(request.url_) + " passed " + std::to_string(request.replyLimit_) +
+                  " bytes; transfer stopped");
+    };
+    auto close = [queue](emscripten_fetch_t* fetch) {
+        queue->caps.erase(fetch);
+        emscripten_fetch_close(fetch);
+    };
+    // A reply past its cap is stopped where it is; its abort must not come back as a finish.
+    for (emscripten_fetch_t* fetch : queue->tooBig) {
+        auto it = transfers_.find(fetch);
+        if (it == transfers_.end()) continue;
+        fetch->__attributes.onerror = nullptr;
+        fetch->__attributes.onsuccess = nullptr;
+        queue->finished.erase(std::remove(queue->finished.begin(), queue->finished.end(), fetch), queue->finished.end());
+        overLimit(*it->second);
+        transfers_.erase(it);
+        close(fetch);
+    }
+    queue->tooBig.clear();
     if (queue->finished.empty()) return;
     std::vector<emscripten_fetch_t*> finished;
     finished.swap(queue->finished);
@@ -88,13 +135,19 @@ void Http::poll() {
         HttpRequest& request = *it->second;
         // A transfer that never got an answer (refused, timed out, blocked) has status 0.
         const long status = fetch->status;
+        if (fetch->numBytes > request.replyLimit_) {
+            overLimit(request);
+            transfers_.erase(it);
+            close(fetch);
+            continue;
+        }
         if (fetch->data && fetch->numBytes > 0) request.text_.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
         if (status == 0) request.error_ = fetch->readyState < 4 ? "timed out or could not connect" : "could not connect";
         else if (status >= 400) request.error_ = "HTTP " + std::to_string(status);
         request.status_ = status >= 100 && status < 600 ? status : 0;
         request.done_ = true;
         transfers_.erase(it);
-        emscripten_fetch_close(fetch);
+        close(fetch);
     }
 }
 
