@@ -59,13 +59,13 @@ async function tap(name) {
   await tapAt(await locate(name));
 }
 
-async function openGame() {
+async function openGame(query = "") {
   log.length = 0;  // each page's own lines
   page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960 });
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
-  await page.goto(serverUrl + "/play/", { waitUntil: "load" });
+  await page.goto(serverUrl + "/play/" + query, { waitUntil: "load" });
   await until("the home screen", () => log.some((l) => l.includes("Start-up: the home screen is on screen")), 60000);
   // The page's recent frame interval, for taps timed to land in the next frame.
   await page.evaluate(() => {
@@ -173,4 +173,23 @@ test("the leaderboards load from the server that served the page", async () => {
   await until("a leaderboard request answered by the serving server",
               () => / GET \/activate\/lb\.php 200 /.test(serverOut), 20000);
   assert.ok(!log.some((l) => /lb\.php/.test(l) && /error|fail/i.test(l)), log.join("\n"));
+});
+
+test("a reply past its cap is stopped and logged, as on the desktop", async () => {
+  // A server that answers every request with 3 MB, to a page that was told to use it.
+  const http = require("node:http");
+  const flood = http.createServer((req, res) => {
+    res.setHeader("Access-Control-Allow-Origin", "*");
+    res.end("A".repeat(3 << 20));
+  });
+  await new Promise((r) => flood.listen(0, "127.0.0.1", r));
+  try {
+    await page.close();
+    await openGame("?server=" + encodeURIComponent("http://127.0.0.1:" + flood.address().port));
+    await tap("leaderBoards");
+    await until("the capped reply's log line", () => log.some((l) => /^http: the reply of .* passed \d+ bytes; transfer stopped$/.test(l)), 20000);
+    assert.ok(!log.some((l) => l.startsWith("page error")), log.join("\n"));
+  } finally {
+    flood.close();
+  }
 });
