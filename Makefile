@@ -2,10 +2,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere, as packagers do).
+PREFIX ?= /usr/local
 
 WEB_JOBS ?= $(JOBS)
 
-.PHONY: deps build play test bench sanitize clean web
+.PHONY: deps build play test bench sanitize clean install package web
 
 deps:
 	@scripts/setup
@@ -13,6 +15,13 @@ deps:
 build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian packages vantro-wheel and vantro-server, in $(BUILD)/packages.
+package: build
+	@cd $(BUILD) && cpack -G DEB -B packages
 
 play: build
 	@scripts/play $(BUILD)

@@ -35,6 +35,7 @@ Application::~Application() {
 bool Application::start(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(options_.assets.empty() ? engine::Resources::defaultAssetsFolder() : options_.assets);
     auto& e = *engine_;
+    engine::Log::line("Assets from " + e.resources().folder());
     if (options_.seed) {
         e.random().seed(*options_.seed);
         e.tweens().seed(*options_.seed);
@@ -81,6 +82,10 @@ void Application::frame(double seconds) {
 void Application::pause(bool paused) { engine_->notifyApplicationPause(paused); }
 
 void Application::quit() { engine_->notifyApplicationQuit(); }
+
+std::string Application::dataFolder() const { return services_.prefs ? services_.prefs->folder() : std::string(); }
+
+bool Application::throwInFlight() { return ::throwInFlight(*engine_); }
 
 nlohmann::ordered_json Application::dumpState() {
     nlohmann::ordered_json j;

@@ -31,6 +31,10 @@ public:
     engine::ScriptDriver& script() { return *script_; }
     const Options& options() const { return options_; }
     bool scriptFinished() const { return !hasScript_ || script_->finished(); }
+    /// The folder of the player's stored state.
+    std::string dataFolder() const;
+    /// A thrown ball is on its way down.
+    bool throwInFlight();
 
     /// Settings, the game's flags and which overlays show.
     nlohmann::ordered_json dumpState();

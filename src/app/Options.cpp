@@ -24,8 +24,8 @@ const char* usageText() {
            "  --headless             run without a window, 60 frames per second of game time, as fast as possible\n"
            "  --frames N             stop after N frames (headless)\n"
            "  --seconds S            stop after S seconds of game time (headless)\n"
-           "  --script FILE          timed input: wait S, tap, hold, release, back, click NAME, press NAME, swipe left|right,\n"
-           "                         type NAME TEXT, play freeplay, play story STAGE COLORS\n"
+           "  --script FILE          timed input: wait S, tap, hold, release, back, key up|down|left|right|tab|enter, click NAME,\n"
+           "                         press NAME, swipe left|right, type NAME TEXT, play freeplay, play story STAGE COLORS\n"
            "  --autoplay             a bot plays free-play games\n"
            "  --miss-rate R          how often the bot taps at the wrong moment (0..1, default 0.04)\n"
            "  --prefs DIR            folder of the stored player state\n"
@@ -39,6 +39,7 @@ const char* usageText() {
            "  --dump-state FILE      write the game's state as JSON at the end\n"
            "  --fullscreen           start full screen (F11 toggles)\n"
            "  --fps                  show the frame counter\n"
+           "  --version              the game's version\n"
            "  --help                 this text\n";
 }
 
@@ -60,6 +61,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--fps") o.showFps = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !toLong(v, n) || n < 0) { if (error.empty()) error = "--frames needs a whole number"; return std::nullopt; }

@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/WindowLoop.h"
 #include "app/startup/FrameCounter.h"
+#include "progress/AppConfig.h"
 #include "render/Screenshots.h"
 
 #include <algorithm>
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("vantro-wheel %s\n", AppConfig::APP_VERSION);
         return 0;
     }
     if (!options->headless && !displayAvailable()) {

@@ -52,6 +52,7 @@ void Engine::frame(double realSeconds) {
     const float dt = time_.deltaTime();
     scene_->flushAwake();
     events_.processPointer();
+    events_.processNavigation();
     physics_.simulate(dt);
     scene_->runUpdates();
     routines_.resumeDue();

@@ -77,9 +77,21 @@ void Resources::setFolder(std::string folder) {
     clips_.clear();
 }
 
+std::string Resources::installedAssetsFolder(const std::string& executable) {
+    std::error_code ec;
+    if (executable.empty()) return {};
+    // bin/vantro-wheel next to share/vantro-wheel: the installed tree may move as a whole.
+    auto folder = std::filesystem::path(executable).parent_path().parent_path() / "share" / "vantro-wheel";
+    return std::filesystem::is_directory(folder / "lang", ec) ? folder.string() : std::string();
+}
+
 std::string Resources::defaultAssetsFolder() {
     if (const char* env = std::getenv("VANTRO_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (std::string installed = installedAssetsFolder(ec ? std::string() : self.string()); !installed.empty()) return installed;
 #ifdef VANTRO_BUILD_ASSETS_DIR
+    // Development: the binary runs from the build folder that generated the assets.
     return VANTRO_BUILD_ASSETS_DIR;
 #else
     return "assets";

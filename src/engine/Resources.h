@@ -40,8 +40,12 @@ public:
     /// The sprite paths asked for that had no picture, in the order first asked.
     const std::vector<std::string>& missingSprites() const { return missingSprites_; }
 
-    /// The built assets folder, unless VANTRO_ASSETS says otherwise.
+    /// VANTRO_ASSETS when set; else the installed assets beside this executable
+    /// (<prefix>/share/vantro-wheel for <prefix>/bin/vantro-wheel); else the build's folder.
     static std::string defaultAssetsFolder();
+    /// <prefix>/share/vantro-wheel for the executable <prefix>/bin/NAME when it holds the
+    /// string tables; "" otherwise.
+    static std::string installedAssetsFolder(const std::string& executable);
 
 private:
     std::string folder_;

@@ -31,9 +31,18 @@ const std::map<std::string, std::pair<size_t, size_t>>& builtins() {
     // name -> (min, max) argument counts
     static const std::map<std::string, std::pair<size_t, size_t>> b = {
         {"wait", {1, 1}}, {"tap", {0, 2}}, {"hold", {0, 2}}, {"release", {0, 0}}, {"back", {0, 0}},
-        {"space", {0, 0}}, {"click", {1, 1000}}, {"press", {1, 1000}}, {"swipe", {1, 1}}, {"type", {1, 1000}},
+        {"space", {0, 0}}, {"key", {1, 1}}, {"click", {1, 1000}}, {"press", {1, 1000}}, {"swipe", {1, 1}}, {"type", {1, 1000}},
     };
     return b;
+}
+// The focus move of a "key" command; None for "enter" and for anything unknown.
+NavigationMove keyMove(const std::string& key) {
+    static const std::map<std::string, NavigationMove> moves = {
+        {"up", NavigationMove::Up},     {"down", NavigationMove::Down}, {"left", NavigationMove::Left},
+        {"right", NavigationMove::Right}, {"tab", NavigationMove::Next},  {"shift-tab", NavigationMove::Previous},
+    };
+    auto it = moves.find(key);
+    return it == moves.end() ? NavigationMove::None : it->second;
 }
 }  // namespace
 
@@ -80,6 +89,10 @@ bool ScriptDriver::load(const std::string& text, std::string& error) {
             if ((name == "tap" || name == "hold") && args != 0 &&
                 (args != 2 || !parseNumber(w[1], v) || !parseNumber(w[2], v))) {
                 error = "line " + std::to_string(n) + ": '" + name + "' takes no point or X Y";
+                return false;
+            }
+            if (name == "key" && keyMove(w[1]) == NavigationMove::None && w[1] != "enter") {
+                error = "line " + std::to_string(n) + ": key up, down, left, right, tab, shift-tab or enter";
                 return false;
             }
             if (name == "swipe" && w[1] != "left" && w[1] != "right") {
@@ -133,7 +146,7 @@ void ScriptDriver::beforeFrame() {
         const Command& c = commands_[next_++];
         std::string error;
         if (!execute(c, error)) Log::line("script line " + std::to_string(c.line) + ": " + error);
-        if (c.words[0] == "tap" || c.words[0] == "press") break;  // one tap per frame
+        if (c.words[0] == "tap" || c.words[0] == "press" || c.words[0] == "key") break;  // one per frame
     }
 }
 
@@ -161,6 +174,9 @@ bool ScriptDriver::execute(const Command& c, std::string& error) {
         in.pressBack();
     } else if (name == "space") {
         in.pressSpace();
+    } else if (name == "key") {
+        if (w[1] == "enter") in.pressSubmit();
+        else in.navigate(keyMove(w[1]));
     } else if (name == "swipe") {
         swipeDirection_ = w[1] == "left" ? -1.0f : 1.0f;
         swipeFrames_ = 0;

@@ -1,6 +1,7 @@
 // Timed input from a script, one command per line ('#' starts a comment):
 //   wait S | tap [X Y] | hold [X Y] | release | back | space | click NAME | press NAME |
-//   swipe left|right | type NAME TEXT | any command the game registers (e.g. "play ...").
+//   key up|down|left|right|tab|shift-tab|enter | swipe left|right | type NAME TEXT |
+//   any command the game registers (e.g. "play ...").
 // Commands run between frames; "wait" lets game time pass. "click" presses the named button
 // itself; "press" taps the middle of the named element, where whatever lies on top takes it.
 #pragma once

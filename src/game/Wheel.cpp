@@ -14,6 +14,8 @@
 void GameControllerScript::frameStep() {
     auto& e = engine();
     timer += e.time().deltaTime();
+    // While a game runs the press key is the tap: a vanished focus is not handed on.
+    e.events().setAutoFocus(isGameOver || isGamePaused);
     handleBackKey();
     if (isGamePaused) return;
     const float now = e.time().time();
@@ -34,8 +36,9 @@ void GameControllerScript::frameStep() {
     auto& in = e.input();
     if (!in.pointerHeld() && !in.spaceDown()) return;
     if (!(now > nextFire)) return;
-    // The raycast allocates, so it only runs for a tap that passed the time test.
-    if (e.events().currentSelected() && IsPointerOverUIObject()) return;
+    // The raycast allocates, so it only runs for a tap that passed the time test. Only the
+    // pointer's own tap can be meant for the UI under it; the key's tap is never there.
+    if (in.pointerHeld() && e.events().currentSelected() && IsPointerOverUIObject()) return;
     nextFire = now + fireRate;
     if (!ball) return;
     auto* body = ball->getComponent<engine::Rigidbody2D>();

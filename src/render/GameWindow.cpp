@@ -16,6 +16,7 @@ namespace render {
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow() {
+    gamepads_.reset();
     scene_.reset();  // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -26,19 +27,26 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
     // Presenting must not wait for the display: the frame-rate component holds the pace.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    applyClassHints(o);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("could not start the video system: ") + SDL_GetError();
         return false;
     }
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    const WindowPlacement p = visiblePlacement(o.placement);
+    if (p.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = p.placed ? p.x : static_cast<int>(SDL_WINDOWPOS_CENTERED), y = p.placed ? p.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(o.title.c_str(), x, y, p.width, p.height, flags);
     if (!window_) {
         error = std::string("could not open the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    windowed_ = p;
+    windowed_.fullscreen = false;
+    SDL_SetWindowMinimumSize(window_, MIN_WIDTH, MIN_HEIGHT);
+    applyIcon(o.iconFile);
+    gamepads_ = std::make_unique<Gamepads>();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -64,6 +72,7 @@ bool GameWindow::fullscreen() const { return window_ && (SDL_GetWindowFlags(wind
 
 void GameWindow::toggleFullscreen() {
     if (!window_) return;
+    rememberWindowedPlacement();
     SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -94,6 +103,12 @@ WindowEvents GameWindow::pollEvents(engine::Engine& engine) {
 
 void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents& out) {
     auto& input = engine.input();
+    const bool press = (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym != SDLK_F11) || e.type == SDL_MOUSEBUTTONDOWN ||
+                       e.type == SDL_CONTROLLERBUTTONDOWN;
+    if (press) out.pressed = true;
+    // A paused game hears nothing of the press that wakes it: it cannot throw a ball.
+    if (paused_ && press) return;
+    if (gamepads_ && gamepads_->handle(e, input, out)) return;
     switch (e.type) {
     case SDL_QUIT:
         out.quit = true;
@@ -110,6 +125,10 @@ void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateViewport(engine);
+            rememberWindowedPlacement();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            rememberWindowedPlacement();
             break;
         default:
             break;
@@ -134,37 +153,63 @@ void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) input.releasePointer(toScreen(e.button.x, e.button.y));
         break;
+    case SDL_MOUSEWHEEL:
+        // Away from the player (up) shows rows further up.
+        input.scroll(-static_cast<float>(e.wheel.y) * WHEEL_PAGES);
+        break;
     case SDL_MOUSEMOTION:
         input.movePointer(toScreen(e.motion.x, e.motion.y));
         break;
     case SDL_TEXTINPUT:
         if (engine::InputField* field = focusedField(engine.scene())) typeInto(*field, e.text.text);
         break;
-    case SDL_KEYDOWN: {
-        const SDL_Keycode key = e.key.keysym.sym;
-        if (key == SDLK_F11 && !e.key.repeat) {
-            toggleFullscreen();
-            break;
-        }
-        if (engine::InputField* field = focusedField(engine.scene())) {
-            // Keys belong to the field while the player types.
-            if (key == SDLK_BACKSPACE) eraseLast(*field);
-            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) finishTyping(*field);
-            break;
-        }
-        if (e.key.repeat) break;
-        if (key == SDLK_SPACE) input.pressSpace();
-        else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) input.pressBack();
+    case SDL_KEYDOWN:
+        handleKey(e, engine, out);
         break;
-    }
     default:
         break;
     }
 }
 
+void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine, WindowEvents& out) {
+    auto& input = engine.input();
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+    if (key == SDLK_F11) {
+        if (!e.key.repeat) toggleFullscreen();
+        return;
+    }
+    if (engine::InputField* field = focusedField(engine.scene())) {
+        // Keys belong to the field while the player types; Tab goes on to the next widget.
+        if (key == SDLK_BACKSPACE) eraseLast(*field);
+        else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) finishTyping(*field);
+        else if (key == SDLK_TAB) {
+            finishTyping(*field);
+            input.navigate(shift ? engine::NavigationMove::Previous : engine::NavigationMove::Next);
+        }
+        return;
+    }
+    // A held arrow goes on moving; the press and the back key count once per press.
+    switch (key) {
+    case SDLK_UP: input.navigate(engine::NavigationMove::Up); return;
+    case SDLK_DOWN: input.navigate(engine::NavigationMove::Down); return;
+    case SDLK_LEFT: input.navigate(engine::NavigationMove::Left); return;
+    case SDLK_RIGHT: input.navigate(engine::NavigationMove::Right); return;
+    case SDLK_TAB: input.navigate(shift ? engine::NavigationMove::Previous : engine::NavigationMove::Next); return;
+    case SDLK_PAGEDOWN: input.scroll(1); return;
+    case SDLK_PAGEUP: input.scroll(-1); return;
+    default: break;
+    }
+    if (e.key.repeat) return;
+    if (key == SDLK_PAUSE || key == SDLK_p) out.pauseRequested = true;
+    else if (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER) input.pressSubmit();
+    else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) input.pressBack();
+}
+
 void GameWindow::drawAndPresent(engine::Engine& engine) {
     if (!renderer_) return;
     scene_->draw(engine, viewport_);
+    if (paused_) drawPauseVeil();
     SDL_RenderPresent(renderer_);
 }
 

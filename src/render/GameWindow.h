@@ -3,9 +3,12 @@
 // equal to the game's rectangle inside the window, and draws and presents frames.
 //
 // Input: the left mouse button (and touch, which SDL turns into the mouse) is the primary
-// pointer; Space; Escape and Backspace are the back key; typing goes into the focused input
-// field (Backspace erases there, Enter ends typing).
+// pointer; Space and Enter press the focused widget (or tap the game); arrows and Tab move
+// the focus; Page Up and Down and the wheel scroll lists; Pause or P pauses; Escape and Backspace are the back key; typing goes into the focused input
+// field (Backspace erases there, Enter ends typing, Tab goes on to the next widget).
+// Gamepads: see Gamepads.h.
 #pragma once
+#include "render/Gamepads.h"
 #include "render/SceneRenderer.h"
 #include "render/Viewport.h"
 
@@ -22,21 +25,35 @@ class Engine;
 
 namespace render {
 
-struct WindowOptions {
-    std::string title = "Vantro Wheel";
+/// Where the window is on the desktop, in window coordinates.
+struct WindowPlacement {
+    bool placed = false;  // false: centred on the first display
+    int x = 0, y = 0;
     int width = 540, height = 960;
     bool fullscreen = false;
 };
 
+struct WindowOptions {
+    std::string title = "Vantro Wheel";
+    /// The window class desktops group windows by and match to vantro-wheel.desktop.
+    std::string windowClass = "vantro-wheel";
+    WindowPlacement placement;
+    std::string iconFile;  // PNG; "" keeps the desktop's default
+};
+
 /// What the application must hear about after a batch of events.
 struct WindowEvents {
-    bool quit = false;         // the window was closed
-    bool focusLost = false;    // the player switched away or minimised
-    bool focusGained = false;  // and came back
+    bool quit = false;            // the window was closed
+    bool focusLost = false;       // the player switched away or minimised
+    bool focusGained = false;     // and came back
+    bool pauseRequested = false;  // a gamepad's Start, the Pause or P key
+    bool pressed = false;         // a key, mouse button or gamepad button went down
 };
 
 class GameWindow {
 public:
+    static constexpr int MIN_WIDTH = 180, MIN_HEIGHT = 320;  // window coordinates
+    static constexpr float WHEEL_PAGES = 0.25f;  // list pages per notch of the mouse wheel
     GameWindow();
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -53,11 +70,24 @@ public:
     void toggleFullscreen();
     bool fullscreen() const;
     const Viewport& viewport() const { return viewport_; }
+    /// Where the window is now; its windowed place and size while it is full screen.
+    WindowPlacement placement() const;
+    /// While paused, presses only resume (they reach neither the game nor the widgets) and
+    /// each frame is shown under a pause veil.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+    size_t gamepadsConnected() const { return gamepads_ ? gamepads_->connected() : 0; }
     /// The renderer's name ("opengl", "software", ...).
     std::string rendererName() const;
 
 private:
     void handle(const SDL_Event& e, engine::Engine& engine, WindowEvents& out);
+    void handleKey(const SDL_Event& e, engine::Engine& engine, WindowEvents& out);
+    void applyClassHints(const WindowOptions& o);
+    void applyIcon(const std::string& file);
+    WindowPlacement visiblePlacement(WindowPlacement wanted) const;
+    void rememberWindowedPlacement();
+    void drawPauseVeil();
     void updateViewport(engine::Engine& engine);
     engine::Vec2 toScreen(int windowX, int windowY) const;
 
@@ -68,6 +98,9 @@ private:
     float pixelsPerPoint_ = 1;  // output pixels per window coordinate (high-DPI screens)
     bool videoStarted_ = false;
     bool vsync_ = true;
+    bool paused_ = false;
+    WindowPlacement windowed_;
+    std::unique_ptr<Gamepads> gamepads_;
 };
 
 }  // namespace render

@@ -108,6 +108,7 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
                          [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
         const double now = engine.time().realtimePrecise();
         for (engine::Canvas* cv : canvases_) drawCanvas(*cv, now);
+        drawFocusFrame(engine);
     }
     drawOverlays(engine);
     texts_.endFrame();

@@ -84,6 +84,7 @@ private:
     float drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale);
     void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
     void drawOverlays(engine::Engine& engine);
+    void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
     void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Utf8.h"
+#include "render/FontLookup.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,9 +16,6 @@
 namespace render {
 
 namespace {
-constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr int MIN_PIXEL_SIZE = 4, MAX_PIXEL_SIZE = 400;
 // Frames a text may go unseen before its texture is dropped.
 constexpr std::uint64_t KEEP_FRAMES = 180;
@@ -89,8 +87,12 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
         return;
     }
     ttfStarted_ = true;
+    files_[Face::Regular] = findFont(TEXT_FONT.family, false);
+    files_[Face::Bold] = findFont(TEXT_FONT.family, true);
+    files_[Face::Cjk] = findFont(CJK_TEXT_FONT.family, false);
     ready_ = font(Face::Regular, 24) != nullptr;
-    if (!ready_) engine::Log::line(std::string("No text font at ") + REGULAR_FONT + "; texts are not drawn");
+    if (!ready_) engine::Log::line(missingFontMessage(TEXT_FONT) + "; texts are not drawn");
+    else if (!files_[Face::Cjk]) engine::Log::line(missingFontMessage(CJK_TEXT_FONT) + "; Chinese, Japanese and Korean texts show as boxes");
 }
 
 TextRenderer::~TextRenderer() {
@@ -107,8 +109,8 @@ TextRenderer::~TextRenderer() {
 TTF_Font* TextRenderer::font(Face face, int px) {
     auto key = std::make_pair(face, px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const char* file = face == Face::Bold ? BOLD_FONT : face == Face::Cjk ? CJK_FONT : REGULAR_FONT;
-    TTF_Font* f = std::filesystem::exists(file) ? TTF_OpenFont(file, px) : nullptr;
+    const std::optional<FontFile>& file = files_[face];
+    TTF_Font* f = file ? TTF_OpenFontIndex(file->path.c_str(), px, file->index) : nullptr;
     if (!f && face != Face::Regular) f = font(Face::Regular, px);  // the regular face stands in
     else if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;

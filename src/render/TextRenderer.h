@@ -3,10 +3,12 @@
 // white (tinted when drawn) and kept while they are used; a text unused for a few seconds
 // of frames is dropped.
 #pragma once
+#include "render/FontLookup.h"
 #include "render/TextureCache.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -48,6 +50,7 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    std::map<Face, std::optional<FontFile>> files_;
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> texts_;
     std::uint64_t frame_ = 0;

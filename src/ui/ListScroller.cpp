@@ -8,6 +8,8 @@
 
 namespace {
 constexpr float EDGE_TOLERANCE = 1.0f;  // reference pixels
+// A page keeps a row of the last one in sight.
+constexpr float PAGE_SHARE = 0.8f;
 
 bool worldRectOf(engine::GameObject& o, engine::Vec2& centre, engine::Vec2& size) {
     auto* r = o.getComponent<engine::RectTransform>();
@@ -33,6 +35,9 @@ void ListScroller::update() {
         lastWorld_ = world;
     }
     if (!in.pointerHeld()) dragging_ = false;
+    // Keys, the wheel and a pad's stick scroll the list by most of its viewport.
+    if (in.scrollPages() != 0)
+        if (auto* view = gameObject().getComponent<engine::RectTransform>()) scrollBy(in.scrollPages() * view->size().y * PAGE_SHARE);
     showRowsInside();
 }
 

@@ -1,4 +1,5 @@
-// Drags a tall list up and down inside its viewport (the rect of the scroller's own object)
+// Drags a tall list up and down inside its viewport (the rect of the scroller's own object),
+// or pages through it with Page Up and Down, the mouse wheel or a gamepad's right stick,
 // and shows only the rows that lie wholly inside it, since the canvas clips nothing itself.
 // The list is a rect anchored to the viewport's top edge with its pivot at its bottom, so at
 // rest its anchored y is minus its height.

@@ -1,7 +1,7 @@
 #include "web/BrowserLoop.h"
 
 #include "app/Application.h"
-#include "app/WindowSession.h"
+#include "web/WindowSession.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "web/BrowserPrefs.h"

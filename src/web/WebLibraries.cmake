@@ -27,7 +27,9 @@ vantro_web_library(SQLite::SQLite3 libsqlite3.a)
 vantro_web_library(vantro_web_sodium libsodium.a)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${VANTRO_WEB_DEPS}/include")
-# The browser's fetch stands in for libcurl, and the page has one thread.
+# Libraries the page does without: fetch stands in for libcurl, fonts are found by file.
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/src/web/cmake)
+# The page has one thread.
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 

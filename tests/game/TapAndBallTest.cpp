@@ -108,6 +108,22 @@ TEST_F(FreePlayGame, ATapOverTheSelectedHudButtonReleasesNothing) {
     EXPECT_FALSE(h.ballWaiting());
 }
 
+TEST_F(FreePlayGame, SpaceDropsTheBallWhereverTheIdleMouseRests) {
+    // The pointer rests over a selected HUD button; the key's tap is no tap at the pointer.
+    auto& canvas = *h.scene().find("Canvas");
+    auto& obj = h.scene().create("hudButton", &canvas);
+    obj.addComponent<engine::RectTransform>().setSizeDelta({300, 300});
+    obj.addComponent<engine::Image>();
+    obj.addComponent<engine::Button>();
+    h.engine().events().setSelected(&obj);
+    const auto& screen = h.engine().screen();
+    h.engine().input().movePointer({screen.width * 0.5f, screen.height * 0.5f});
+    ASSERT_TRUE(h.engine().events().isPointerOverUI(h.engine().input().pointerPosition()));
+    h.engine().input().pressSpace();
+    h.step();
+    EXPECT_FALSE(h.ballWaiting());
+}
+
 TEST(BallColours, ByColourCount) {
     struct Case { int colours; std::set<std::string> tags; };
     const Case cases[] = {

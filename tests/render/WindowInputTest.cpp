@@ -1,53 +1,14 @@
 // SDL events into the game: the mouse on the real home screen, keys, typing, window events.
 // The dummy video driver gives a real window with no display.
-#include "harness/SceneHarness.h"
+#include "WindowFixture.h"
 #include "engine/UI.h"
 #include "engine/Widgets.h"
-#include "render/GameWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
-namespace {
-struct WindowOnGame : ::testing::Test {
-    SceneHarness h;
-    render::GameWindow window;
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(window.open({}, error)) << error;
-        window.pollEvents(h.engine());
-    }
-    void mouse(Uint32 type, engine::Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        SDL_PushEvent(&e);
-    }
-    void key(SDL_Keycode k) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = k;
-        SDL_PushEvent(&e);
-    }
-    void type(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, text, sizeof e.text.text - 1);
-        SDL_PushEvent(&e);
-    }
-    render::WindowEvents poll() { return window.pollEvents(h.engine()); }
-    engine::Vec2 screenCentreOf(engine::GameObject& o) {
-        engine::Vec2 centre, size;
-        o.getComponent<engine::RectTransform>()->worldRect(centre, size);
-        return h.engine().events().worldToScreen(centre);
-    }
-};
-}  // namespace
 
 TEST_F(WindowOnGame, TheGamesScreenIsTheWindowsPicture) {
     EXPECT_EQ(h.engine().screen().width, 540);
@@ -112,13 +73,8 @@ TEST_F(WindowOnGame, TypingGoesIntoTheFocusedFieldAndNotToTheGame) {
 }
 
 TEST_F(WindowOnGame, APressElsewhereEndsTyping) {
-    auto& canvas = *h.scene().find("Canvas");
-    auto& o = h.scene().create("nameField", &canvas);
-    auto& rt = o.addComponent<engine::RectTransform>();
-    rt.setSizeDelta({300, 80});
-    rt.setAnchoredPosition({0, 300});
-    o.addComponent<engine::Image>();
-    auto& field = o.addComponent<engine::InputField>();
+    auto& field = addField("nameField", {0, 300});
+    engine::GameObject& o = field.gameObject();
     field.isFocused = true;
     h.step();
     mouse(SDL_MOUSEBUTTONDOWN, screenCentreOf(o));

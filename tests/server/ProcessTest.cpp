@@ -66,7 +66,7 @@ int waitExit(pid_t pid, std::chrono::milliseconds limit) {
 // The port a server started on port 0 names in its log, or 0 when it never says.
 int servingPort(const std::string& logPath) {
     const std::regex serving(R"(serving http://127\.0\.0\.1:(\d+))");
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {  // generous: a loaded machine starts slowly
         std::smatch m;
         const std::string log = readFile(logPath);
         if (std::regex_search(log, m, serving)) return std::stoi(m[1]);
@@ -102,7 +102,7 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
 
 
 // Log rotation: the old file keeps what was written before SIGHUP, a new one what comes after,
-// and the server never stops.
+// no line is lost and the server never stops.
 TEST(ServerProcess, SighupReopensTheLogFile) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
@@ -114,10 +114,10 @@ TEST(ServerProcess, SighupReopensTheLogFile) {
     ASSERT_TRUE(client.Get("/before-rotation"));
     ASSERT_EQ(std::rename(logFile.c_str(), (logFile + ".1").c_str()), 0);
     kill(c.pid, SIGHUP);
-    for (int i = 0; i < 500 && !std::ifstream(logFile).good(); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 2000 && !std::ifstream(logFile).good(); ++i) std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(std::ifstream(logFile).good()) << "SIGHUP made no new log file";
     std::string fresh;
-    for (int i = 0; i < 200 && fresh.find("/after-rotation") == std::string::npos; ++i) {
+    for (int i = 0; i < 500 && fresh.find("/after-rotation") == std::string::npos; ++i) {
         ASSERT_TRUE(client.Get("/after-rotation")) << "the server stopped on SIGHUP";
         std::this_thread::sleep_for(20ms);
         kill(c.pid, SIGHUP);  // also flushes the buffered access lines
@@ -125,8 +125,13 @@ TEST(ServerProcess, SighupReopensTheLogFile) {
     }
     EXPECT_NE(fresh.find("/after-rotation"), std::string::npos) << fresh;
     const std::string rotated = readFile(logFile + ".1");
-    EXPECT_NE(rotated.find("/before-rotation"), std::string::npos) << "lines buffered before SIGHUP are kept:\n" << rotated;
+    EXPECT_NE(rotated.find("serving http://"), std::string::npos) << "the old file keeps what came before:\n" << rotated;
     EXPECT_EQ(rotated.find("/after-rotation"), std::string::npos);
+    // An access line is written once its answer is out, so it may land on either side of
+    // the rotation, but never on both and never nowhere.
+    const bool beforeInOld = rotated.find("/before-rotation") != std::string::npos;
+    const bool beforeInNew = fresh.find("/before-rotation") != std::string::npos;
+    EXPECT_NE(beforeInOld, beforeInNew) << "old:\n" << rotated << "new:\n" << fresh;
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c.pid, 10s), 0);
 }

@@ -1,5 +1,6 @@
 #include "AssetManifest.h"
 
+#include "AppIcon.h"
 #include "Backgrounds.h"
 #include "MenuSprites.h"
 #include "Sounds.h"
@@ -36,6 +37,7 @@ std::vector<AssetEntry> assetManifest() {
     }
     for (std::string_view theme : themedBackgroundNames()) image("Backgrounds/" + std::string(theme));
     for (const auto& s : menuSprites()) image(std::string(s.path));
+    for (int size : appIconSizes()) image(appIconPath(size));
 
     for (const auto& r : soundEffects()) sound(std::string(r.name));
     for (const auto& r : musicLoops()) sound(std::string(r.name));

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "AppIcon.h"
 #include "AssetManifest.h"
 #include "Backgrounds.h"
 #include "MenuSprites.h"
@@ -88,6 +89,15 @@ void addSpriteJobs(std::vector<Job>& jobs) {
                         }});
 }
 
+void addIconJobs(std::vector<Job>& jobs) {
+    for (int size : appIconSizes())
+        jobs.push_back({imageFile(appIconPath(size)), [size](const std::string& f) {
+                            Canvas c(size, size, size / 2.0);
+                            drawAppIcon(c);
+                            c.save(f);
+                        }});
+}
+
 void addSoundJobs(std::vector<Job>& jobs) {
     auto add = [&jobs](const SoundRecipe& r) {
         jobs.push_back({soundFile(std::string(r.name)), [&r](const std::string& f) {
@@ -123,6 +133,7 @@ std::vector<Job> allJobs() {
     addBackgroundJobs(jobs);
     addWheelJobs(jobs);
     addSpriteJobs(jobs);
+    addIconJobs(jobs);
     return jobs;
 }
 

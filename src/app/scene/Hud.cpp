@@ -42,6 +42,7 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     auto& slider = rect(s, "percentageInStory", story, {0, 290}, {500, 24});
     slider.addComponent<engine::Image>().color = Constants::colorForInActiveTab;
     auto& sl = slider.addComponent<engine::Slider>();
+    sl.interactable = false;  // it shows the story's progress; the player does not set it
     sl.minValue = 0;
     sl.maxValue = 100;
     c.percentageInStory = &sl;

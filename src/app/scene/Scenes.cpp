@@ -3,6 +3,7 @@
 #include "app/scene/Audio.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/SplashScene.h"
+#include "engine/Physics2D.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
 #include "game/Overlay.h"
@@ -14,6 +15,13 @@ GameControllerScript* controllerOf(engine::Engine& e) {
     return obj ? obj->getComponent<GameControllerScript>() : nullptr;
 }
 }  // namespace
+
+bool throwInFlight(engine::Engine& engine) {
+    GameControllerScript* c = controllerOf(engine);
+    if (!c || c->isGameOver || !c->ball || !c->ball->activeInHierarchy()) return false;
+    auto* body = c->ball->getComponent<engine::Rigidbody2D>();
+    return body && body->gravityScale() != 0;
+}
 
 void registerScenes(engine::Engine& engine, GameServices& services) {
     engine.registerScene("splash", [](engine::Scene& scene) { buildSplashScene(scene); });

@@ -11,3 +11,5 @@ void registerScenes(engine::Engine& engine, GameServices& services);
 void registerScriptCommands(engine::Engine& engine, engine::ScriptDriver& script);
 /// Adds the game's state (settings, flags, visible overlays) to a state dump.
 void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out);
+/// A ball was dropped and has not landed yet.
+bool throwInFlight(engine::Engine& engine);

@@ -1,4 +1,4 @@
-#include "app/WindowSession.h"
+#include "web/WindowSession.h"
 
 #include "app/Application.h"
 #include "app/startup/ApplicationSettings.h"
@@ -13,7 +13,7 @@ bool WindowSession::open(std::string& error) {
     const Options& o = app_.options();
     auto& engine = app_.engine();
     render::WindowOptions wo;
-    wo.fullscreen = o.fullscreen;
+    wo.placement.fullscreen = o.fullscreen;
     if (!window_.open(wo, error)) return false;
     opened_ = true;
     engine::Log::line("Window open, drawing with the " + window_.rendererName() + " renderer");

@@ -1,6 +1,7 @@
-// The game in a window, one frame at a time: the window and its renderer, the sound device,
-// focus as pause and resume, the frame counter and screenshots. The desktop loop drives it
-// in a while loop; the browser drives it from its animation callback.
+// The game in the browser's canvas, one frame at a time: the window and its renderer, the
+// sound device, focus as pause and resume, the frame counter. The browser drives it from
+// its animation callback (the desktop's own loop, app/WindowLoop.cpp, adds the window's
+// placement and the pause screen, which a page does not need).
 #pragma once
 #include "render/GameWindow.h"
 #include "render/MixerDevice.h"
