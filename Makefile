@@ -23,7 +23,11 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB -B packages
 
-play: build
+# The game is built with the local server's salt, so it sends its totals however it is started.
+play: deps
+	@scripts/play --make-salt $(BUILD)
+	@cmake -S . -B $(BUILD) -DVANTRO_HASH_SALT_FILE=$(abspath $(BUILD))/server-salt $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 	@scripts/play $(BUILD)
 
 test: build web

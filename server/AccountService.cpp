@@ -60,7 +60,7 @@ Answer AccountService::signup(const SignupMessage& m, const std::string& address
         refuse(address, "signup for an unknown application");
         return status("error_bad_data");
     }
-    if (!isAcceptableLogin(m.login)) {
+    if (!isAcceptableNewLogin(m.login)) {
         refuse(address, "signup with an unusable user name");
         return status("error_bad_login");
     }
@@ -69,7 +69,6 @@ Answer AccountService::signup(const SignupMessage& m, const std::string& address
         return status("error_bad_password");
     }
     std::string publicName = filterPublicName(m.publicName);
-    if (publicName.size() > MAX_PUBLIC_NAME_LENGTH) publicName.resize(MAX_PUBLIC_NAME_LENGTH);
     auto hash = hasher_.hash(m.passwordDigest);
     if (!hash) {
         log_.line("signup from " + address + " failed: password hashing failed");

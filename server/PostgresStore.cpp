@@ -122,8 +122,9 @@ RankedEntry PostgresStore::updateTotals(std::int64_t accountId, const Totals& t)
         pqxx::work w(c.c);
         auto r = w.exec_prepared(
             c.statement("update",
-                        "UPDATE accounts SET highscore = $1, gems = $2, games_played = $3, "
-                        "play_seconds = $4, os = $5, updated_at = $6, rev = nextval('account_rev') "
+                        "UPDATE accounts SET highscore = GREATEST(highscore, $1), gems = $2, "
+                        "games_played = GREATEST(games_played, $3), play_seconds = GREATEST(play_seconds, $4), "
+                        "os = $5, updated_at = $6, rev = nextval('account_rev') "
                         "WHERE id = $7 RETURNING id, os, highscore, gems, games_played, updated_at, rev"),
             t.highscore, t.gems, t.gamesPlayed, t.playSeconds, std::string(platformWireWord(t.os)),
             t.updatedAt, accountId);

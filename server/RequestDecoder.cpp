@@ -2,6 +2,7 @@
 
 #include "online/Crypt.h"
 #include "online/MessagePacking.h"
+#include "online/UserNames.h"
 
 namespace server {
 namespace {
@@ -133,32 +134,13 @@ Decoded<RankingQueryMessage> decodeRankingQuery(std::string_view data) {
     return {std::move(m), {}};
 }
 
-bool isAcceptableLogin(std::string_view login) {
-    if (login.empty() || login.size() > MAX_LOGIN_LENGTH) return false;
-    if (login.front() == ' ' || login.back() == ' ') return false;
-    for (unsigned char c : login) {
-        if (c < 0x20 || c > 0x7E) return false;
-    }
-    return true;
-}
+bool isAcceptableLogin(std::string_view login) { return online::isUsableLogin(login); }
 
-std::string loginKey(std::string_view login) {
-    std::string key(login);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
-}
+bool isAcceptableNewLogin(std::string_view login) { return online::isAcceptableNewUserName(login); }
 
-std::string filterPublicName(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '_' || c == '.' || c == ' ';
-        if (keep) out += c;
-    }
-    return out;
-}
+std::string loginKey(std::string_view login) { return online::userNameKey(login); }
+
+std::string filterPublicName(std::string_view name) { return online::cleanName(name, MAX_PUBLIC_NAME_LENGTH); }
 
 std::optional<std::vector<std::uint32_t>> parseVersion(std::string_view text) {
     std::vector<std::uint32_t> parts;

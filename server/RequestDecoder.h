@@ -16,8 +16,8 @@ namespace server {
 
 inline constexpr size_t MAX_DATA_LENGTH = 4096;       // packed "data" characters
 inline constexpr std::int64_t MAX_TOTAL = 2000000000;  // any reported total
-inline constexpr size_t MAX_LOGIN_LENGTH = 32;
-inline constexpr size_t MAX_PUBLIC_NAME_LENGTH = 32;
+inline constexpr size_t MAX_LOGIN_LENGTH = 32;        // characters
+inline constexpr size_t MAX_PUBLIC_NAME_LENGTH = 32;  // characters
 inline constexpr size_t MAX_EMAIL_LENGTH = 254;
 inline constexpr int MAX_RANKING_ROWS = 100;
 
@@ -55,12 +55,15 @@ Decoded<nlohmann::json> decodePackedObject(std::string_view data);
 Decoded<AccountMessage> decodeAccountMessage(std::string_view data);
 Decoded<RankingQueryMessage> decodeRankingQuery(std::string_view data);
 
-/// A user name the server accepts: 1 to 32 printable ASCII characters, no blank at either end.
+/// A user name worth looking up at login: 1 to 32 characters of any script, no control
+/// characters, no blank at either end (names stored under older rules still qualify).
 bool isAcceptableLogin(std::string_view login);
-/// The login folded for the unique, case-insensitive key.
+/// A user name a new account may take: letters, digits, " ", "_" and "." of any script, NFC.
+bool isAcceptableNewLogin(std::string_view login);
+/// The login folded for the unique key: NFKC and case-folded ("Ann", "ANN", "Ａnn" agree).
 std::string loginKey(std::string_view login);
-/// The public name as the game filters it: runs of characters other than ASCII letters,
-/// digits, "_", "." and blanks are removed.
+/// The public name as the game cleans it: letters, digits, " ", "_" and "." of any script,
+/// NFC, at most MAX_PUBLIC_NAME_LENGTH characters.
 std::string filterPublicName(std::string_view name);
 
 /// A dotted version ("1.9.1.0"): up to 8 numbers of up to 9 digits each.

@@ -170,19 +170,22 @@ std::optional<AccountAuth> SqliteStore::findAccount(const std::string& loginKey)
 RankedEntry SqliteStore::updateTotals(std::int64_t accountId, const Totals& t) {
     auto c = pool_->acquire();
     // Writers are serialised by SQLite, so the next rev can be taken from the rev index.
+    // A device that knows less (a fresh install) never lowers what the account earned;
+    // gems are spent, so they follow the report.
     auto s = c->prepare(
-        "UPDATE accounts SET highscore = ?1, gems = ?2, games_played = ?3, play_seconds = ?4, "
+        "UPDATE accounts SET highscore = MAX(highscore, ?1), gems = ?2, games_played = MAX(games_played, ?3), "
+        "play_seconds = MAX(play_seconds, ?4), "
         "os = ?5, updated_at = ?6, rev = (SELECT COALESCE(MAX(rev), 0) + 1 FROM accounts) "
-        "WHERE id = ?7 RETURNING rev");
+        "WHERE id = ?7 RETURNING rev, highscore, gems, games_played");
     s.bind(1, t.highscore).bind(2, t.gems).bind(3, t.gamesPlayed).bind(4, t.playSeconds);
     s.bind(5, std::string(platformWireWord(t.os))).bind(6, t.updatedAt).bind(7, accountId);
     if (!s.step()) throw StoreError("sqlite: no account " + std::to_string(accountId));
     RankedEntry e;
     e.id = accountId;
     e.os = t.os;
-    e.values[0] = t.highscore;
-    e.values[1] = t.gems;
-    e.values[2] = t.gamesPlayed;
+    e.values[0] = s.integer(1);
+    e.values[1] = s.integer(2);
+    e.values[2] = s.integer(3);
     e.updatedAt = t.updatedAt;
     e.rev = s.integer(0);
     while (s.step()) {

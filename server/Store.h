@@ -96,7 +96,8 @@ public:
     enum class CreateResult { Created, NameTaken };
     virtual CreateResult createAccount(const NewAccount& account) = 0;
     virtual std::optional<AccountAuth> findAccount(const std::string& loginKey) = 0;
-    /// Records the totals and returns the account's new index entry.
+    /// Records the totals and returns the account's new index entry. High score, games played
+    /// and play time never go down (a fresh install knows less); gems follow the report.
     virtual RankedEntry updateTotals(std::int64_t accountId, const Totals& totals) = 0;
     /// Best first, ties by account age; only accounts that reported totals.
     virtual std::vector<RankingRow> topRows(const TopQuery& query) = 0;

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/scene/Scenes.h"
+#include "progress/AppConfig.h"
 #include "engine/Log.h"
 
 #include <fstream>
@@ -54,6 +55,7 @@ bool Application::start(std::string& error) {
     services_.languageForRun = options_.lang;
     services_.seed = options_.seed;
     services_.serverHost = options_.server;
+    services_.hashSalt = AppConfig::HASH_SALT;
     if (!options_.saltFile.empty() && !readSaltFile(options_.saltFile, services_.hashSalt, error)) return false;
     services_.open(e, options_.prefsDir);
     registerScenes(e, services_);
@@ -69,11 +71,14 @@ bool Application::start(std::string& error) {
 
 void Application::frame(double seconds) {
     engine_->applyPendingLoad();
-    // Scripted input begins once the splash has handed over to the game.
-    const bool scripted = engine_->scene().name() != "splash";
+    // Scripted input begins once the splash has handed over to the game and the game scene
+    // has started, so a first line acts on the same scene as any later one.
+    const bool inGame = engine_->scene().name() != "splash";
+    const bool scripted = inGame && gameSceneStarted_;
     if (scripted) script_->beforeFrame();
     if (bot_) bot_->beforeFrame();
     engine_->frame(seconds);
+    gameSceneStarted_ = inGame;
     if (bot_) bot_->afterFrame();
     if (scripted) script_->afterFrame();
     if (afterFrame_) afterFrame_();

@@ -47,4 +47,5 @@ private:
     std::unique_ptr<AutoplayBot> bot_;
     std::function<void()> afterFrame_;
     bool hasScript_ = false;
+    bool gameSceneStarted_ = false;  // the game scene has run its first frame
 };

@@ -68,6 +68,8 @@ public:
     bool bold = false;
     /// One line, ended with "…" where the rect ends, instead of wrapping (names, places).
     bool oneLine = false;
+    /// Drawn smaller, a few steps at most, where one line would not fit its width (captions).
+    bool shrinkToFit = false;
 };
 
 /// A fade group: alpha for everything below, and whether it takes the pointer.

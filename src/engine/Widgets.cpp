@@ -23,9 +23,20 @@ void Button::click() {
     for (auto& f : listeners) f();
 }
 
+void Toggle::setGraphic(GameObject* graphic) {
+    graphic_ = graphic;
+    showGraphic();
+}
+
+void Toggle::showGraphic() const {
+    if (graphic_) graphic_->setActive(isOn_);
+}
+
 void Toggle::setIsOn(bool on, bool notify) {
     if (on == isOn_) return;
     isOn_ = on;
+    // Quiet changes too: what is on must always be seen.
+    showGraphic();
     if (!notify) return;
     auto listeners = onValueChanged_;
     for (auto& f : listeners) f(on);

@@ -31,9 +31,14 @@ private:
     int clicks_ = 0;
 };
 
+class GameObject;
+
 class Toggle : public Selectable {
 public:
     bool isOn() const { return isOn_; }
+    /// The object shown exactly while the toggle is on (its check mark); may be none.
+    void setGraphic(GameObject* graphic);
+    GameObject* graphic() const { return graphic_; }
     /// Changes the state; listeners hear it when `notify` is set and the state changed.
     void setIsOn(bool on, bool notify = true);
     void addListener(std::function<void(bool)> f) { onValueChanged_.push_back(std::move(f)); }
@@ -42,7 +47,10 @@ public:
     }
 
 private:
+    void showGraphic() const;
+
     bool isOn_ = false;
+    GameObject* graphic_ = nullptr;
     std::vector<std::function<void(bool)>> onValueChanged_;
 };
 

@@ -177,16 +177,18 @@ void BackgroundAnimator::loadBGIfNotLoaded(const std::string& bgFN) {
     if (lowered(name) != "solid") {
         RescaleBGForResolution(true, lowered(name));
         currentBGGFilename = Settings::backgroundUsed;
-    } else if (renderer_) {
-        // A solid background is the camera's clear colour alone.
-        renderer_->sprite = nullptr;
+    } else {
+        // A solid background is the camera's clear colour alone. It counts as loaded, so the
+        // picture chosen after it is looked up again instead of taken for the one still shown.
+        if (renderer_) renderer_->sprite = nullptr;
+        currentBGGFilename = Settings::backgroundUsed;
     }
     if (renderer_) engine::fade(engine().tweens(), *renderer_, 1.0f, 0.3f);
     setBackgroundPivotToWheelCenter();
 }
 
 void BackgroundAnimator::RescaleBGForResolution(bool reloadBg, const std::string& whattoopen) {
-    if (lowered(whattoopen) == "solid" || !renderer_) return;
+    if (lowered(whattoopen) == "solid" || lowered(Settings::backgroundUsed) == "solid" || !renderer_) return;
     if (reloadBg || !renderer_->sprite) {
         const std::string path = "Backgrounds/" + Settings::backgroundUsed;
         renderer_->sprite = engine().resources().loadSprite(path);

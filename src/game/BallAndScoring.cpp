@@ -49,6 +49,7 @@ void playParticles(engine::GameObject* obj) {
 
 void GameControllerScript::spawnBall() {
     if (isGameOver) return;
+    ballHeldByPause = false;  // a new ball waits; nothing held is let go
     Settings::currentColorsNumber = getCurrentWheelCollidersCount();
     const int colours = Settings::getColorsForWheelInCurrentMode();
     const int index = engine().random().range(1, colours + 1);
@@ -94,8 +95,32 @@ void GameControllerScript::spawnBall() {
 }
 
 engine::Routine GameControllerScript::waitAndSpawnBall(float waitFor) {
+    ++pendingBallSpawns;
     co_await engine::waitSeconds(waitFor);
+    --pendingBallSpawns;
     spawnBall();
+}
+
+void GameControllerScript::holdFallingBall(bool hold) {
+    auto* body = ball && ball->activeInHierarchy() ? ball->getComponent<engine::Rigidbody2D>() : nullptr;
+    if (hold) {
+        if (ballHeldByPause || !body || body->gravityScale() == 0) return;
+        heldBallVelocity = body->velocity();
+        body->setGravityScale(0);
+        body->setVelocity({0, 0});
+        ballHeldByPause = true;
+        return;
+    }
+    if (!ballHeldByPause) return;
+    ballHeldByPause = false;
+    if (!body) return;
+    body->setGravityScale(2);
+    body->setVelocity(heldBallVelocity);
+}
+
+bool GameControllerScript::isBallInPlay() const {
+    if (pendingBallSpawns > 0 || !ball) return true;  // no ball yet: the first spawn is on its way
+    return ball->activeInHierarchy() && ball->transform().position().y > BALL_LOST_Y;
 }
 
 void GameControllerScript::respawnBallAgain() {

@@ -50,8 +50,11 @@ void GameControllerScript::start() {
     if (lastScoreText) lastScoreText->gameObject().setActive(false);
     setRotationValue(0, false);
 
-    if (Settings::playBackgroundMusic && !Settings::halloweenThemeWasAlreadySet && !Settings::christmasThemeWasAlreadySet &&
-        Settings::freePlayWheelTheme != "Halloween" && Settings::freePlayWheelTheme != "Christmas" && backgroundMusic) {
+    if (!Settings::playBackgroundMusic) {
+        StopHalloweenSound();
+        StopChristmasSound();
+    } else if (!Settings::halloweenThemeWasAlreadySet && !Settings::christmasThemeWasAlreadySet &&
+               Settings::freePlayWheelTheme != "Halloween" && Settings::freePlayWheelTheme != "Christmas" && backgroundMusic) {
         backgroundMusic->play();
         engine::volumeTo(engine().tweens(), *backgroundMusic, 1.0f, 1.0f);
     }
@@ -88,7 +91,8 @@ void GameControllerScript::RestartGame(bool isFromContinue) {
         ++Settings::gamesPlayedValue;
         const std::string wheel = Settings::getWheelNameInCurrentMode();
         if (!Settings::playBackgroundMusic) {
-            // The seasonal sounds stop with the music switch.
+            StopHalloweenSound();
+            StopChristmasSound();
         } else if (backgroundMusic && (wheel == "Halloween" || wheel == "Christmas")) {
             auto* music = backgroundMusic;
             engine::volumeTo(engine().tweens(), *music, 0.0f, 1.0f)->onComplete([music] { music->stop(); });

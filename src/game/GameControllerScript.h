@@ -116,6 +116,11 @@ public:
     bool isGamePaused = false;
     int lastWidth = 0;
     float lastPlayedVoiceTime = 0;
+    /// Spawn routines started and not yet done.
+    int pendingBallSpawns = 0;
+    /// The falling ball hangs still while the game is paused, with the velocity it goes on with.
+    bool ballHeldByPause = false;
+    engine::Vec2 heldBallVelocity{};
 
     /// The running continue countdown (stopped when a game is abandoned).
     engine::RoutineHandle continueRoutine = 0;
@@ -167,6 +172,12 @@ public:
     void spawnBall();
     engine::Routine waitAndSpawnBall(float waitFor);
     void respawnBallAgain();
+    /// A running game has a ball waiting, falling, or about to be spawned.
+    bool isBallInPlay() const;
+    /// Holds a falling ball still (true) or lets a held one fall on (false).
+    void holdFallingBall(bool hold);
+    /// A ball below this world y has left the wheel for good.
+    static constexpr float BALL_LOST_Y = -8.0f;
     int getCurrentWheelCollidersCount() const;
     void increaseScore(const std::string& ballType);
     void scoreGlow(const std::string& ballType);
@@ -210,6 +221,8 @@ public:
     /// replaces the scene's store; without a video hook the video service counts as absent.
     void showStore(int tab);
     void showRewardedAdd(const std::string& rewardType);
+    /// A video for a reward without the network test (the store's entry, "EARNGEMS").
+    void EarnOnAds(const std::string& rewardType);
     std::function<void(int)> storeHook;
     std::function<void(const std::string&)> rewardedVideoHook;
     /// After a refused video for a continue: buy one for gems, or visit the store when short.

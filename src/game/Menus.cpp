@@ -207,6 +207,15 @@ void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
         return;
     }
     CloseModalYesNo();
+    EarnOnAds(rewardType);
+}
+
+void GameControllerScript::EarnOnAds(const std::string& rewardType) {
+    if (rewardedVideoHook) {
+        rewardedVideoHook(rewardType);
+        return;
+    }
+    // No video service: no video is ever ready.
     if (rewardType == "continues") InternetForAdsIsNotAvailable("EARNFROMADS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
     else if (rewardType == "gems") InternetForAdsIsNotAvailable("EARNGEMS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
 }

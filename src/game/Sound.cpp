@@ -84,7 +84,11 @@ void GameControllerScript::MusicUnPause(float inTime) {
     if (backgroundMusic) engine::volumeTo(engine().tweens(), *backgroundMusic, 1.0f, inTime);
 }
 
+// With the music switched off the seasonal loops stay silent on every screen; the summer
+// sound is the theme's own and follows the sound switch alone.
 void GameControllerScript::PlayBackgroundSound() {
+    const std::string wheel = Settings::getWheelNameInCurrentMode();
+    if (!Settings::playBackgroundMusic && (wheel == "Halloween" || wheel == "Christmas")) return;
     if (audioManager) audioManager->PlayBackgroundSound();
 }
 
@@ -93,6 +97,7 @@ void GameControllerScript::StopBackgroundSound() {
 }
 
 void GameControllerScript::StartHalloweenSound() {
+    if (!Settings::playBackgroundMusic) return;
     if (audioManager) audioManager->StartHalloweenSound();
 }
 
@@ -101,6 +106,7 @@ void GameControllerScript::StopHalloweenSound() {
 }
 
 void GameControllerScript::StartChristmasSound() {
+    if (!Settings::playBackgroundMusic) return;
     if (audioManager) audioManager->StartChristmasSound();
 }
 

@@ -17,6 +17,8 @@ void GameControllerScript::frameStep() {
     // While a game runs the press key is the tap: a vanished focus is not handed on.
     e.events().setAutoFocus(isGameOver || isGamePaused);
     handleBackKey();
+    // Contacts are ignored while paused: a falling ball waits in the air and falls on after.
+    holdFallingBall(isGamePaused && !isGameOver);
     if (isGamePaused) return;
     const float now = e.time().time();
     if (isGameOver) {
@@ -25,6 +27,12 @@ void GameControllerScript::frameStep() {
             highlightWheel(1.0f);
         }
         return;
+    }
+    // A ball that still slipped through uncounted (its contact came in the frame the pause
+    // began) is replaced: the game goes on instead of waiting for ever.
+    if (!isBallInPlay()) {
+        if (ball) ball->setActive(false);
+        spawnBall();
     }
     if (Settings::currentGameMode == GameMode::STORYMODE && scoreValue >= 50) {
         GameOver(false, false, true);

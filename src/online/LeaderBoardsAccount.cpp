@@ -7,8 +7,10 @@
 #include "engine/Http.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
+#include "l10n/FormatText.h"
 #include "online/Crypt.h"
 #include "online/ServerMessages.h"
+#include "online/UserNames.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
@@ -16,15 +18,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 namespace {
 constexpr float PANEL_SECONDS = 0.5f, PANEL_DELAY = 0.1f;
 
 engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
 
-size_t characters(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+size_t characters(const std::string& s) { return online::characterCount(s); }
+
+std::string trimmedBlanks(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 std::string lower(std::string s) {
@@ -72,6 +77,19 @@ void LeaderBoardsController::CheckCurrentPlayer() {
     playerProfile.UpdateLocalProfile();
     if (playerProfile.login == "?" || playerProfile.login.empty()) {
         playerProfile.isLoggedIn = false;
+        UpdateCurrentLeaderBoard(false);
+        UpdateUserInfoAcrossTabs();
+        return;
+    }
+    if (!sendsTotals()) {
+        // The server would drop totals without a valid hash while still saying "ok": send
+        // nothing, and the strip tells the player why.
+        VantroUtils::MyLogger("online: no integrity salt in this build; totals are not sent");
+        playerProfile.isLoggedIn = false;
+        if (isLoginPanelOpen()) {
+            HideLoginRegisterPanel();
+            showMessageInfo("CODE.LEADERBOARD.SCORESNOTSENT");
+        }
         UpdateCurrentLeaderBoard(false);
         UpdateUserInfoAcrossTabs();
         return;
@@ -160,6 +178,26 @@ void LeaderBoardsController::RegisterNewPlayer() {
                                    tr("CODE.LEADERBOARD.ACCOUNTFIELDS1") + " " + tr("CODE.LEADERBOARD.ACCOUNTFIELDS2"), method, "");
         return;
     }
+    // The same rule as logging in: an account with a shorter password could never log in.
+    if (characters(pass->text()) < MIN_PASSWORD_LENGTH) {
+        colorPlaceholder(LoginPanel, "Password", Constants::ErrorColorForText);
+        colorPlaceholder(RegisterPanel, "ConfirmPassword", Constants::ErrorColorForText);
+        OnPasswordValueChange();
+        if (dialog)
+            dialog->ShowModalYesNo(DATA_MISSING_ID, ModalButtonsType::OK,
+                                   formatText(tr("CODE.LEADERBOARD.PASSWORDSHORT"), {static_cast<long long>(MIN_PASSWORD_LENGTH)}), method, "");
+        return;
+    }
+    // The name the account is made with is the one the field then shows: in NFC, no blanks
+    // around it. A name that would lose characters is refused rather than changed.
+    const std::string typed = trimmedBlanks(user->text());
+    const std::string name = online::cleanName(typed);
+    if (!online::isAcceptableNewUserName(name) || online::userNameKey(name) != online::userNameKey(typed)) {
+        colorPlaceholder(LoginPanel, "UserName", Constants::ErrorColorForText);
+        if (dialog) dialog->ShowModalYesNo(DATA_MISSING_ID, ModalButtonsType::OK, tr("CODE.LEADERBOARD.BADUSERNAME"), method, "");
+        return;
+    }
+    if (name != user->text()) user->setText(name);
     const bool wantsNews = newsletter && newsletter->isOn();
     const std::string mail = email ? email->text() : std::string();
     if (wantsNews && mail.empty()) {
@@ -167,7 +205,7 @@ void LeaderBoardsController::RegisterNewPlayer() {
         if (dialog) dialog->ShowModalYesNo(DATA_MISSING_ID, ModalButtonsType::OK, tr("CODE.LEADERBOARD.ACCOUNTEMAIL"), method, "");
         return;
     }
-    online::SignupForm form{user->text(), pass->text(), publicName ? publicName->text() : std::string(), mail, wantsNews};
+    online::SignupForm form{name, pass->text(), publicName ? publicName->text() : std::string(), mail, wantsNews};
     startRoutine(TryToCreatePlayerAccount(accountUrl(online::signupMessage(form, applicationId))));
 }
 
@@ -216,10 +254,7 @@ void LeaderBoardsController::OnConfirmPasswordValueChange() {
     confirm->textComponent->color = bad ? Constants::ErrorColorForText : Constants::AllowedColorForText;
 }
 
-std::string LeaderBoardsController::filterPublicName(const std::string& text) {
-    static const std::regex notAllowed("[^a-zA-Z0-9_. ]+");
-    return std::regex_replace(text, notAllowed, "");
-}
+std::string LeaderBoardsController::filterPublicName(const std::string& text) { return online::cleanName(text); }
 
 void LeaderBoardsController::OnPublicNameTextChanged(const std::string& text) {
     if (engine::InputField* f = field(RegisterPanel, "PublicName")) f->setText(filterPublicName(text));

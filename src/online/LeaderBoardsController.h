@@ -166,6 +166,12 @@ private:
     /// `replyLimit` bytes fails.
     std::shared_ptr<engine::HttpRequest> send(const std::string& url, size_t replyLimit);
     void fillRow(engine::GameObject& row, const PlayerProfile& player, int place);
+    /// Totals go to the server only with the integrity salt it checks them with.
+    bool sendsTotals() const { return !hashSalt.empty(); }
+    /// A row's account is the local player's (compared as the server compares user names).
+    bool isOwnAccount(const std::string& login) const;
+    /// The place the strip shows: the own row's in the current board, else the server's.
+    int ownPlace();
     std::string totalsText(const PlayerProfile& player) const;
     engine::InputField* field(engine::GameObject* panel, const std::string& name) const;
     engine::Toggle* toggle(engine::GameObject* panel, const std::string& name) const;

@@ -8,6 +8,7 @@
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
 #include "online/ServerMessages.h"
+#include "online/UserNames.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 
@@ -32,6 +33,22 @@ void setText(engine::GameObject* o, const std::string& value) {
 
 void setImageEnabled(engine::GameObject* o, bool on) {
     if (auto* img = o ? o->getComponent<engine::Image>() : nullptr) img->setEnabled(on);
+}
+
+// The value a ranking orders its rows by.
+long long rankedValue(const PlayerProfile& p, LeaderBoardTypes type) {
+    switch (type) {
+        case LeaderBoardTypes::LBTYPES_RICHEST: return p.gems;
+        case LeaderBoardTypes::LBTYPES_TOPPLAYERS: return p.gamesPlayed;
+        default: return p.highscore;
+    }
+}
+
+// Equal values share a place: 1 + the rows with a higher value, as the server counts places.
+int sharedPlace(const std::vector<PlayerProfile>& players, size_t index, LeaderBoardTypes type) {
+    const long long value = rankedValue(players[index], type);
+    return 1 + static_cast<int>(std::count_if(players.begin(), players.end(),
+                                              [&](const PlayerProfile& p) { return rankedValue(p, type) > value; }));
 }
 
 std::string upper(std::string s) {
@@ -116,7 +133,7 @@ void LeaderBoardsController::UpdateCurrentLeaderBoardUI() {
     auto& tw = engine().tweens();
     for (size_t k = 3; k < players.size(); ++k) {
         engine::GameObject& row = scene().instantiate(LeaderBoardItemPrefab, list->transform(), false);
-        fillRow(row, players[k], static_cast<int>(k) + 1);
+        fillRow(row, players[k], sharedPlace(players, k, currentType()));
         if (auto* r = row.getComponent<engine::RectTransform>()) {
             r->setAnchoredPosition({0, ROW_CREATED_Y});
             const float drop = ROW_FIRST_DROP + ROW_HEIGHT * static_cast<float>(k - 3);
@@ -127,7 +144,7 @@ void LeaderBoardsController::UpdateCurrentLeaderBoardUI() {
 
 void LeaderBoardsController::fillRow(engine::GameObject& row, const PlayerProfile& player, int place) {
     setText(childAt(childAt(&row, 0), 0), std::to_string(place));
-    const bool own = !player.login.empty() && player.login == playerProfile.login;
+    const bool own = isOwnAccount(player.login);
     if (engine::Text* name = textOf(childAt(&row, 1))) {
         name->text = player.userName;
         name->color = own ? Constants::colorForHighlightenBTN : Constants::colorDefaultHUDText;
@@ -182,7 +199,7 @@ void LeaderBoardsController::UpdateBestPlayers(const std::string& ostype, int pl
     if (!slot) return;
     setText(childAt(slot, 0), score);
     // An empty slot has no account, whatever the local login holds.
-    const bool own = !userID.empty() && userID == playerProfile.login;
+    const bool own = isOwnAccount(userID);
     if (engine::Text* name = textOf(childAt(slot, 1))) {
         name->text = userName;
         name->color = own ? Constants::colorForHighlightenBTN : Constants::colorDefaultHUDText;
@@ -217,11 +234,14 @@ void LeaderBoardsController::SetOSActive(const std::string& ostype, engine::Game
 void LeaderBoardsController::UpdateUserInfoAcrossTabs() {
     playerProfile.UpdateLocalProfile();
     if (!UserInfoAcrossTabs) return;
-    if (engine::GameObject* login = VantroUtils::Find(UserInfoAcrossTabs, "LoginBtn", true)) login->setActive(!playerProfile.isLoggedIn);
-    if (engine::Text* name = textOf(VantroUtils::Find(UserInfoAcrossTabs, "PlayerName", true)))
-        name->text = playerProfile.isLoggedIn
-                         ? formatText(tr("CODE.LEADERBOARD.YOUNICK") + ": {0} ({1})", {playerProfile.userName, playerProfile.login})
-                         : tr("CODE.LEADERBOARD.YOUNICK");
+    if (engine::GameObject* login = VantroUtils::Find(UserInfoAcrossTabs, "LoginBtn", true))
+        login->setActive(!playerProfile.isLoggedIn && sendsTotals());
+    if (engine::Text* name = textOf(VantroUtils::Find(UserInfoAcrossTabs, "PlayerName", true))) {
+        if (!sendsTotals()) name->text = tr("CODE.LEADERBOARD.SCORESNOTSENT");
+        else if (playerProfile.isLoggedIn)
+            name->text = formatText(tr("CODE.LEADERBOARD.YOUNICK") + ": {0} ({1})", {playerProfile.userName, playerProfile.login});
+        else name->text = tr("CODE.LEADERBOARD.YOUNICK");
+    }
     std::string score;
     switch (currentType()) {
         case LeaderBoardTypes::LBTYPES_TOPSCORES:
@@ -236,8 +256,24 @@ void LeaderBoardsController::UpdateUserInfoAcrossTabs() {
             break;
     }
     setText(VantroUtils::Find(UserInfoAcrossTabs, "ScoreLabel", true), score);
-    setText(childAt(childAt(UserInfoAcrossTabs, 0), 0), std::to_string(leaderBoards.PlayerPlaceOnLeaderboard(currentType())));
+    setText(childAt(childAt(UserInfoAcrossTabs, 0), 0), std::to_string(ownPlace()));
     UpdateUserOS(playerProfile.os);
+}
+
+bool LeaderBoardsController::isOwnAccount(const std::string& login) const {
+    // The server finds accounts by the folded name, so "ANN" is the account "ann".
+    return !login.empty() && login != "?" && online::sameUserName(login, playerProfile.login);
+}
+
+int LeaderBoardsController::ownPlace() {
+    // The player's own row, when listed, says where the account stands: the totals this
+    // device sent may be lower than the account's.
+    if (const MyLeaderBoard* board = GetCurrentLeaderBoardObj(); board && board->playersArray) {
+        const auto& players = *board->playersArray;
+        for (size_t k = 0; k < players.size(); ++k)
+            if (isOwnAccount(players[k].login)) return sharedPlace(players, k, currentType());
+    }
+    return leaderBoards.PlayerPlaceOnLeaderboard(currentType());
 }
 
 void LeaderBoardsController::UpdateUserOS(const std::string& osname) {

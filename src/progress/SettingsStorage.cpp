@@ -12,11 +12,21 @@ namespace {
 const char* const DEFAULT_BACKGROUND_COLOR = "RGBA(1.000, 1.000, 1.000, 1.000)";
 const char* const DEFAULT_SOLID_COLOR = "RGBA(0.580, 0.627, 0.831, 1.000)";
 const char* const PASSWORD_KEY = "userAccountPassword";
+constexpr int MIN_WHEEL_COLORS = 2, MAX_WHEEL_COLORS = 5;
+constexpr int GEOMETRIC_BACKGROUNDS = 18;
 
 // Reads that fall back to the default when no store is attached.
 struct Reader {
     engine::PlayerPrefs* prefs;
     int getInt(const char* key, int fallback) const { return prefs ? prefs->getInt(key, fallback) : fallback; }
+    // A stored number outside what the game can use (a damaged or edited store) reads as the
+    // default: a colour count of 2147483647 would make free play unending.
+    int getIntIn(const char* key, int fallback, int lowest, int highest) const {
+        const int value = getInt(key, fallback);
+        if (value >= lowest && value <= highest) return value;
+        VantroUtils::MyLogger(std::string("Stored ") + key + " " + std::to_string(value) + " is out of range; using the default");
+        return fallback;
+    }
     int64_t getLong(const char* key, int64_t fallback) const { return prefs ? prefs->getLong(key, fallback) : fallback; }
     float getFloat(const char* key, float fallback) const { return prefs ? prefs->getFloat(key, fallback) : fallback; }
     bool getBool(const char* key, bool fallback) const { return prefs ? prefs->getBool(key, fallback) : fallback; }
@@ -89,16 +99,16 @@ void Settings::readSettings(const StartingWords& words) {
     backgroundUsedColor = r.getColor("backgroundUsedColor", DEFAULT_BACKGROUND_COLOR);
 
     userThemeForWheelAndDots = r.getString("userThemeForWheelAndDots", "Vantro");
-    userColorsForWheelAndDots = r.getInt("userColorsForWheelAndDots", 3);
+    userColorsForWheelAndDots = r.getIntIn("userColorsForWheelAndDots", 3, MIN_WHEEL_COLORS, MAX_WHEEL_COLORS);
     userWheelTheme = r.getString("userWheelTheme", "Geometric");
 
     freePlayWheelName = r.getString("freePlayWheelName", "Vantro");
-    freePlayWheelColors = r.getInt("freePlayWheelColors", 3);
+    freePlayWheelColors = r.getIntIn("freePlayWheelColors", 3, MIN_WHEEL_COLORS, MAX_WHEEL_COLORS);
     freePlayWheelTheme = r.getString("freePlayWheelTheme", "Geometric");
     freePlaySolidColor = r.getColor("freePlaySolidColor", DEFAULT_SOLID_COLOR);
 
     useRandomGeometric = r.getBool("useRandomGeometric", true);
-    lastGeometricFileName = r.getInt("lastGeometricFileName", 1);
+    lastGeometricFileName = r.getIntIn("lastGeometricFileName", 1, 1, GEOMETRIC_BACKGROUNDS);
 
     currentLangCode = r.getString("currentLangCode", "SYS");
     if (applyLanguage) applyLanguage(currentLangCode);

@@ -20,6 +20,7 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 // Angles within this of a whole turn draw as plain blits, which the software renderer does
 // much faster than triangles.
 constexpr float STRAIGHT_DEGREES = 0.05f;
+constexpr int SHRINK_STEPS = 8;  // 15/16 each: down to about 60% of the size
 constexpr float PI = std::numbers::pi_v<float>;
 
 bool straight(float degrees) {
@@ -337,8 +338,11 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
     // Rasterised at the canvas's size; the object's own scale (punches, pops) stretches the
     // texture, so an animated text is not drawn anew every frame.
     const float pxPerRef = canvasScale * proj_.ppu;
-    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
+    int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
     const int wrap = std::max(0, static_cast<int>(std::lround(rect->size().x * pxPerRef)));
+    // A caption that would not fit on one line gets smaller, a few steps at most.
+    if (t.shrinkToFit && wrap > 0)
+        for (int step = 0; step < SHRINK_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
     return texts_.get(value, px, t.bold, wrap, alignmentOf(t), t.oneLine);
 }
 
@@ -381,9 +385,9 @@ void SceneRenderer::drawWidgetExtras(const engine::Transform& t, float canvasSca
         if (f > 0) drawQuad(white, Quad{at.x - w * 0.5f + w * f * 0.5f, at.y, w * f, h * 0.7f}, {1, 1, 1, 0.85f * alpha}, snap_);
     }
     if (auto* toggle = o.getComponent<engine::Toggle>(); toggle && toggle->enabled()) {
-        // Toggles drawn with their own pictures show their state through them.
+        // Toggles drawn with their own pictures or check mark show their state through them.
         auto* image = o.getComponent<engine::Image>();
-        if (!image || !image->sprite) {
+        if ((!image || !image->sprite) && !toggle->graphic()) {
             float box = std::min(w, h) * 0.6f;
             float bx = at.x - w * 0.5f + box * 0.5f + h * 0.2f;
             drawQuad(white, Quad{bx, at.y, box, box}, {1, 1, 1, 0.9f * alpha}, snap_);

@@ -117,6 +117,17 @@ TTF_Font* TextRenderer::font(Face face, int px) {
     return f;
 }
 
+int TextRenderer::lineWidth(const std::string& whole, int pixelSize, bool bold) {
+    if (!ready_ || whole.empty()) return 0;
+    const std::string text(engine::firstBytes(whole, MAX_TEXT_BYTES));
+    const bool cjk = hasCjk(text);
+    TTF_Font* f = font(cjk ? Face::Cjk : bold ? Face::Bold : Face::Regular, std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE));
+    if (!f) return 0;
+    TTF_SetFontStyle(f, cjk && bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
 const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
                                        bool oneLine) {
     if (!ready_ || whole.empty()) return nullptr;

@@ -35,6 +35,8 @@ public:
     /// line breaks become spaces and a text wider than `wrapWidth` ends in "…" there.
     const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
                              bool oneLine = false);
+    /// The width in pixels of the text set on one line (0 without fonts).
+    int lineWidth(const std::string& text, int pixelSize, bool bold);
     /// Ages the cache; call once per drawn frame.
     void endFrame();
     size_t cachedTexts() const { return texts_.size(); }

@@ -110,14 +110,25 @@ void FreePlayController::hideFreePlayMenu() {
 
 engine::Routine FreePlayController::deactivateAfterClose() {
     co_await engine::waitSeconds(SLIDE_SECONDS);
+    // A game started meanwhile stops every tween on the wheel, the lowering one too: the
+    // game never goes on with the wheel still raised.
+    if (gameController && gameController->circle) {
+        engine::Transform& wheel = gameController->circle->transform();
+        engine::Vec3 at = wheel.localPosition();
+        if (at.y != 0) {
+            at.y = 0;
+            wheel.setLocalPosition(at);
+        }
+    }
     if (FreePlayMenuContainer) FreePlayMenuContainer->setActive(false);
     if (gameController) gameController->isContinuePaused = false;
     setFreeplayMenuVisible(false);
 }
 
 void FreePlayController::playFreePlay() {
-    hideFreePlayMenu();
+    // The restart stops every tween on the wheel: the one that lowers it again comes after.
     if (gameController) gameController->restartInFreeplayMode();
+    hideFreePlayMenu();
 }
 
 void FreePlayController::nextTab() {

@@ -88,7 +88,7 @@ bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std
     } else if (id == "EARNGEMS") {
         close();
         if (!yes) return true;
-        showRewardedAdd("gems");
+        EarnOnAds("gems");
     } else if (id == "RATE_SHARE") {
         hook(yes ? screenHooks.rateInAppStore : screenHooks.shareSocial);
         close();

@@ -25,6 +25,8 @@ vantro_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a SDL2::SDL2)
 vantro_web_library(box2d::box2d libbox2d.a)
 vantro_web_library(SQLite::SQLite3 libsqlite3.a)
 vantro_web_library(vantro_web_sodium libsodium.a)
+vantro_web_library(PkgConfig::UTF8PROC libutf8proc.a)
+set_property(TARGET PkgConfig::UTF8PROC APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS UTF8PROC_STATIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${VANTRO_WEB_DEPS}/include")
 # Libraries the page does without: fetch stands in for libcurl, fonts are found by file.

@@ -105,3 +105,37 @@ TEST_F(MenuRun, TheBackKeyLeadsFromAStageMenuToTheQuitQuestionAndYesEndsTheProgr
     EXPECT_LT(state["frameCount"].get<int>(), 60 * 20) << "the quit ended the run before the script did";
     EXPECT_TRUE(overlay("homeScreen"));
 }
+
+TEST_F(MenuRun, AScriptActsOnTheGameFromItsFirstLine) {
+    ASSERT_TRUE(run("play freeplay\nwait 0.5\n")) << err;
+    EXPECT_EQ(state["rotationAngle"], 150) << "the game's speed, not the home screen's";
+    EXPECT_FALSE(state["isGameOver"].get<bool>());
+}
+
+// After Play! in the free-play menu, and after each screen opened while the ball falls, the
+// game still reaches its end.
+TEST_F(MenuRun, EveryWayBackIntoAFreePlayGameEndsInAGameOver) {
+    struct Path {
+        const char* name;
+        std::string whileFalling;  // opened right after a tap, closed two seconds later
+    };
+    const Path paths[] = {
+        {"Play! alone", ""},
+        {"the back key's abandon question", "back\nwait 2\npress NoBTN\n"},
+        {"the exit button's abandon question", "press FreePlayExitBTN\nwait 2\npress NoBTN\n"},
+        {"the free-play menu", "press FreePlayMenuBTN\nwait 2\npress FreePlayMenuCloseBTN\n"},
+        {"the leaderboards", "press LeaderBoardFreeplayBTN\nwait 2\nback\n"},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        fs::remove_all(dir / "prefs");
+        std::string script = "wait 1\npress playButton\nwait 1\npress FREEPLAY\nwait 1\npress FreePlayPlayBTN\nwait 1.5\n";
+        if (!p.whileFalling.empty()) script += "tap\nwait 0.05\n" + p.whileFalling + "wait 1.5\n";
+        ASSERT_TRUE(run(script + LOSE)) << err;
+        EXPECT_EQ(err.find("script line"), std::string::npos) << "every press found its button:\n" << err;
+        EXPECT_EQ(state["currentGameMode"], "FREEPLAY");
+        EXPECT_TRUE(state["isGameOver"].get<bool>()) << "the game went on to its end";
+        EXPECT_FALSE(state["isContinuePossible"].get<bool>());
+        EXPECT_FALSE(overlay("modalDialog"));
+    }
+}

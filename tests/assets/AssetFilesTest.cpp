@@ -52,7 +52,7 @@ std::vector<std::string> imagePaths() {
     for (const auto& t : THEMED_BACKGROUNDS) out.push_back("Backgrounds/" + t);
     for (const char* s : {"music_on", "music_off", "menu_button_completed", "StageMenuBTNBG",
                           "StageMenuBTNBG_completed", "earnonads", "circled_earnonads", "gem",
-                          "continue", "star", "lock", "santa_hat"})
+                          "continue", "star", "lock", "santa_hat", "toggle_box", "toggle_check"})
         out.push_back(std::string("Sprites/") + s);
     return out;
 }
@@ -61,7 +61,7 @@ std::string file(const std::string& relative) { return assetsFolder() + "/" + re
 
 TEST(AssetFiles, EveryImageTheGameLoadsIsAPicture) {
     auto paths = imagePaths();
-    EXPECT_EQ(paths.size(), 17u * (8 + 1 + 5) + 36 + 12 + 12);
+    EXPECT_EQ(paths.size(), 17u * (8 + 1 + 5) + 36 + 12 + 14);
     for (const auto& path : paths) {
         PngImage img = readPng(file(assetgen::imageFile(path)));
         EXPECT_TRUE(img.ok) << path;

@@ -19,8 +19,10 @@
 
 class LeaderBoardsScene {
 public:
-    explicit LeaderBoardsScene(const std::string& server, const std::string& salt = "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt")
-        : h(config(server, salt)), g(h.game()), lb(*g.LeaderBoardsGUI->getComponent<LeaderBoardsController>()) {}
+    /// `prefs`: a folder for the player's state (one install), or ":memory:".
+    explicit LeaderBoardsScene(const std::string& server, const std::string& salt = "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt",
+                               const std::string& prefs = ":memory:")
+        : h(config(server, salt, prefs)), g(h.game()), lb(*g.LeaderBoardsGUI->getComponent<LeaderBoardsController>()) {}
 
     SceneHarness h;
     GameControllerScript& g;
@@ -90,10 +92,11 @@ public:
     std::string tr(const std::string& key) const { return g.tr(key); }
 
 private:
-    static SceneHarness::Config config(const std::string& server, const std::string& salt) {
+    static SceneHarness::Config config(const std::string& server, const std::string& salt, const std::string& prefs) {
         SceneHarness::Config c;
         c.server = server;
         c.salt = salt;
+        c.prefs = prefs;
         return c;
     }
 };

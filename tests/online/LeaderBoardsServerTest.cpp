@@ -4,6 +4,7 @@
 #include "ServerProcess.h"
 
 #include "online/Crypt.h"
+#include "engine_prefs/TempFolder.h"
 #include "progress/Settings.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,87 @@ TEST_F(LeaderBoardsOnline, ARefusedSignupSaysSoAndLeavesThePlayerOut) {
     EXPECT_TRUE(s->part<engine::Toggle>("RegisterToggle").isOn()) << "the form stays for another try";
     EXPECT_EQ(Settings::userAccountLogin, "?");
     EXPECT_EQ(s->h.countLog("create account refused: error_user_exists"), 1);
+}
+
+TEST_F(LeaderBoardsOnline, TwoInstallsShareOneAccountWithoutLoweringItsTotals) {
+    TempFolder phone, tablet;
+    auto install = [&](const TempFolder& prefs) {
+        s.reset();  // the one before has quit
+        s = std::make_unique<LeaderBoardsScene>(server.baseUrl(), ServerProcess::SALT, prefs.str());
+    };
+    auto quit = [&] { s->h.engine().notifyApplicationQuit(); };
+    auto topScore = [&] {
+        s->click("TopScores_Button");
+        s->settle();
+        return s->slotScore(1);
+    };
+
+    // The phone: best score 120 after 31 games.
+    install(phone);
+    setTotals(120, 56, 31, 3725);
+    signUp("ann", "secret1", "Annie");
+    logIn("ann", "secret1");
+    ASSERT_TRUE(s->lb.playerProfile.isLoggedIn) << server.log();
+    EXPECT_EQ(topScore(), "120");
+    quit();
+
+    // A fresh install logs in to the same account and reports what it knows: nothing yet.
+    install(tablet);
+    ASSERT_EQ(Settings::userAccountLogin, "?");
+    setTotals(0, 15, 0, 0);
+    logIn("ann", "secret1");
+    ASSERT_TRUE(s->lb.playerProfile.isLoggedIn) << server.log();
+    EXPECT_EQ(s->slotName(1), "Annie");
+    EXPECT_EQ(topScore(), "120") << "the best score stays";
+    s->click("TopPlayers_Button");
+    s->settle();
+    EXPECT_EQ(s->slotScore(1), "31 | 01:02'") << "games and time played stay";
+    s->click("Richest_Button");
+    s->settle();
+    EXPECT_EQ(s->slotScore(1), "15") << "gems follow the report: they can be spent";
+
+    // A better game on the tablet raises the best score for both.
+    closeScreen();
+    setTotals(150, 20, 1, 60);
+    s->open();
+    EXPECT_EQ(topScore(), "150");
+    quit();
+
+    // The phone still knows 120 and its own gems: it does not lower the account either.
+    install(phone);
+    ASSERT_EQ(Settings::userAccountLogin, "ann") << "the phone kept its login";
+    ASSERT_EQ(Settings::highScoreValue, 120);
+    s->open();
+    ASSERT_TRUE(s->lb.playerProfile.isLoggedIn);
+    EXPECT_EQ(topScore(), "150");
+    s->click("TopPlayers_Button");
+    s->settle();
+    EXPECT_EQ(s->slotScore(1), "31 | 01:02'");
+    EXPECT_EQ(LeaderBoardsScene::textOf(s->child(s->child(s->lb.UserInfoAcrossTabs, 0), 0)), "1");
+}
+
+TEST_F(LeaderBoardsOnline, NamesOfEveryScriptAreStoredAndShownWhole) {
+    setTotals(80, 5, 3, 100);
+    signUp("Kai 凯", "secret1", "Zofia Łukasiewicz");
+    EXPECT_EQ(s->g.achievementInfoText->text, s->tr("CODE.LEADERBOARD.ACCOUNTCREATED")) << server.log();
+    logIn("KAI 凯", "secret1");  // the case of a name does not matter
+    ASSERT_TRUE(s->lb.playerProfile.isLoggedIn) << server.log();
+    EXPECT_EQ(s->slotName(1), "Zofia Łukasiewicz");
+    EXPECT_TRUE(s->slot(1)->getComponent<engine::Image>()->enabled()) << "the own row, found whatever the case";
+    closeScreen();
+    Settings::userAccountLogin = "?";
+
+    // One name, however it is written: case and full-width letters fold together.
+    for (const char* twin : {"kai 凯", "ＫＡＩ 凯"}) {
+        SCOPED_TRACE(twin);
+        s->h.run(1);
+        signUp(twin, "secret2", "");
+        EXPECT_EQ(s->g.achievementInfoText->text, s->tr("CODE.LEADERBOARD.BADDATA"));
+        s->lb.OnLoginBtnClick();
+        s->settle();
+        closeScreen();
+    }
+    EXPECT_EQ(s->h.countLog("create account refused: error_user_exists"), 2);
 }
 
 TEST_F(LeaderBoardsOnline, WithTheServerDownNothingBreaksAndNothingStoredIsLost) {

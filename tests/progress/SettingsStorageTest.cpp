@@ -2,6 +2,8 @@
 #include "progress/VantroUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <fstream>
@@ -203,6 +205,37 @@ TEST_F(SettingsFixture, AStoredColourThatIsNoColourGivesTheDefaultAndALogLine) {
     Settings::readSettings();
     EXPECT_EQ(Settings::freePlaySolidColor, (engine::Color{0.58f, 0.627f, 0.831f, 1.0f}));
     EXPECT_TRUE(log.contains("freePlaySolidColor"));
+}
+
+TEST_F(SettingsFixture, StoredNumbersOutsideTheirRangeReadAsTheDefaultWithOneLogLine) {
+    struct Row {
+        const char* key;
+        int stored, read;
+        int* field;
+    };
+    const Row rows[] = {
+        {"freePlayWheelColors", 2147483647, 3, &Settings::freePlayWheelColors},
+        {"freePlayWheelColors", 1, 3, &Settings::freePlayWheelColors},
+        {"freePlayWheelColors", -4, 3, &Settings::freePlayWheelColors},
+        {"freePlayWheelColors", 6, 3, &Settings::freePlayWheelColors},
+        {"freePlayWheelColors", 2, 2, &Settings::freePlayWheelColors},
+        {"freePlayWheelColors", 5, 5, &Settings::freePlayWheelColors},
+        {"userColorsForWheelAndDots", 0, 3, &Settings::userColorsForWheelAndDots},
+        {"userColorsForWheelAndDots", 4, 4, &Settings::userColorsForWheelAndDots},
+        {"lastGeometricFileName", 19, 1, &Settings::lastGeometricFileName},
+        {"lastGeometricFileName", 18, 18, &Settings::lastGeometricFileName},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + " " + std::to_string(r.stored));
+        restart();
+        prefs->setInt(r.key, r.stored);
+        log.lines.clear();
+        Settings::readSettings();
+        EXPECT_EQ(*r.field, r.read);
+        const auto said = std::count_if(log.lines.begin(), log.lines.end(),
+                                        [&](const std::string& l) { return l.find(std::string("Stored ") + r.key) != std::string::npos; });
+        EXPECT_EQ(said, r.read == r.stored ? 0 : 1) << log.joined();
+    }
 }
 
 TEST_F(SettingsFixture, FirstRunDateIsStoredOnceAtTheFirstSave) {

@@ -147,6 +147,36 @@ TEST_F(Stage, TextsAreDrawnInPolishAndChinese) {
     }
 }
 
+TEST_F(Stage, ACaptionThatShrinksToFitKeepsToOneLine) {
+    auto& c = canvas();
+    auto litRows = [&](bool shrink) {
+        auto& o = e.scene().create("caption", &c);
+        auto& rt = o.addComponent<engine::RectTransform>();
+        rt.setSizeDelta({250, 200});
+        auto& t = o.addComponent<engine::Text>();
+        t.text = "COMPARTILHAR";
+        t.fontSize = 34;
+        t.bold = true;
+        t.shrinkToFit = shrink;
+        draw();
+        int top = -1, bottom = -1;
+        for (int y = 300; y < 660; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (r.pixel(x, y).r > 128) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    break;
+                }
+        e.scene().destroy(o);
+        e.frame(1.0 / 60);
+        return bottom - top;
+    };
+    const int wrapped = litRows(false), single = litRows(true);
+    EXPECT_GT(wrapped, 0);
+    EXPECT_GT(single, 0);
+    EXPECT_LT(single * 3, wrapped * 2) << "one line, not two";
+}
+
 TEST_F(Stage, ParticlesAreDrawnWhileTheyLive) {
     auto& o = e.scene().create("burst");
     auto& ps = o.addComponent<engine::ParticleSystem>();

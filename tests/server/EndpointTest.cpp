@@ -3,6 +3,7 @@
 
 #include "online/Crypt.h"
 #include "online/MessagePacking.h"
+#include "server/PasswordHasher.h"
 
 namespace {
 
@@ -113,6 +114,53 @@ TEST_P(Endpoints, SignupRefusalsCarryAnErrorStatus) {
     noDigest["naid"] = TEST_APP;
     EXPECT_NE(srv().accountStatus(noDigest).find("error"), std::string::npos) << "a password in the clear is refused";
     EXPECT_EQ(srv().logupd("carl", "plain-password", 1, 1, 1), "nouser");
+}
+
+TEST_P(Endpoints, ATotalThatCameFromADeviceKnowingLessNeverLowersTheAccount) {
+    ASSERT_EQ(srv().signup("ann", "secret1"), "ok");
+    ASSERT_EQ(srv().signup("bob", "secret2"), "ok");
+    ASSERT_EQ(srv().logupd("bob", "secret2", 130, 30, 10, 100), "ok");
+    ASSERT_EQ(srv().logupd("ann", "secret1", 120, 56, 31, 3725), "ok");
+    // A fresh install logs in with nothing played and a few gems.
+    ASSERT_EQ(srv().logupd("ann", "secret1", 0, 15, 0, 0), "ok");
+    json scores = srv().ranking("scores", "all", "all", 0);
+    ASSERT_EQ(userids(scores), (std::vector<std::string>{"bob", "ann"}));
+    EXPECT_EQ(scores["data"]["2"]["scr"], "120");
+    EXPECT_EQ(scores["data"]["2"]["ply"], "31");
+    EXPECT_EQ(scores["data"]["2"]["tme"], "3725");
+    EXPECT_EQ(scores["data"]["2"]["gem"], "15") << "gems are spent: they follow the report";
+    EXPECT_EQ(srv().ranking("players", "all", "all", 20)["playerpos"], 2) << "places count the account's 31 games";
+    EXPECT_EQ(srv().ranking("richest", "all", "all", 20)["playerpos"], 2);
+
+    // A better game raises what is stored; a lower report in the same message does not pull the rest down.
+    ASSERT_EQ(srv().logupd("ann", "secret1", 150, 20, 1, 60), "ok");
+    scores = srv().ranking("scores", "all", "all", 140);
+    EXPECT_EQ(userids(scores), (std::vector<std::string>{"ann", "bob"}));
+    EXPECT_EQ(scores["playerpos"], 2);
+    EXPECT_EQ(scores["data"]["1"]["scr"], "150");
+    EXPECT_EQ(scores["data"]["1"]["ply"], "31");
+    EXPECT_EQ(scores["data"]["1"]["tme"], "3725");
+}
+
+TEST_P(Endpoints, NamesOfEveryScriptAreKeptWholeAndFoldedForUniqueness) {
+    ASSERT_EQ(srv().signup("Zofia Łukasiewicz", "secret1", "Kai 凯"), "ok");
+    EXPECT_EQ(srv().logupd("ZOFIA ŁUKASIEWICZ", "secret1", 7, 1, 1), "ok") << "found whatever the case";
+    const json scores = srv().ranking("scores", "all", "all", 0);
+    EXPECT_EQ(scores["data"]["1"]["userid"], "Zofia Łukasiewicz");
+    EXPECT_EQ(scores["data"]["1"]["usr"], "Kai 凯");
+    for (const char* twin : {"zofia łukasiewicz", "\xEF\xBC\xBAofia Łukasiewicz"})  // the second with a full-width Z
+        EXPECT_NE(srv().signup(twin, "secret2").find("error"), std::string::npos) << twin;
+    EXPECT_EQ(srv().signup("ann-1", "secret1"), "error_bad_login") << "a new name takes letters, digits, blanks, _ and . only";
+
+    // An account stored under the older rule (any printable ASCII) still logs in.
+    server::PasswordHasher hasher(server::PasswordHasher::Limits::fastForTests(), 1);
+    server::NewAccount old;
+    old.login = "Old-Timer!";
+    old.loginKey = "old-timer!";
+    old.passwordHash = *hasher.hash(online::GetSha256HashOnly("secret3"));
+    old.appId = TEST_APP;
+    ASSERT_EQ(store().createAccount(old), server::Store::CreateResult::Created);
+    EXPECT_EQ(srv().logupd("old-timer!", "secret3", 3, 1, 1), "ok");
 }
 
 TEST_P(Endpoints, PublicNamesAreFilteredAsTheGameDoes) {

@@ -92,22 +92,32 @@ TEST(Decoder, RefusesHostileRankingQueries) {
     EXPECT_TRUE(decodeRankingQuery(online::CryptSimple(good)));
 }
 
-TEST(Names, LoginsArePrintableAsciiAndFoldedForUniqueness) {
+TEST(Names, LoginsOfEveryScriptAreLookedUpByTheirFoldedForm) {
     EXPECT_TRUE(isAcceptableLogin("Ann_1"));
     EXPECT_TRUE(isAcceptableLogin("a' OR '1'='1"));  // stored as text, never spliced into SQL
+    EXPECT_TRUE(isAcceptableLogin("żaba"));
+    EXPECT_TRUE(isAcceptableLogin("Kai 凯"));
     EXPECT_FALSE(isAcceptableLogin(""));
     EXPECT_FALSE(isAcceptableLogin(" ann"));
     EXPECT_FALSE(isAcceptableLogin("ann\n"));
-    EXPECT_FALSE(isAcceptableLogin("żaba"));
     EXPECT_FALSE(isAcceptableLogin(std::string(33, 'a')));
+    EXPECT_TRUE(isAcceptableLogin("łłłłłłłłłłłłłłłłłłłłłłłłłłłłłłłł")) << "32 characters in 64 bytes";
     EXPECT_EQ(loginKey("AnN"), loginKey("anN"));
+    EXPECT_EQ(loginKey("Ann"), loginKey("\xEF\xBC\xA1nn")) << "full-width letters fold too";
+    EXPECT_EQ(loginKey("Ann-1"), "ann-1") << "an older name keeps the key it was stored with";
+    // New accounts take letters, digits, blanks, "_" and "." only.
+    EXPECT_TRUE(isAcceptableNewLogin("Zofia Łukasiewicz"));
+    EXPECT_FALSE(isAcceptableNewLogin("a' OR '1'='1"));
+    EXPECT_FALSE(isAcceptableNewLogin("ann-1"));
 }
 
-TEST(Names, PublicNamesAreFilteredAsTheGameFiltersThem) {
+TEST(Names, PublicNamesAreCleanedAsTheGameCleansThem) {
     EXPECT_EQ(filterPublicName("a-b!c"), "abc");
     EXPECT_EQ(filterPublicName("Mr. Big_1 "), "Mr. Big_1 ");
     EXPECT_EQ(filterPublicName("<script>x</script>"), "scriptxscript");
-    EXPECT_EQ(filterPublicName("Łukasz"), "ukasz");
+    EXPECT_EQ(filterPublicName("Łukasz"), "Łukasz");
+    EXPECT_EQ(filterPublicName("Kai 凯"), "Kai 凯");
+    EXPECT_EQ(filterPublicName(std::string(20, 'a') + std::string(20, 'x')), std::string(20, 'a') + std::string(12, 'x'));
 }
 
 TEST(Versions, CompareAsNumbersNotText) {

@@ -2,8 +2,11 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/UI.h"
+#include "engine_prefs/TempFolder.h"
+#include "ui/StageMenuController.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -213,4 +216,48 @@ TEST_F(MusicAndSwitch, VibrationRequestsDoNothing) {
     EXPECT_EQ(h.logLines.size(), logged);
 }
 
+
+// Music switched off in an earlier run: no seasonal loop on any screen or date.
+struct MusicOffCase {
+    std::string name, date;
+    std::function<void(SceneHarness&)> path;  // what the player does after the start
+    friend void PrintTo(const MusicOffCase& c, std::ostream* os) { *os << c.name; }
+};
+
+struct MusicStoredOff : ::testing::TestWithParam<MusicOffCase> {};
+
+TEST_P(MusicStoredOff, NoSeasonalLoopIsHeard) {
+    const MusicOffCase& c = GetParam();
+    TempFolder prefsDir;
+    engine::PlayerPrefs(prefsDir.str()).setBool("playBackgroundMusic", false);
+    SceneHarness h(SceneHarness::Config{prefsDir.str(), 7, "en", c.date});
+    ASSERT_FALSE(Settings::playBackgroundMusic);
+    c.path(h);
+    h.run(1.5);
+    AudioManager& m = *h.game().audioManager;
+    EXPECT_FALSE(m.backgroundSoundHalloween->isPlaying());
+    EXPECT_FALSE(m.backgroundSoundChristmas->isPlaying());
+    for (const auto& p : h.engine().audio().played())
+        EXPECT_TRUE(p.clip != "background_halloween" && p.clip != "background_christmas") << p.clip;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreensAndDates, MusicStoredOff,
+    ::testing::Values(MusicOffCase{"HalloweenDate", "2025-10-31", [](SceneHarness&) {}},
+                      MusicOffCase{"ChristmasDate", "2025-12-24", [](SceneHarness&) {}},
+                      MusicOffCase{"ChristmasDateFreePlay", "2025-12-24",
+                                   [](SceneHarness& h) { h.game().restartInFreeplayMode(); }},
+                      MusicOffCase{"HalloweenStage", "2025-03-12",
+                                   [](SceneHarness& h) {
+                                       h.game().showStageMenu(GameMode::STAGEMENU_HALLOWEEN);
+                                       h.run(0.8);
+                                       h.game().StageMenuSelector->getComponent<StageMenuController>()->playStage(3);
+                                   }},
+                      MusicOffCase{"ChristmasFreePlay", "2025-03-12",
+                                   [](SceneHarness& h) {
+                                       Settings::freePlayWheelName = "Christmas";
+                                       Settings::freePlayWheelTheme = "Christmas";
+                                       h.game().restartInFreeplayMode();
+                                   }}),
+    [](const auto& info) { return info.param.name; });
 }  // namespace

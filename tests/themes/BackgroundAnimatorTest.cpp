@@ -139,10 +139,15 @@ TEST_F(Animator, SolidShowsNoPictureAndAMissingPictureIsNoCrash) {
     v.send("image=Solid");
     v.settle();
     EXPECT_EQ(v.picture().sprite, nullptr);
-    EXPECT_EQ(v.bg().currentBGGFilename, "1") << "the last picture is still the current one";
+    EXPECT_EQ(v.bg().currentBGGFilename, "Solid") << "what shows now, so the picture before it is loaded again";
     v.send("image=Geometric");
     v.settle();
     EXPECT_EQ(v.picturePath(), "Backgrounds/1") << "the picture comes back";
+    v.send("image=Solid");
+    v.settle();
+    v.send("image=1");
+    v.settle();
+    EXPECT_EQ(v.picturePath(), "Backgrounds/1") << "also when asked for by its own name";
 
     v.transform().setLocalScale({2, 2, 2});
     v.send("image=NoSuchPicture");

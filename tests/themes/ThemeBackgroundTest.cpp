@@ -2,6 +2,8 @@
 // camera colour, scale, seasonal figures and sounds, and the theme colours of the HUD.
 #include "ThemeScene.h"
 
+#include "ui/StageMenuController.h"
+
 #include "themes/Constants.h"
 #include "ui/FreePlayController.h"
 
@@ -157,6 +159,39 @@ TEST_F(ThemeFixture, SolidThemesShowOnlyTheCameraColour) {
     EXPECT_EQ(v.picture().sprite, nullptr);
     EXPECT_TRUE(sameColor(v.camera().backgroundColor, Settings::freePlaySolidColor));
     EXPECT_TRUE(sameColor(v.picture().color, Settings::freePlaySolidColor));
+}
+
+TEST_F(ThemeFixture, ThePictureBeforeASolidThemeComesBackAfterIt) {
+    // In free play, and in a story stage of the same picture after a free-play Solid game.
+    for (const std::string& theme : {std::string("Hearts"), std::string("Pizza")}) {
+        SCOPED_TRACE(theme);
+        g.setBgForWheelTheme(theme);
+        v.settle();
+        g.setBgForWheelTheme("Solid");
+        v.settle();
+        ASSERT_EQ(v.picture().sprite, nullptr);
+        g.setBgForWheelTheme(theme);
+        v.settle();
+        EXPECT_EQ(v.picturePath(), "Backgrounds/" + theme);
+        EXPECT_EQ(Settings::backgroundUsed, theme);
+        EXPECT_FLOAT_EQ(v.picture().color.a, 1.0f) << "faded in";
+    }
+    g.setBgForWheelTheme("Solid");
+    v.settle();
+    g.showStageMenu(GameMode::STAGEMENU_HEARTS);
+    v.settle();
+    g.StageMenuSelector->getComponent<StageMenuController>()->playStage(3);
+    v.settle();
+    EXPECT_EQ(v.picturePath(), "Backgrounds/Hearts");
+    EXPECT_FALSE(g.isGameOver);
+    EXPECT_EQ(h.countLog("no picture"), 0);
+    // A wider screen while the solid colour shows looks for no picture either.
+    g.setBgForWheelTheme("Solid");
+    v.settle();
+    h.engine().screen() = {1200, 960};
+    h.run(1.0);
+    EXPECT_EQ(v.picture().sprite, nullptr);
+    EXPECT_EQ(h.countLog("no picture"), 0);
 }
 
 TEST_F(ThemeFixture, GeometricDriftsOnBlack) {

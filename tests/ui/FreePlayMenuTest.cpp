@@ -83,6 +83,33 @@ TEST_F(FreePlayMenu, ItsPlayButtonStartsAFreePlayGameOfTheChosenWheel) {
     ASSERT_TRUE(h.runUntil([&] { return h.ballWaiting() && !g.isGamePaused; }, 2));
 }
 
+TEST_F(FreePlayMenu, PlayFromTheLevelMenuPutsTheWheelBackAndTheGamePlays) {
+    g.showLevelMenu(false);
+    settle();
+    press("FREEPLAY");
+    settle();
+    ASSERT_TRUE(fp.isFreeplayMenuVisible());
+    ASSERT_NEAR(g.circle->transform().localPosition().y, FreePlayController::WHEEL_RAISED_Y, 1e-3);
+    press("FreePlayPlayBTN");
+    h.run(1.0);
+    EXPECT_NEAR(g.circle->transform().localPosition().y, 0, 1e-3);
+    EXPECT_FALSE(g.isGamePaused);
+    h.throwBall(true);
+    EXPECT_EQ(g.scoreValue, 1);
+    h.throwBall(false);
+    EXPECT_TRUE(g.isGameOver);
+}
+
+TEST_F(FreePlayMenu, APlayPressedWhileTheMenuClosesStillPlaysWithTheWheelInPlace) {
+    enter();
+    press("FreePlayMenuCloseBTN", 0.1);
+    g.onPlayButtonClick(false);  // the play button, while the wheel is still on its way down
+    h.run(1.0);
+    EXPECT_NEAR(g.circle->transform().localPosition().y, 0, 1e-3);
+    h.throwBall(true);
+    EXPECT_EQ(g.scoreValue, 1);
+}
+
 TEST_F(FreePlayMenu, GeometricBackgroundsOpenWithGamesPlayed) {
     struct Row {
         int games, unlocked;

@@ -65,7 +65,7 @@ TEST_F(Dialog, ButtonsReadTheirLayoutsTextsInTheirColours) {
         const char *yesKey, *noKey;
     };
     const Row rows[] = {{ModalButtonsType::YESNO, "CODE.MODAL.BTN.YES", "CODE.MODAL.BTN.NO.UPPER"},
-                        {ModalButtonsType::RATESHARE, "CODE.MODAL.BTN.RATE", "CODE.MODAL.BTN.NO.UPPER"},
+                        {ModalButtonsType::RATESHARE, "CODE.MODAL.BTN.RATE", "CODE.MODAL.BTN.SHARE"},
                         {ModalButtonsType::EARNNO, "CODE.MODAL.BTN.EARN", "CODE.MODAL.BTN.NO"},
                         {ModalButtonsType::OKCANCEL, "CODE.MODAL.BTN.OK", "CODE.MODAL.BTN.CANCEL"},
                         {ModalButtonsType::USECANCEL, "CODE.MODAL.BTN.USE", "CODE.MODAL.BTN.CANCEL"}};

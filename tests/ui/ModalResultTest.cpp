@@ -96,6 +96,20 @@ TEST_F(Answers, WithANetworkButNoVideoServiceNoVideoIsReady) {
     EXPECT_EQ(m.modalDialogYesNoText->text, g.tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
 }
 
+TEST_F(Answers, FreeGemsAsksForAVideoWithoutTheNetworkTestAndNeverOffersAContinue) {
+    // Offline, as the scene starts: the answer YES goes straight to the video for gems.
+    ASSERT_FALSE(h.engine().platform().isNetworkReachable());
+    g.gameMenuClick(GameControllerScript::EARN_GEMS_COMMAND);
+    ASSERT_EQ(shown(), "EARNGEMS");
+    for (int round = 0; round < 2; ++round) {
+        answer("YES");
+        EXPECT_EQ(shown(), "EARNGEMS") << "no video is ready: the same offer, to try again";
+        EXPECT_EQ(m.modalDialogYesNoText->text, g.tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+    }
+    answer("NO");
+    EXPECT_EQ(shown(), "(closed)");
+}
+
 TEST_F(Answers, TheVideoServiceGetsTheRequestWhenThereIsOne) {
     std::vector<std::string> videos;
     g.rewardedVideoHook = [&](const std::string& type) { videos.push_back(type); };

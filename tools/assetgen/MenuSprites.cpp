@@ -179,6 +179,24 @@ void lock(const Canvas& c) {
     fill(c, 90, 60, 10);
 }
 
+// A toggle's box, light frame on a dark fill, and the check mark drawn over it while on.
+void toggleBox(const Canvas& c) {
+    c.roundedRect(-0.27, -0.27, 0.54, 0.54, 0.08);
+    fill(c, 28, 32, 48);
+    c.roundedRect(-0.27, -0.27, 0.54, 0.54, 0.08);
+    strokeWith(c, 0.045, 235, 238, 245);
+}
+
+void toggleCheck(const Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, -0.17, 0.01);
+    cairo_line_to(cr, -0.05, -0.13);
+    cairo_line_to(cr, 0.19, 0.16);
+    strokeWith(c, 0.085, 90, 215, 115);
+}
+
 void santaHat(const Canvas& c) {
     cairo_t* cr = c.cr();
     cairo_move_to(cr, -0.85, -0.3);
@@ -404,6 +422,8 @@ const MenuSprite SPRITES[] = {
     {"Sprites/continue", 128, 128, continueIcon},
     {"Sprites/star", 128, 128, star},
     {"Sprites/lock", 128, 128, lock},
+    {"Sprites/toggle_box", 64, 64, toggleBox},
+    {"Sprites/toggle_check", 64, 64, toggleCheck},
     {"Sprites/santa_hat", 220, 120, santaHat},
     {"Sprites/santa_sleigh", 220, 100, santaSleigh},
     {"Sprites/santa_body", 100, 180, santaBody},

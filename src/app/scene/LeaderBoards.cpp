@@ -98,6 +98,7 @@ void userInfoStrip(engine::Scene& s, GameControllerScript& c, engine::GameObject
     engine::Text& name = text(s, "PlayerName", o, {-40, 24}, 26, "", {380, 40});
     name.alignment = engine::TextAlign::Left;
     name.oneLine = true;
+    name.shrinkToFit = true;  // the line also says when scores are not sent
     text(s, "ScoreLabel", o, {-40, -22}, 22, "", {380, 36}).alignment = engine::TextAlign::Left;
     osMarks(s, c, o, {250, 30}, 20);
     captionButton(s, c, o, "LoginBtn", {250, -22}, {150, 50}, "GUI.LEADERBOARD.BTN.LOGIN", [&boards] { boards.OnLoginBtnClick(); });
@@ -115,6 +116,7 @@ engine::GameObject& filterGroup(engine::Scene& s, GameControllerScript& c, engin
         o.addComponent<engine::Image>().color = engine::Color::clear();  // what the pointer hits
         auto& t = o.addComponent<engine::Toggle>();
         label(s, c, t.gameObject(), "Label", {20, 0}, 20, keys[i], {100, 50});
+        checkBox(s, t, {-50, 0}, 36);
         toggles.push_back(&t);
     }
     for (engine::Toggle* t : toggles)

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "online/LeaderBoardsController.h"
+#include "online/UserNames.h"
 #include "themes/Constants.h"
 
 using namespace uibuild;
@@ -40,6 +41,7 @@ engine::Toggle& toggleWithLabel(engine::Scene& s, GameControllerScript& c, engin
     o.addComponent<engine::Image>().color = engine::Color::clear();  // what the pointer hits
     auto& t = o.addComponent<engine::Toggle>();
     label(s, c, t.gameObject(), "Label", {30, 0}, 22, key, {450, 50}).alignment = engine::TextAlign::Left;
+    checkBox(s, t, {-228, 0}, 40);
     return t;
 }
 }  // namespace
@@ -52,7 +54,7 @@ void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameC
 
     auto& login = rect(s, "LoginPanel", o, {0, 260}, {600, 300});
     using Type = engine::InputField::ContentType;
-    inputField(s, c, login, "UserName", {0, 90}, "GUI.ACCOUNT.USERNAME", Type::Standard);
+    inputField(s, c, login, "UserName", {0, 90}, "GUI.ACCOUNT.USERNAME", Type::Standard).characterLimit = online::MAX_NAME_CHARACTERS;
     engine::InputField& password = inputField(s, c, login, "Password", {0, 10}, "GUI.ACCOUNT.PASSWORD", Type::Password);
     password.addValueChangedListener([&boards](const std::string&) { boards.OnPasswordValueChange(); });
     toggleWithLabel(s, c, login, "RegisterToggle", {0, -70}, "GUI.ACCOUNT.REGISTERTOGGLE")
@@ -60,6 +62,7 @@ void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameC
 
     auto& reg = rect(s, "RegisterPanel", o, {0, LeaderBoardsController::LOGIN_REST_Y}, {600, 420});
     engine::InputField& publicName = inputField(s, c, reg, "PublicName", {0, 170}, "GUI.ACCOUNT.PUBLICNAME", Type::Standard);
+    publicName.characterLimit = online::MAX_NAME_CHARACTERS;  // what the server keeps
     publicName.addValueChangedListener([&boards](const std::string& t) { boards.OnPublicNameTextChanged(t); });
     engine::InputField& confirm = inputField(s, c, reg, "ConfirmPassword", {0, 95}, "GUI.ACCOUNT.CONFIRMPASSWORD", Type::Password);
     confirm.addValueChangedListener([&boards](const std::string&) { boards.OnConfirmPasswordValueChange(); });

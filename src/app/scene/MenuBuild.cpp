@@ -32,6 +32,14 @@ engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::Ga
     return b;
 }
 
+void checkBox(engine::Scene& s, engine::Toggle& toggle, engine::Vec2 at, float size) {
+    engine::Image& box = image(s, "CheckBox", toggle.gameObject(), at, {size, size}, "Sprites/toggle_box");
+    box.raycastTarget = false;  // the press belongs to the toggle
+    engine::Image& mark = image(s, "Checkmark", box.gameObject(), {0, 0}, {size, size}, "Sprites/toggle_check");
+    mark.raycastTarget = false;
+    toggle.setGraphic(&mark.gameObject());
+}
+
 engine::GameObject& screenPanel(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Color backdrop,
                                 engine::Vec2 restAt) {
     engine::Image& panel = image(s, name, parent, restAt, {engine::Canvas::REFERENCE_WIDTH, engine::Canvas::REFERENCE_HEIGHT});

@@ -14,8 +14,12 @@ namespace {
 constexpr engine::Vec2 PANEL_PARKED{680, 210};
 
 engine::Button& dialogButton(engine::Scene& s, const std::string& name, engine::GameObject& panel, float x) {
-    auto& b = button(s, name, panel, {x, -150}, {250, 96}, "Sprites/menu_button");
-    text(s, name + "Text", b.gameObject(), {0, 0}, 36, "", {240, 90}).bold = true;
+    // Captions stay on one line in every language ("UDOSTĘPNIJ", "COMPARTILHAR").
+    auto& b = button(s, name, panel, {x, -150}, {270, 96}, "Sprites/menu_button");
+    engine::Text& caption = text(s, name + "Text", b.gameObject(), {0, 0}, 34, "", {250, 90});
+    caption.bold = true;
+    caption.shrinkToFit = true;
+    caption.oneLine = true;
     return b;
 }
 }  // namespace
