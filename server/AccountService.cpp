@@ -1,7 +1,7 @@
 #include "server/AccountService.h"
 
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 #include <sodium.h>
 
@@ -16,8 +16,7 @@ bool sameDigest(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-AccountService::AccountService(Store& store, RankingService& rankings, const ServerConfig& config,
-                               ServerLog& log)
+AccountService::AccountService(Store& store, RankingService& rankings, const ServerConfig& config, ServerLog& log)
     : store_(store),
       rankings_(rankings),
       config_(config),

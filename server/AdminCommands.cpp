@@ -59,8 +59,8 @@ int admin(Store& store, const std::vector<std::string>& w, std::FILE* out, std::
         for (;;) {
             const auto page = store.listAccounts(after, 1000);
             for (const auto& r : page) {
-                std::fprintf(out, "%-8lld %-24s %-24s %10lld %s\n", static_cast<long long>(r.id), r.login.c_str(),
-                             r.publicName.c_str(), static_cast<long long>(r.totals.highscore), standingWord(r.standing));
+                std::fprintf(out, "%-8lld %-24s %-24s %10lld %s\n", static_cast<long long>(r.id), r.login.c_str(), r.publicName.c_str(),
+                             static_cast<long long>(r.totals.highscore), standingWord(r.standing));
             }
             if (page.size() < 1000u) return 0;
             after = page.back().id;
@@ -119,8 +119,8 @@ bool isAdminCommand(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == "migrate" || args[0] == "backup" || args[0] == "admin");
 }
 
-int runAdminCommand(const std::vector<std::string>& args, const std::function<const char*(const char*)>& getEnv,
-                    std::FILE* out, std::FILE* err) {
+int runAdminCommand(const std::vector<std::string>& args, const std::function<const char*(const char*)>& getEnv, std::FILE* out,
+                    std::FILE* err) {
     Command c;
     if (const char* db = getEnv("VANTRO_DB")) c.db = db;
     if (const char* schema = getEnv("VANTRO_PG_SCHEMA")) c.schema = schema;

@@ -13,8 +13,8 @@ namespace server {
 bool isAdminCommand(const std::vector<std::string>& args);
 
 /// Runs the command; its output goes to `out`, its errors to `err`. Returns the exit code.
-int runAdminCommand(const std::vector<std::string>& args, const std::function<const char*(const char*)>& getEnv,
-                    std::FILE* out, std::FILE* err);
+int runAdminCommand(const std::vector<std::string>& args, const std::function<const char*(const char*)>& getEnv, std::FILE* out,
+                    std::FILE* err);
 
 std::string adminUsage();
 

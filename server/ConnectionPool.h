@@ -33,8 +33,7 @@ public:
         std::unique_ptr<Connection> c_;
     };
 
-    ConnectionPool(int size, std::function<std::unique_ptr<Connection>()> open)
-        : open_(std::move(open)) {
+    ConnectionPool(int size, std::function<std::unique_ptr<Connection>()> open) : open_(std::move(open)) {
         for (int i = 0; i < size; ++i) idle_.push_back(open_());
     }
 

@@ -88,8 +88,7 @@ private:
         size_ += delta;
     }
 
-    using Tree = __gnu_pbds::tree<std::int64_t, std::int64_t, std::less<std::int64_t>,
-                                  __gnu_pbds::rb_tree_tag, SubtreeCountUpdate>;
+    using Tree = __gnu_pbds::tree<std::int64_t, std::int64_t, std::less<std::int64_t>, __gnu_pbds::rb_tree_tag, SubtreeCountUpdate>;
     Tree tree_;
     std::int64_t size_ = 0;
 };

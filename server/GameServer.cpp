@@ -1,6 +1,6 @@
 #include "server/GameServer.h"
 
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 #include "server/Pages.h"
 #include "server/RequestDecoder.h"
 #include "server/WebGame.h"
@@ -13,8 +13,7 @@ namespace server {
 namespace {
 
 std::int64_t unixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 void send(httplib::Response& res, const Answer& a) {
@@ -99,12 +98,9 @@ void GameServer::routes() {
         res.set_content(homePage(r, webGame_.available()), HTML);
     };
     s.Get(std::string(online::HOME_PAGE_PATH), home);
-    s.Get("/mobile/vantro", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(std::string(online::HOME_PAGE_PATH));
-    });
-    s.Get(std::string(online::PRIVACY_PAGE_PATH), [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(privacyPage(), HTML);
-    });
+    s.Get("/mobile/vantro", [](const httplib::Request&, httplib::Response& res) { res.set_redirect(std::string(online::HOME_PAGE_PATH)); });
+    s.Get(std::string(online::PRIVACY_PAGE_PATH),
+          [](const httplib::Request&, httplib::Response& res) { res.set_content(privacyPage(), HTML); });
     s.Get(R"(/play(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
         WebAnswer a = webGame_.answer(req.path, req.get_header_value("Accept-Encoding"), req.get_header_value("If-None-Match"));
         res.status = a.status;
@@ -139,8 +135,7 @@ void GameServer::routes() {
             std::rethrow_exception(ep);
         } catch (const std::exception& e) {
             what = e.what();
-        } catch (...) {
-        }
+        } catch (...) {}
         log_.line("request " + req.path + " from " + req.remote_addr + " failed: " + what);
         send(res, Answer::error(500));
     });
@@ -150,8 +145,8 @@ void GameServer::routes() {
     if (config_.accessLog) {
         // The query is left out: it carries the packed messages with password digests.
         s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            log_.access("access " + req.remote_addr + " " + req.method + " " + req.path + " " +
-                      std::to_string(res.status) + " " + std::to_string(res.body.size()));
+            log_.access("access " + req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
+                        std::to_string(res.body.size()));
         });
     }
 }

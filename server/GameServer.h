@@ -23,8 +23,7 @@ namespace server {
 class GameServer {
 public:
     /// Reads the rankings from the store before it answers anything.
-    GameServer(Store& store, const ServerConfig& config, ServerLog& log,
-               RankingService::Clock clock = {});
+    GameServer(Store& store, const ServerConfig& config, ServerLog& log, RankingService::Clock clock = {});
     ~GameServer();
 
     /// Binds config.host:config.port (port 0: any free one); returns the port, or -1.

@@ -63,8 +63,7 @@ CREATE INDEX IF NOT EXISTS accounts_by_os_gems ON accounts (os, gems DESC, id);
 CREATE INDEX IF NOT EXISTS accounts_by_os_games ON accounts (os, games_played DESC, id);
 CREATE INDEX IF NOT EXISTS accounts_by_rev ON accounts (rev);
 )SQL"},
-        {2, "banned and deleted accounts",
-         "ALTER TABLE accounts ADD COLUMN state TEXT NOT NULL DEFAULT 'active';",
+        {2, "banned and deleted accounts", "ALTER TABLE accounts ADD COLUMN state TEXT NOT NULL DEFAULT 'active';",
          "ALTER TABLE accounts ADD COLUMN state TEXT NOT NULL DEFAULT 'active';"},
     };
     return steps;

@@ -14,8 +14,8 @@ footer{text-align:center;padding:16px;font-size:.9em}a{color:#ffd45c}
 .play a{display:inline-block;margin-top:6px;padding:12px 28px;border-radius:26px;background:#ffd45c;color:#1d2340;font-weight:bold;text-decoration:none}
 )CSS";
 
-std::string rankingSection(const char* id, const char* title, const char* valueTitle,
-                           const std::vector<RankingRow>& rows, std::int64_t (*value)(const RankingRow&)) {
+std::string rankingSection(const char* id, const char* title, const char* valueTitle, const std::vector<RankingRow>& rows,
+                           std::int64_t (*value)(const RankingRow&)) {
     std::string html = "<section id=\"";
     html += id;
     html += "\"><h2>";
@@ -31,8 +31,8 @@ std::string rankingSection(const char* id, const char* title, const char* valueT
     int place = 0;
     for (const auto& row : rows) {
         const std::string& name = row.publicName.empty() ? row.login : row.publicName;
-        html += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td class=\"player\">" +
-                htmlEscape(name) + "</td><td class=\"n value\">" + std::to_string(value(row)) + "</td></tr>";
+        html += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td class=\"player\">" + htmlEscape(name) +
+                "</td><td class=\"n value\">" + std::to_string(value(row)) + "</td></tr>";
     }
     html += "</tbody></table></section>";
     return html;
@@ -68,14 +68,10 @@ std::string homePage(const HomePageRankings& r, bool webGame) {
         "and online rankings.</p>";
     if (webGame) html += "<p class=\"play\"><a href=\"/play/\">Play in your browser</a></p>";
     html += "</header><main>";
-    html += rankingSection("scores", "Top scores", "High score", r.scores,
-                           [](const RankingRow& x) { return x.highscore; });
-    html += rankingSection("richest", "Richest players", "Gems", r.richest,
-                           [](const RankingRow& x) { return x.gems; });
-    html += rankingSection("players", "Top players", "Games played", r.players,
-                           [](const RankingRow& x) { return x.gamesPlayed; });
-    html +=
-        "</main><footer><a href=\"/mobile/privacy-vantro.html\">Privacy</a></footer></body></html>";
+    html += rankingSection("scores", "Top scores", "High score", r.scores, [](const RankingRow& x) { return x.highscore; });
+    html += rankingSection("richest", "Richest players", "Gems", r.richest, [](const RankingRow& x) { return x.gems; });
+    html += rankingSection("players", "Top players", "Games played", r.players, [](const RankingRow& x) { return x.gamesPlayed; });
+    html += "</main><footer><a href=\"/mobile/privacy-vantro.html\">Privacy</a></footer></body></html>";
     return html;
 }
 

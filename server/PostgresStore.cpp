@@ -9,7 +9,6 @@
 namespace server {
 namespace {
 
-
 RankedEntry entryFrom(const pqxx::row& r) {
     RankedEntry e;
     e.id = r[0].as<std::int64_t>();
@@ -44,8 +43,7 @@ struct PostgresStore::Connection {
     }
 };
 
-PostgresStore::PostgresStore(const std::string& url, const std::string& schema, int connections)
-    : url_(url), schema_(schema) {
+PostgresStore::PostgresStore(const std::string& url, const std::string& schema, int connections) : url_(url), schema_(schema) {
     try {
         pqxx::connection setup(url);
         pqxx::work w(setup);
@@ -58,8 +56,7 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& schema, 
         const int current = w.exec("SELECT COALESCE(MAX(version), 0) FROM schema_version")[0][0].as<int>();
         if (current > latestSchemaVersion()) {
             throw StoreError("postgresql: the database is at schema version " + std::to_string(current) +
-                             ", newer than this server knows (" + std::to_string(latestSchemaVersion()) +
-                             "): run a newer vantro-server");
+                             ", newer than this server knows (" + std::to_string(latestSchemaVersion()) + "): run a newer vantro-server");
         }
         for (const auto& m : migrations()) {
             if (m.version > current) w.exec(m.postgres);
@@ -68,8 +65,8 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& schema, 
         w.exec("INSERT INTO schema_version (version) VALUES (" + std::to_string(latestSchemaVersion()) + ")");
         w.commit();
         schemaVersion_ = latestSchemaVersion();
-        pool_ = std::make_unique<ConnectionPool<Connection>>(
-            std::max(1, connections), [url, schema] { return std::make_unique<Connection>(url, schema); });
+        pool_ = std::make_unique<ConnectionPool<Connection>>(std::max(1, connections),
+                                                             [url, schema] { return std::make_unique<Connection>(url, schema); });
     } catch (const pqxx::failure& e) {
         throw StoreError(std::string("postgresql: ") + e.what());
     }
@@ -93,13 +90,11 @@ auto PostgresStore::withConnection(Work&& work) {
 Store::CreateResult PostgresStore::createAccount(const NewAccount& a) {
     return withConnection([&](Connection& c) {
         pqxx::work w(c.c);
-        auto r = w.exec_prepared(
-            c.statement("create",
-                        "INSERT INTO accounts (login, login_key, password_hash, public_name, email, "
-                        "newsletter, app_id, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
-                        "ON CONFLICT (login_key) DO NOTHING RETURNING id"),
-            a.login, a.loginKey, a.passwordHash, a.publicName, a.email, a.newsletter, a.appId,
-            a.createdAt);
+        auto r = w.exec_prepared(c.statement("create",
+                                             "INSERT INTO accounts (login, login_key, password_hash, public_name, email, "
+                                             "newsletter, app_id, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+                                             "ON CONFLICT (login_key) DO NOTHING RETURNING id"),
+                                 a.login, a.loginKey, a.passwordHash, a.publicName, a.email, a.newsletter, a.appId, a.createdAt);
         w.commit();
         return r.empty() ? CreateResult::NameTaken : CreateResult::Created;
     });
@@ -108,9 +103,8 @@ Store::CreateResult PostgresStore::createAccount(const NewAccount& a) {
 std::optional<AccountAuth> PostgresStore::findAccount(const std::string& loginKey) {
     return withConnection([&](Connection& c) -> std::optional<AccountAuth> {
         pqxx::nontransaction n(c.c);
-        auto r = n.exec_prepared(
-            c.statement("find", "SELECT id, login, password_hash, state FROM accounts WHERE login_key = $1"),
-            loginKey);
+        auto r =
+            n.exec_prepared(c.statement("find", "SELECT id, login, password_hash, state FROM accounts WHERE login_key = $1"), loginKey);
         if (r.empty()) return std::nullopt;
         return AccountAuth{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
                            r[0][3].as<std::string>() == "banned"};
@@ -120,14 +114,13 @@ std::optional<AccountAuth> PostgresStore::findAccount(const std::string& loginKe
 RankedEntry PostgresStore::updateTotals(std::int64_t accountId, const Totals& t) {
     return withConnection([&](Connection& c) {
         pqxx::work w(c.c);
-        auto r = w.exec_prepared(
-            c.statement("update",
-                        "UPDATE accounts SET highscore = GREATEST(highscore, $1), gems = $2, "
-                        "games_played = GREATEST(games_played, $3), play_seconds = GREATEST(play_seconds, $4), "
-                        "os = $5, updated_at = $6, rev = nextval('account_rev') "
-                        "WHERE id = $7 RETURNING id, os, highscore, gems, games_played, updated_at, rev"),
-            t.highscore, t.gems, t.gamesPlayed, t.playSeconds, std::string(platformWireWord(t.os)),
-            t.updatedAt, accountId);
+        auto r =
+            w.exec_prepared(c.statement("update",
+                                        "UPDATE accounts SET highscore = GREATEST(highscore, $1), gems = $2, "
+                                        "games_played = GREATEST(games_played, $3), play_seconds = GREATEST(play_seconds, $4), "
+                                        "os = $5, updated_at = $6, rev = nextval('account_rev') "
+                                        "WHERE id = $7 RETURNING id, os, highscore, gems, games_played, updated_at, rev"),
+                            t.highscore, t.gems, t.gamesPlayed, t.playSeconds, std::string(platformWireWord(t.os)), t.updatedAt, accountId);
         w.commit();
         if (r.empty()) throw StoreError("postgresql: no account " + std::to_string(accountId));
         return entryFrom(r[0]);
@@ -168,10 +161,9 @@ std::vector<RankingRow> PostgresStore::topRows(const TopQuery& q) {
     return withConnection([&](Connection& c) {
         pqxx::nontransaction n(c.c);
         const std::string& stmt = c.statement(name, sql);
-        pqxx::result r =
-            byOs ? n.exec_prepared(stmt, q.updatedSince, q.limit,
-                                   std::string(platformWireWord(static_cast<Platform>(static_cast<int>(q.os)))))
-                 : n.exec_prepared(stmt, q.updatedSince, q.limit);
+        pqxx::result r = byOs ? n.exec_prepared(stmt, q.updatedSince, q.limit,
+                                                std::string(platformWireWord(static_cast<Platform>(static_cast<int>(q.os)))))
+                              : n.exec_prepared(stmt, q.updatedSince, q.limit);
         return readRows(r);
     });
 }
@@ -184,20 +176,20 @@ std::vector<RankingRow> PostgresStore::rowsOf(const std::vector<std::int64_t>& i
     list += "}";
     return withConnection([&](Connection& c) {
         pqxx::nontransaction n(c.c);
-        const std::string& stmt = c.statement("rows_of", std::string(ROW_COLUMNS) + "WHERE id = ANY($1::bigint[])");
-        return readRows(n.exec_prepared(stmt, list));
+        // statement() answers with the name it was given: keep that string alive past the call.
+        const std::string name = "rows_of";
+        return readRows(n.exec_prepared(c.statement(name, std::string(ROW_COLUMNS) + "WHERE id = ANY($1::bigint[])"), list));
     });
 }
 
 std::vector<RankedEntry> PostgresStore::changesSince(std::int64_t afterRev, int limit) {
     return withConnection([&](Connection& c) {
         pqxx::nontransaction n(c.c);
-        auto r = n.exec_prepared(
-            c.statement("changes",
-                        "SELECT id, os, highscore, gems, games_played, updated_at, rev, "
-                        "state = 'active' AND updated_at IS NOT NULL FROM accounts "
-                        "WHERE rev > $1 ORDER BY rev LIMIT $2"),
-            afterRev, limit);
+        auto r = n.exec_prepared(c.statement("changes",
+                                             "SELECT id, os, highscore, gems, games_played, updated_at, rev, "
+                                             "state = 'active' AND updated_at IS NOT NULL FROM accounts "
+                                             "WHERE rev > $1 ORDER BY rev LIMIT $2"),
+                                 afterRev, limit);
         std::vector<RankedEntry> out;
         out.reserve(r.size());
         for (const auto& row : r) out.push_back(entryFrom(row));
@@ -236,8 +228,7 @@ std::vector<AccountRecord> PostgresStore::listAccounts(std::int64_t afterId, int
     return withConnection([&](Connection& c) {
         pqxx::nontransaction n(c.c);
         auto r = n.exec_prepared(
-            c.statement("list", std::string(RECORD_COLUMNS) + "WHERE id > $1 AND state <> 'deleted' ORDER BY id LIMIT $2"),
-            afterId, limit);
+            c.statement("list", std::string(RECORD_COLUMNS) + "WHERE id > $1 AND state <> 'deleted' ORDER BY id LIMIT $2"), afterId, limit);
         std::vector<AccountRecord> out;
         for (const auto& row : r) out.push_back(recordFrom(row));
         return out;
@@ -256,8 +247,9 @@ std::optional<AccountRecord> PostgresStore::accountRecord(const std::string& log
 bool PostgresStore::setPublicName(const std::string& loginKey, const std::string& publicName) {
     return withConnection([&](Connection& c) {
         pqxx::work w(c.c);
-        auto r = w.exec_prepared(c.statement("rename", "UPDATE accounts SET public_name = $1, rev = nextval('account_rev') "
-                                                       "WHERE login_key = $2 AND state <> 'deleted'"),
+        auto r = w.exec_prepared(c.statement("rename",
+                                             "UPDATE accounts SET public_name = $1, rev = nextval('account_rev') "
+                                             "WHERE login_key = $2 AND state <> 'deleted'"),
                                  publicName, loginKey);
         w.commit();
         return r.affected_rows() == 1;
@@ -268,8 +260,9 @@ bool PostgresStore::setStanding(const std::string& loginKey, Standing standing) 
     if (standing == Standing::Deleted) return deleteAccount(loginKey);
     return withConnection([&](Connection& c) {
         pqxx::work w(c.c);
-        auto r = w.exec_prepared(c.statement("standing", "UPDATE accounts SET state = $1, rev = nextval('account_rev') "
-                                                         "WHERE login_key = $2 AND state <> 'deleted'"),
+        auto r = w.exec_prepared(c.statement("standing",
+                                             "UPDATE accounts SET state = $1, rev = nextval('account_rev') "
+                                             "WHERE login_key = $2 AND state <> 'deleted'"),
                                  std::string(standingWord(standing)), loginKey);
         w.commit();
         return r.affected_rows() == 1;
@@ -280,13 +273,12 @@ bool PostgresStore::deleteAccount(const std::string& loginKey) {
     return withConnection([&](Connection& c) {
         pqxx::work w(c.c);
         // '#' is no letter of any user name, so the freed key can never be typed.
-        auto r = w.exec_prepared(
-            c.statement("delete",
-                        "UPDATE accounts SET state = 'deleted', login = '', login_key = '#deleted-' || id, "
-                        "password_hash = '', public_name = '', email = '', newsletter = false, country = '', "
-                        "highscore = 0, gems = 0, games_played = 0, play_seconds = 0, rev = nextval('account_rev') "
-                        "WHERE login_key = $1 AND state <> 'deleted'"),
-            loginKey);
+        auto r = w.exec_prepared(c.statement("delete",
+                                             "UPDATE accounts SET state = 'deleted', login = '', login_key = '#deleted-' || id, "
+                                             "password_hash = '', public_name = '', email = '', newsletter = false, country = '', "
+                                             "highscore = 0, gems = 0, games_played = 0, play_seconds = 0, rev = nextval('account_rev') "
+                                             "WHERE login_key = $1 AND state <> 'deleted'"),
+                                 loginKey);
         w.commit();
         return r.affected_rows() == 1;
     });

@@ -232,8 +232,7 @@ size_t RankingIndex::catchUp(Store& store) {
     return applied;
 }
 
-std::int64_t RankingIndex::placeOf(Ranking ranking, OsFilter os, Period period, std::int64_t ref,
-                                   std::int64_t now) const {
+std::int64_t RankingIndex::placeOf(Ranking ranking, OsFilter os, Period period, std::int64_t ref, std::int64_t now) const {
     std::shared_lock lock(mutex_);
     const Slot& s = slot(static_cast<int>(ranking), static_cast<int>(os), static_cast<int>(period));
     if (s.bucket != periodBucket(period, now)) return 1;  // nobody updated in this period yet
@@ -247,8 +246,7 @@ std::int64_t RankingIndex::size(Ranking ranking, OsFilter os, Period period, std
     return s.tree.size();
 }
 
-std::vector<std::int64_t> RankingIndex::topIds(Ranking ranking, OsFilter os, Period period, int limit,
-                                              std::int64_t now) const {
+std::vector<std::int64_t> RankingIndex::topIds(Ranking ranking, OsFilter os, Period period, int limit, std::int64_t now) const {
     std::shared_lock lock(mutex_);
     const Slot& s = slot(static_cast<int>(ranking), static_cast<int>(os), static_cast<int>(period));
     std::vector<std::int64_t> ids;

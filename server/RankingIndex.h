@@ -30,14 +30,12 @@ public:
     size_t catchUp(Store& store);
 
     /// 1 + the accounts in the filtered ranking with a value above `ref`, at `now`.
-    std::int64_t placeOf(Ranking ranking, OsFilter os, Period period, std::int64_t ref,
-                         std::int64_t now) const;
+    std::int64_t placeOf(Ranking ranking, OsFilter os, Period period, std::int64_t ref, std::int64_t now) const;
     /// Accounts in the filtered ranking at `now`.
     std::int64_t size(Ranking ranking, OsFilter os, Period period, std::int64_t now) const;
     /// The ids of the best `limit` (<= TOP_KEPT) accounts of the filtered ranking at `now`,
     /// best first, ties by account age.
-    std::vector<std::int64_t> topIds(Ranking ranking, OsFilter os, Period period, int limit,
-                                     std::int64_t now) const;
+    std::vector<std::int64_t> topIds(Ranking ranking, OsFilter os, Period period, int limit, std::int64_t now) const;
     std::int64_t lastRev() const;
 
     /// Accounts listed per slot; a slot whose list falls below TOP_REFILL_BELOW while it holds

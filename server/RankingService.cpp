@@ -27,8 +27,7 @@ void RankingService::onChange(const RankedEntry* before, const RankedEntry& afte
         const int r = std::get<0>(it->first);
         const Cached& c = it->second;
         const bool full = c.rows.size() >= static_cast<size_t>(MAX_RANKING_ROWS);
-        const bool reaches = !full || (after.listed && after.values[r] >= c.cutoff) ||
-                             (before && before->values[r] >= c.cutoff);
+        const bool reaches = !full || (after.listed && after.values[r] >= c.cutoff) || (before && before->values[r] >= c.cutoff);
         if (reaches) {
             it = cache_.erase(it);
         } else {
@@ -62,8 +61,7 @@ std::vector<RankingRow> RankingService::top(Ranking ranking, OsFilter os, Period
         return ranksBefore(TopEntry{rankingValue(a, ranking), a.id}, TopEntry{rankingValue(b, ranking), b.id});
     });
     fresh.cutoff = fresh.rows.empty() ? 0 : rankingValue(fresh.rows.back(), ranking);
-    std::vector<RankingRow> out(fresh.rows.begin(),
-                                fresh.rows.begin() + std::min<size_t>(fresh.rows.size(), static_cast<size_t>(limit)));
+    std::vector<RankingRow> out(fresh.rows.begin(), fresh.rows.begin() + std::min<size_t>(fresh.rows.size(), static_cast<size_t>(limit)));
     {
         // Rows read while an update landed may be stale already: keep them only if none did.
         std::lock_guard lock(cacheMutex_);

@@ -11,8 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
 #include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -46,8 +46,8 @@ private:
         std::string json;  // the reply's "data" object
     };
     struct Cached {
-        std::vector<RankingRow> rows;  // up to 100
-        std::int64_t cutoff = 0;       // value of the last row
+        std::vector<RankingRow> rows;                              // up to 100
+        std::int64_t cutoff = 0;                                   // value of the last row
         std::map<int, std::shared_ptr<const Fragment>> fragments;  // by row limit
     };
     std::shared_ptr<const Fragment> fragment(const RankingQueryMessage& query);

@@ -87,8 +87,7 @@ std::int64_t periodBucket(Period period, std::int64_t unixSeconds) {
         case Period::Week: return floorDiv(day + 3, 7);  // 1970-01-01 was a Thursday
         case Period::Month: {
             const year_month_day ymd{sys_days{days{day}}};
-            return (static_cast<int>(ymd.year()) - 1970) * 12 +
-                   static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+            return (static_cast<int>(ymd.year()) - 1970) * 12 + static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
         }
         case Period::All: return 0;
     }
@@ -103,8 +102,7 @@ std::int64_t periodStart(Period period, std::int64_t unixSeconds) {
         case Period::Week: return (bucket * 7 - 3) * DAY;
         case Period::Month: {
             const year_month_day first{year{static_cast<int>(1970 + floorDiv(bucket, 12))},
-                                       month{static_cast<unsigned>(bucket - floorDiv(bucket, 12) * 12 + 1)},
-                                       day{1}};
+                                       month{static_cast<unsigned>(bucket - floorDiv(bucket, 12) * 12 + 1)}, day{1}};
             return sys_days{first}.time_since_epoch().count() * DAY;
         }
         case Period::All: return 0;

@@ -1,8 +1,8 @@
 #include "server/RequestDecoder.h"
 
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
-#include "online/UserNames.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
+#include "protocol/UserNames.h"
 
 namespace server {
 namespace {
@@ -10,8 +10,7 @@ namespace {
 using nlohmann::json;
 
 // Reads one member; false (with `error` set) when it is missing or of the wrong kind.
-bool readString(const json& o, const char* key, size_t maxLength, std::string& out,
-                std::string& error) {
+bool readString(const json& o, const char* key, size_t maxLength, std::string& out, std::string& error) {
     auto it = o.find(key);
     if (it == o.end() || !it->is_string()) {
         error = std::string("\"") + key + "\" missing or not a string";
@@ -26,8 +25,7 @@ bool readString(const json& o, const char* key, size_t maxLength, std::string& o
     return true;
 }
 
-bool readInteger(const json& o, const char* key, std::int64_t min, std::int64_t max,
-                 std::int64_t& out, std::string& error) {
+bool readInteger(const json& o, const char* key, std::int64_t min, std::int64_t max, std::int64_t& out, std::string& error) {
     auto it = o.find(key);
     if (it == o.end() || !(it->is_number_integer() || it->is_number_unsigned())) {
         error = std::string("\"") + key + "\" missing or not a whole number";
@@ -57,8 +55,7 @@ Decoded<AccountMessage> decodeSignup(const json& o) {
     SignupMessage m;
     std::string error, newsletter;
     if (!readString(o, "nuid", 256, m.login, error) || !readString(o, "npwd", 64, m.passwordDigest, error) ||
-        !readString(o, "npub", 256, m.publicName, error) ||
-        !readString(o, "nema", MAX_EMAIL_LENGTH, m.email, error) ||
+        !readString(o, "npub", 256, m.publicName, error) || !readString(o, "nema", MAX_EMAIL_LENGTH, m.email, error) ||
         !readString(o, "nnws", 1, newsletter, error) || !readString(o, "naid", 200, m.appId, error)) {
         return Decoded<AccountMessage>::fail(error);
     }
@@ -72,12 +69,9 @@ Decoded<AccountMessage> decodeLogupd(const json& o) {
     LogupdMessage m;
     std::string error;
     if (!readString(o, "uid", 256, m.login, error) || !readString(o, "pwd", 64, m.passwordDigest, error) ||
-        !readInteger(o, "scr", 0, MAX_TOTAL, m.highscore, error) ||
-        !readInteger(o, "gem", 0, MAX_TOTAL, m.gems, error) ||
-        !readInteger(o, "ply", 0, MAX_TOTAL, m.gamesPlayed, error) ||
-        !readInteger(o, "tme", 0, MAX_TOTAL, m.playSeconds, error) ||
-        !readString(o, "os", 32, m.os, error) || !readString(o, "aid", 200, m.appId, error) ||
-        !readString(o, "hsh", 64, m.hash, error)) {
+        !readInteger(o, "scr", 0, MAX_TOTAL, m.highscore, error) || !readInteger(o, "gem", 0, MAX_TOTAL, m.gems, error) ||
+        !readInteger(o, "ply", 0, MAX_TOTAL, m.gamesPlayed, error) || !readInteger(o, "tme", 0, MAX_TOTAL, m.playSeconds, error) ||
+        !readString(o, "os", 32, m.os, error) || !readString(o, "aid", 200, m.appId, error) || !readString(o, "hsh", 64, m.hash, error)) {
         return Decoded<AccountMessage>::fail(error);
     }
     return {AccountMessage{std::move(m)}, {}};
@@ -117,8 +111,7 @@ Decoded<RankingQueryMessage> decodeRankingQuery(std::string_view data) {
     std::int64_t limit = 0;
     if (!readString(o, "aid", 200, m.appId, error) || !readString(o, "lbt", 16, lbt, error) ||
         !readInteger(o, "lmt", 0, 1000000, limit, error) || !readString(o, "os", 16, os, error) ||
-        !readString(o, "for", 16, period, error) ||
-        !readInteger(o, "ref", -MAX_TOTAL, MAX_TOTAL, m.ref, error)) {
+        !readString(o, "for", 16, period, error) || !readInteger(o, "ref", -MAX_TOTAL, MAX_TOTAL, m.ref, error)) {
         return D::fail(error);
     }
     auto ranking = rankingFromWord(lbt);

@@ -14,10 +14,10 @@
 
 namespace server {
 
-inline constexpr size_t MAX_DATA_LENGTH = 4096;       // packed "data" characters
+inline constexpr size_t MAX_DATA_LENGTH = 4096;        // packed "data" characters
 inline constexpr std::int64_t MAX_TOTAL = 2000000000;  // any reported total
-inline constexpr size_t MAX_LOGIN_LENGTH = 32;        // characters
-inline constexpr size_t MAX_PUBLIC_NAME_LENGTH = 32;  // characters
+inline constexpr size_t MAX_LOGIN_LENGTH = 32;         // characters
+inline constexpr size_t MAX_PUBLIC_NAME_LENGTH = 32;   // characters
 inline constexpr size_t MAX_EMAIL_LENGTH = 254;
 inline constexpr int MAX_RANKING_ROWS = 100;
 

@@ -1,10 +1,10 @@
 #include "server/ServerLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace server {
 namespace {

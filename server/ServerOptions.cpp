@@ -34,9 +34,9 @@ std::optional<std::string> readSaltFile(const std::string& path, std::string& er
 // "VANTRO_DB_CONNECTIONS=16"), as service managers and containers pass settings. The command
 // line wins: its options come later.
 constexpr const char* VALUE_OPTIONS[] = {
-    "--listen", "--db", "--pg-schema", "--app-id", "--newest-version", "--salt-file", "--tls-cert", "--tls-key",
-    "--threads", "--db-connections", "--logins-per-minute", "--account-logins-per-minute", "--log",
-    "--web-dir", "--cors-origin",
+    "--listen",   "--db",      "--pg-schema", "--app-id",         "--newest-version",    "--salt-file",
+    "--tls-cert", "--tls-key", "--threads",   "--db-connections", "--logins-per-minute", "--account-logins-per-minute",
+    "--log",      "--web-dir", "--cors-origin",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
 
@@ -46,8 +46,7 @@ std::string environmentName(std::string_view option) {
     return name;
 }
 
-std::vector<std::string> withEnvironment(const std::vector<std::string>& args,
-                                         const std::function<const char*(const char*)>& getEnv) {
+std::vector<std::string> withEnvironment(const std::vector<std::string>& args, const std::function<const char*(const char*)>& getEnv) {
     std::vector<std::string> all;
     for (const char* option : VALUE_OPTIONS) {
         if (const char* v = getEnv(environmentName(option).c_str()); v && *v) {
@@ -106,8 +105,7 @@ std::string serverUsage() {
            "Commands: vantro-server migrate | backup FILE | admin ... (vantro-server admin --help)\n";
 }
 
-ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs,
-                                 const std::function<const char*(const char*)>& getEnv) {
+ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, const std::function<const char*(const char*)>& getEnv) {
     const std::vector<std::string> args = withEnvironment(givenArgs, getEnv);
     ParsedOptions out;
     ServerConfig c;

@@ -16,8 +16,7 @@ struct ParsedOptions {
 };
 
 /// `getEnv` looks up environment variables (the salt may come from SALT_ENVIRONMENT).
-ParsedOptions parseServerOptions(const std::vector<std::string>& args,
-                                 const std::function<const char*(const char*)>& getEnv);
+ParsedOptions parseServerOptions(const std::vector<std::string>& args, const std::function<const char*(const char*)>& getEnv);
 std::string serverUsage();
 /// "vantro-server 1.9.1.0"
 std::string serverVersionLine();

@@ -4,16 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <unistd.h>
 
 namespace server {
 namespace {
-
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
     throw StoreError("sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "cannot open"));
@@ -46,9 +45,7 @@ public:
     bool isNull(int col) { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
     std::string text(int col) {
         const auto* p = sqlite3_column_text(s_, col);
-        return p ? std::string(reinterpret_cast<const char*>(p),
-                               static_cast<size_t>(sqlite3_column_bytes(s_, col)))
-                 : std::string();
+        return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
     }
 
 private:
@@ -93,8 +90,7 @@ struct SqliteStore::Connection {
         auto it = statements.find(sql);
         if (it == statements.end()) {
             sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
-                SQLITE_OK) {
+            if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
                 fail(db, "prepare");
             }
             it = statements.emplace(sql, s).first;
@@ -113,8 +109,7 @@ SqliteStore::SqliteStore(const std::string& path, int connections) : path_(path)
         Connection setup(path);
         migrate(setup, schemaVersion_);
     }
-    pool_ = std::make_unique<ConnectionPool<Connection>>(
-        std::max(1, connections), [path] { return std::make_unique<Connection>(path); });
+    pool_ = std::make_unique<ConnectionPool<Connection>>(std::max(1, connections), [path] { return std::make_unique<Connection>(path); });
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -129,9 +124,8 @@ void migrate(SqliteStore::Connection& c, int& version) {
             if (s.step()) current = static_cast<int>(s.integer(0));
         }
         if (current > latestSchemaVersion()) {
-            throw StoreError("sqlite: the database is at schema version " + std::to_string(current) +
-                             ", newer than this server knows (" + std::to_string(latestSchemaVersion()) +
-                             "): run a newer vantro-server");
+            throw StoreError("sqlite: the database is at schema version " + std::to_string(current) + ", newer than this server knows (" +
+                             std::to_string(latestSchemaVersion()) + "): run a newer vantro-server");
         }
         for (const auto& m : migrations()) {
             if (m.version > current) c.exec(m.sqlite);
@@ -188,8 +182,7 @@ RankedEntry SqliteStore::updateTotals(std::int64_t accountId, const Totals& t) {
     e.values[2] = s.integer(3);
     e.updatedAt = t.updatedAt;
     e.rev = s.integer(0);
-    while (s.step()) {
-    }
+    while (s.step()) {}
     return e;
 }
 
@@ -314,8 +307,8 @@ std::optional<AccountRecord> SqliteStore::accountRecord(const std::string& login
 
 bool SqliteStore::setPublicName(const std::string& loginKey, const std::string& publicName) {
     auto c = pool_->acquire();
-    auto s = c->prepare(std::string("UPDATE accounts SET public_name = ?1, rev = ") + NEXT_REV +
-                        " WHERE login_key = ?2 AND state <> 'deleted'");
+    auto s =
+        c->prepare(std::string("UPDATE accounts SET public_name = ?1, rev = ") + NEXT_REV + " WHERE login_key = ?2 AND state <> 'deleted'");
     s.bind(1, publicName).bind(2, loginKey);
     s.step();
     return sqlite3_changes(c->db) == 1;
@@ -324,8 +317,7 @@ bool SqliteStore::setPublicName(const std::string& loginKey, const std::string& 
 bool SqliteStore::setStanding(const std::string& loginKey, Standing standing) {
     if (standing == Standing::Deleted) return deleteAccount(loginKey);
     auto c = pool_->acquire();
-    auto s = c->prepare(std::string("UPDATE accounts SET state = ?1, rev = ") + NEXT_REV +
-                        " WHERE login_key = ?2 AND state <> 'deleted'");
+    auto s = c->prepare(std::string("UPDATE accounts SET state = ?1, rev = ") + NEXT_REV + " WHERE login_key = ?2 AND state <> 'deleted'");
     s.bind(1, std::string(standingWord(standing))).bind(2, loginKey);
     s.step();
     return sqlite3_changes(c->db) == 1;

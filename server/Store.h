@@ -123,8 +123,7 @@ public:
 
 /// Opens "sqlite:PATH" or "postgresql://..." (schema: the PostgreSQL schema to use, created
 /// when missing). Throws StoreError.
-std::unique_ptr<Store> openStore(const std::string& url, const std::string& schema = "public",
-                                 int connections = 8);
+std::unique_ptr<Store> openStore(const std::string& url, const std::string& schema = "public", int connections = 8);
 
 /// The name of the column a ranking orders by; never built from request text.
 const char* rankingColumn(Ranking r);

@@ -14,9 +14,7 @@ struct TopEntry {
 };
 
 /// Higher values first; equal values by account age (lower id first), as the store orders.
-inline bool ranksBefore(const TopEntry& a, const TopEntry& b) {
-    return a.value != b.value ? a.value > b.value : a.id < b.id;
-}
+inline bool ranksBefore(const TopEntry& a, const TopEntry& b) { return a.value != b.value ? a.value > b.value : a.id < b.id; }
 
 class TopList {
 public:
@@ -39,8 +37,7 @@ public:
     /// Replaces the list with the best of `candidates` (any order; consumed).
     void refill(std::vector<TopEntry>& candidates) {
         const size_t keep = std::min(capacity_, candidates.size());
-        std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep), candidates.end(),
-                          ranksBefore);
+        std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep), candidates.end(), ranksBefore);
         entries_.assign(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep));
     }
 

@@ -3,17 +3,18 @@
 #include "server/GameServer.h"
 #include "server/ServerOptions.h"
 
+#include <pthread.h>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <pthread.h>
 #include <thread>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (server::isAdminCommand(args)) {
-        return server::runAdminCommand(args, [](const char* name) { return std::getenv(name); }, stdout, stderr);
+        return server::runAdminCommand(
+            args, [](const char* name) { return std::getenv(name); }, stdout, stderr);
     }
     auto parsed = server::parseServerOptions(args, [](const char* name) { return std::getenv(name); });
     if (!parsed.config) {
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
                 return;
             }
         });
-        log.line(std::string("serving ") + (config.tlsCert.empty() ? "http" : "https") + "://" + config.host + ":" +
-                 std::to_string(port) + " with the " + store->kind() + " store");
+        log.line(std::string("serving ") + (config.tlsCert.empty() ? "http" : "https") + "://" + config.host + ":" + std::to_string(port) +
+                 " with the " + store->kind() + " store");
         const bool ok = game.run();
         // Wake the signal thread if the server ended on its own.
         ended = true;

@@ -1,6 +1,6 @@
 // libFuzzer target for the server's request decoder: every byte string, both as the packed
 // "data" value itself and packed first (so the fuzzer reaches the JSON and member checks).
-#include "online/MessagePacking.h"
+#include "protocol/MessagePacking.h"
 #include "server/RequestDecoder.h"
 
 #include <cstddef>

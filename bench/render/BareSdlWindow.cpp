@@ -16,8 +16,7 @@ int main(int, char**) {
     std::fputs("drawn\n", stderr);
     std::fflush(stderr);
     SDL_Event e;
-    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
-    }
+    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {}
     SDL_Quit();
     return 0;
 }

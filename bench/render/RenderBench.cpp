@@ -82,7 +82,9 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     state.counters["sprites"] = sprites / n;
     state.counters["texts"] = texts / n;
     state.counters["particles"] = particles / n;
-    state.SetLabel(std::string("540x960 software, ") + (look == 0 ? "ordinary day" : look == 1 ? "Christmas" : "Hearts, turning background"));
+    state.SetLabel(std::string("540x960 software, ") + (look == 0   ? "ordinary day"
+                                                        : look == 1 ? "Christmas"
+                                                                    : "Hearts, turning background"));
 }
 BENCHMARK(BM_DrawRunningGameOffscreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -5,15 +5,15 @@
 //   topcost --db URL                  times the top rows of thin and full periods, the index's
 //                                     start-up against reading the feed, and a new account
 #include "engine/Http.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 #include "server/PasswordHasher.h"
 #include "server/RankingIndex.h"
 #include "server/Store.h"
 
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,11 +46,10 @@ constexpr std::int64_t DAY = 86400;
 std::string seedSelect(const char* seriesName, std::int64_t now) {
     const std::string i = seriesName;
     const std::string t = std::to_string(now);
-    return "SELECT 'player' || " + i + ", 'player' || " + i + ", :hash, 'Player ' || " + i + ", '', " +
-           ":false, 'com.vantro.wheel', " + t + " - 90 * 86400, " +
-           "(" + i + " * 7919) % 250000, (" + i + " * 104729) % 1000000, (" + i + " * 31) % 20000, " +
-           "(" + i + " * 13) % 360000, CASE " + i + " % 10 WHEN 0 THEN 'ios' WHEN 1 THEN 'win' ELSE 'and' END, '', " +
-           t + " - (" + i + " * 2654435761) % (60 * 86400), " + i;
+    return "SELECT 'player' || " + i + ", 'player' || " + i + ", :hash, 'Player ' || " + i + ", '', " + ":false, 'com.vantro.wheel', " + t +
+           " - 90 * 86400, " + "(" + i + " * 7919) % 250000, (" + i + " * 104729) % 1000000, (" + i + " * 31) % 20000, " + "(" + i +
+           " * 13) % 360000, CASE " + i + " % 10 WHEN 0 THEN 'ios' WHEN 1 THEN 'win' ELSE 'and' END, '', " + t + " - (" + i +
+           " * 2654435761) % (60 * 86400), " + i;
 }
 
 const char* COLUMNS =
@@ -68,8 +67,7 @@ int seed(const Args& a) {
     server::openStore(db, schema, 1);  // creates the tables and indexes
     server::PasswordHasher hasher(server::PasswordHasher::Limits::interactive(), 1);
     const std::string hash = *hasher.hash(online::GetSha256HashOnly(BENCH_PASSWORD));
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const auto started = std::chrono::steady_clock::now();
     if (db.rfind("sqlite:", 0) == 0) {
         sqlite3* s = nullptr;
@@ -81,9 +79,8 @@ int seed(const Args& a) {
                      "DROP INDEX accounts_by_os_highscore; DROP INDEX accounts_by_os_gems; "
                      "DROP INDEX accounts_by_os_games; DROP INDEX accounts_by_rev;",
                      nullptr, nullptr, nullptr);
-        std::string sql = "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < " +
-                          std::to_string(n) + ") INSERT INTO accounts " + COLUMNS + " " + seedSelect("i", now) +
-                          " FROM g";
+        std::string sql = "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < " + std::to_string(n) +
+                          ") INSERT INTO accounts " + COLUMNS + " " + seedSelect("i", now) + " FROM g";
         replaceAll(sql, ":hash", "'" + hash + "'");
         replaceAll(sql, ":false", "0");
         char* error = nullptr;
@@ -132,8 +129,7 @@ int url(const std::string& kind, const Args& a) {
         m["os"] = "all";
         m["for"] = get(a, "--for", "month");
         m["ref"] = std::stoll(get(a, "--ref", "120000"));
-        std::cout << "/activate/lb.php?data=" << engine::Http::formEncode(online::CryptSimple(m.dump()))
-                  << "&aid=com.vantro.wheel\n";
+        std::cout << "/activate/lb.php?data=" << engine::Http::formEncode(online::CryptSimple(m.dump())) << "&aid=com.vantro.wheel\n";
         return 0;
     }
     if (kind == "logupd") {
@@ -164,8 +160,7 @@ int placeCost(const Args& a) {
     const auto loadStart = std::chrono::steady_clock::now();
     index.catchUp(*store);
     const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const auto r = server::Ranking::Scores;
     const auto os = server::OsFilter::All;
     const auto p = server::Period::All;
@@ -185,9 +180,8 @@ int placeCost(const Args& a) {
     std::sort(first.begin(), first.end());
     std::sort(last.begin(), last.end());
     const double f = first[rounds / 2], l = last[rounds / 2];
-    std::printf("placecost accounts=%lld load_s=%.2f first_ns=%.0f last_ns=%.0f place_last=%lld ratio=%.2f\n",
-                static_cast<long long>(size), loadSeconds, f, l,
-                static_cast<long long>(index.placeOf(r, os, p, -1, now)), l / f);
+    std::printf("placecost accounts=%lld load_s=%.2f first_ns=%.0f last_ns=%.0f place_last=%lld ratio=%.2f\n", static_cast<long long>(size),
+                loadSeconds, f, l, static_cast<long long>(index.placeOf(r, os, p, -1, now)), l / f);
     return 0;
 }
 
@@ -208,8 +202,7 @@ double medianMs(int rounds, Fn&& fn) {
 // UTC midnight), today and all time; start-up of the index against reading its feed alone.
 int topCost(const Args& a) {
     auto store = server::openStore(get(a, "--db"), get(a, "--schema", "public"), 2);
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const double feedMs = medianMs(1, [&] {
         for (std::int64_t from = 0;;) {
             auto batch = store->changesSince(from, 50000);
@@ -229,9 +222,7 @@ int topCost(const Args& a) {
         q.limit = 100;
         return medianMs(3, [&] { store->topRows(q); });
     };
-    auto viaIndex = [&](server::Period p, std::int64_t at) {
-        return medianMs(3, [&] { store->rowsOf(index.topIds(r, os, p, 100, at)); });
-    };
+    auto viaIndex = [&](server::Period p, std::int64_t at) { return medianMs(3, [&] { store->rowsOf(index.topIds(r, os, p, 100, at)); }); };
     const std::int64_t midnight = server::periodStart(server::Period::Today, now) + DAY;
     const double emptyOld = viaStore(server::Period::Today, midnight), emptyNew = viaIndex(server::Period::Today, midnight);
     const double todayOld = viaStore(server::Period::Today, now), todayNew = viaIndex(server::Period::Today, now);
@@ -242,11 +233,12 @@ int topCost(const Args& a) {
     fresh.updatedAt = now;
     fresh.rev = index.lastRev() + 1;
     const double growMs = medianMs(1, [&] { index.apply(fresh); });
-    std::printf("topcost empty_store_ms=%.2f empty_index_ms=%.3f empty_ratio=%.0f today_store_ms=%.2f "
-                "today_index_ms=%.3f today_ratio=%.0f all_store_ms=%.3f all_index_ms=%.3f all_ratio=%.1f "
-                "load_ms=%.0f feed_ms=%.0f load_per_feed=%.2f grow_ms=%.3f\n",
-                emptyOld, emptyNew, emptyOld / emptyNew, todayOld, todayNew, todayOld / todayNew, allOld, allNew,
-                allOld / allNew, loadMs, feedMs, loadMs / feedMs, growMs);
+    std::printf(
+        "topcost empty_store_ms=%.2f empty_index_ms=%.3f empty_ratio=%.0f today_store_ms=%.2f "
+        "today_index_ms=%.3f today_ratio=%.0f all_store_ms=%.3f all_index_ms=%.3f all_ratio=%.1f "
+        "load_ms=%.0f feed_ms=%.0f load_per_feed=%.2f grow_ms=%.3f\n",
+        emptyOld, emptyNew, emptyOld / emptyNew, todayOld, todayNew, todayOld / todayNew, allOld, allNew, allOld / allNew, loadMs, feedMs,
+        loadMs / feedMs, growMs);
     return 0;
 }
 

@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
 #include "app/scene/Scenes.h"
-#include "progress/AppConfig.h"
 #include "engine/Log.h"
+#include "progress/AppConfig.h"
 
 #include <fstream>
 

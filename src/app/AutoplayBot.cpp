@@ -61,8 +61,10 @@ void AutoplayBot::beforeFrame() {
         if (lostAt_ < 0) lostAt_ = now;
         if (now - lostAt_ >= 1.0) {
             lostAt_ = -1;
-            if (c->playButton && c->playButton->activeInHierarchy() && Settings::currentGameMode == GameMode::FREEPLAY) c->onPlayButtonClick(false);
-            else c->restartInFreeplayMode();
+            if (c->playButton && c->playButton->activeInHierarchy() && Settings::currentGameMode == GameMode::FREEPLAY)
+                c->onPlayButtonClick(false);
+            else
+                c->restartInFreeplayMode();
         }
         return;
     }

@@ -22,7 +22,7 @@ struct GameServices {
     std::string languageForRun;  // --lang
     /// --seed: the game scene starts its random numbers from it, however long the splash ran.
     std::optional<unsigned> seed;
-    std::string scratchFolder;   // a throw-away prefs folder (":memory:")
+    std::string scratchFolder;  // a throw-away prefs folder (":memory:")
     /// --server: the game server's address ("" : the build-time host, if any).
     std::string serverHost;
     std::string hashSalt;  // the contents of --salt-file; never logged

@@ -56,37 +56,63 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--fps") o.showFps = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--fps")
+            o.showFps = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !toLong(v, n) || n < 0) { if (error.empty()) error = "--frames needs a whole number"; return std::nullopt; }
+            if (!value(v) || !toLong(v, n) || n < 0) {
+                if (error.empty()) error = "--frames needs a whole number";
+                return std::nullopt;
+            }
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !toDouble(v, s) || s < 0) { if (error.empty()) error = "--seconds needs a number of seconds"; return std::nullopt; }
+            if (!value(v) || !toDouble(v, s) || s < 0) {
+                if (error.empty()) error = "--seconds needs a number of seconds";
+                return std::nullopt;
+            }
             o.seconds = s;
         } else if (a == "--miss-rate") {
             double r = 0;
-            if (!value(v) || !toDouble(v, r) || r < 0 || r > 1) { if (error.empty()) error = "--miss-rate needs a number from 0 to 1"; return std::nullopt; }
+            if (!value(v) || !toDouble(v, r) || r < 0 || r > 1) {
+                if (error.empty()) error = "--miss-rate needs a number from 0 to 1";
+                return std::nullopt;
+            }
             o.autoplayMissRate = r;
         } else if (a == "--seed") {
             long n = 0;
-            if (!value(v) || !toLong(v, n) || n < 0 || n > 0xFFFFFFFFL) { if (error.empty()) error = "--seed needs a whole number"; return std::nullopt; }
+            if (!value(v) || !toLong(v, n) || n < 0 || n > 0xFFFFFFFFL) {
+                if (error.empty()) error = "--seed needs a whole number";
+                return std::nullopt;
+            }
             o.seed = static_cast<unsigned>(n);
-        } else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-        else if (a == "--prefs") { if (!value(o.prefsDir)) return std::nullopt; }
-        else if (a == "--date") { if (!value(o.date)) return std::nullopt; }
-        else if (a == "--lang") { if (!value(o.lang)) return std::nullopt; }
-        else if (a == "--server") { if (!value(o.server)) return std::nullopt; }
-        else if (a == "--salt-file") { if (!value(o.saltFile)) return std::nullopt; }
-        else if (a == "--dump-state") { if (!value(o.dumpState)) return std::nullopt; }
-        else if (a == "--assets") { if (!value(o.assets)) return std::nullopt; }
-        else if (a == "--screenshot") {
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--prefs") {
+            if (!value(o.prefsDir)) return std::nullopt;
+        } else if (a == "--date") {
+            if (!value(o.date)) return std::nullopt;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return std::nullopt;
+        } else if (a == "--server") {
+            if (!value(o.server)) return std::nullopt;
+        } else if (a == "--salt-file") {
+            if (!value(o.saltFile)) return std::nullopt;
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return std::nullopt;
+        } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             auto colon = v.find(':');
             double t = 0;

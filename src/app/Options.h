@@ -15,7 +15,7 @@ struct Options {
     std::optional<double> seconds;
     std::string script;
     std::string prefsDir;
-    std::string date;       // YYYY-MM-DD
+    std::string date;  // YYYY-MM-DD
     std::optional<unsigned> seed;
     std::string lang;
     std::string server;
@@ -23,7 +23,10 @@ struct Options {
     std::string dumpState;
     std::string assets;
     double autoplayMissRate = 0.04;
-    struct Shot { double time; std::string file; };
+    struct Shot {
+        double time;
+        std::string file;
+    };
     std::vector<Shot> screenshots;
 };
 

@@ -58,8 +58,10 @@ int runWindow(Application& app, std::string& error) {
 
     render::MixerDevice mixer;
     std::string audioError;
-    if (mixer.open(audioError)) engine.audio().setDevice(&mixer);
-    else engine::Log::line("No sound: " + audioError);
+    if (mixer.open(audioError))
+        engine.audio().setDevice(&mixer);
+    else
+        engine::Log::line("No sound: " + audioError);
 
     render::Screenshots shots;
     for (const auto& s : o.screenshots) shots.add(s.time, s.file);
@@ -86,7 +88,8 @@ int runWindow(Application& app, std::string& error) {
             pause.request(now);
             if (!paused) app.pause(paused = true);  // the player's state is saved at once
         }
-        if (ev.pauseRequested && !window.paused()) pause.request(now);
+        if (ev.pauseRequested && !window.paused())
+            pause.request(now);
         else if (ev.pressed && pause.press()) {
             engine.audio().setPaused(soundWasOff);
             app.pause(paused = false);
@@ -117,9 +120,11 @@ int runWindow(Application& app, std::string& error) {
 
         const ApplicationSettings* settings = ApplicationSettings::find(engine);
         window.setVSync(!settings || settings->vSyncCount > 0);
-        if (pause.frozen()) waitUntil(frameStart + FROZEN_FRAME);  // a still picture needs few frames
+        if (pause.frozen())
+            waitUntil(frameStart + FROZEN_FRAME);  // a still picture needs few frames
         else if (settings && settings->targetFrameRate > 0)
-            waitUntil(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
+            waitUntil(frameStart +
+                      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
     }
     if (!windowfile::save(placementFile, window.placement())) engine::Log::line("Could not keep the window's place in " + placementFile);
     app.quit();

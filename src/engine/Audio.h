@@ -15,18 +15,18 @@ class AudioSource;
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    virtual void play(AudioSource& source) = 0;           // restart the source's clip
+    virtual void play(AudioSource& source) = 0;  // restart the source's clip
     virtual void playOneShot(AudioSource& source, const AudioClip& clip, float volume) = 0;
     virtual void stop(AudioSource& source) = 0;
     virtual void setVolume(AudioSource& source, float volume) = 0;
     virtual void setListener(bool paused, float volume) = 0;
-    virtual void forget(AudioSource& source) = 0;         // the source is going away
+    virtual void forget(AudioSource& source) = 0;  // the source is going away
 };
 
 struct PlayedSound {
-    double realTime;      // seconds since start-up
+    double realTime;  // seconds since start-up
     double gameTime;
-    std::string source;   // the source object's name
+    std::string source;  // the source object's name
     std::string clip;
     float volume;
     bool oneShot;

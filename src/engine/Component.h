@@ -45,6 +45,7 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+
 public:
     virtual void onTriggerEnter2D(Collider2D& other) {}
 

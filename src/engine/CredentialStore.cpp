@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -71,8 +71,8 @@ void CredentialStore::load() {
         std::string target = filePath_ + ".broken-" + stamp;
         std::error_code ec;
         fs::rename(filePath_, target, ec);
-        Log::line("CredentialStore: " + filePath_ + " is unreadable; " +
-                  (ec ? "left it in place" : "moved it to " + target) + " and starting empty");
+        Log::line("CredentialStore: " + filePath_ + " is unreadable; " + (ec ? "left it in place" : "moved it to " + target) +
+                  " and starting empty");
         return;
     }
     for (auto& [key, value] : json.items())
@@ -106,8 +106,8 @@ bool CredentialStore::writeFile() const {
     if (fd < 0) return false;
     nlohmann::json json = nlohmann::json::object();
     for (auto& [key, value] : values_) json[key] = value;
-    bool ok = ::fchmod(fd, OWNER_ONLY) == 0 &&
-              writeAll(fd, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, OWNER_ONLY) == 0 && writeAll(fd, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) &&
+              ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), filePath_.c_str()) == 0) return true;
     ::unlink(temp.c_str());

@@ -1,7 +1,7 @@
 #include "engine/Ease.h"
 
-#include <cstdint>
 #include <tweeny/easing.h>
+#include <cstdint>
 
 namespace engine {
 

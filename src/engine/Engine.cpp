@@ -5,9 +5,7 @@
 
 namespace engine {
 
-Engine::Engine(std::string assetsFolder) : resources_(std::move(assetsFolder)) {
-    scene_ = std::make_unique<Scene>(*this, "");
-}
+Engine::Engine(std::string assetsFolder) : resources_(std::move(assetsFolder)) { scene_ = std::make_unique<Scene>(*this, ""); }
 
 Engine::~Engine() {
     // Routines may point into components; end them before the objects go.
@@ -19,8 +17,10 @@ void Engine::registerScene(const std::string& name, SceneBuilder builder) { buil
 
 void Engine::loadScene(const std::string& name) {
     // A builder or a component asking for another scene gets it at the next frame.
-    if (inFrame_ || loading_) pendingLoad_ = name;
-    else doLoad(name);
+    if (inFrame_ || loading_)
+        pendingLoad_ = name;
+    else
+        doLoad(name);
 }
 
 void Engine::doLoad(const std::string& name) {

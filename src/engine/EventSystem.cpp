@@ -19,9 +19,12 @@ constexpr double AUTO_FOCUS_QUIET_SECONDS = 0.5;
 constexpr float SLIDER_STEP = 0.1f;
 
 void press(Selectable& s) {
-    if (auto* b = dynamic_cast<Button*>(&s)) b->click();
-    else if (auto* t = dynamic_cast<Toggle*>(&s)) t->click();
-    else if (auto* f = dynamic_cast<InputField*>(&s)) f->isFocused = true;
+    if (auto* b = dynamic_cast<Button*>(&s))
+        b->click();
+    else if (auto* t = dynamic_cast<Toggle*>(&s))
+        t->click();
+    else if (auto* f = dynamic_cast<InputField*>(&s))
+        f->isFocused = true;
 }
 
 bool blocked(const Transform& t) {
@@ -41,8 +44,7 @@ void collect(Transform& t, Vec2 world, std::vector<Graphic*>& out) {
         if (!r) continue;
         Vec2 centre, size;
         r->worldRect(centre, size);
-        if (std::abs(world.x - centre.x) <= size.x * 0.5f && std::abs(world.y - centre.y) <= size.y * 0.5f && !blocked(t))
-            out.push_back(g);
+        if (std::abs(world.x - centre.x) <= size.x * 0.5f && std::abs(world.y - centre.y) <= size.y * 0.5f && !blocked(t)) out.push_back(g);
     }
     for (Transform* ch : t.children()) collect(*ch, world, out);
 }

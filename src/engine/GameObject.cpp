@@ -27,8 +27,10 @@ void GameObject::propagateActivation(bool wasActive) {
     bool now = activeInHierarchy();
     if (now == wasActive) return;
     // Children follow only if their own flag lets the change through.
-    if (now) scene_.onActivated(*this);
-    else scene_.onDeactivated(*this);
+    if (now)
+        scene_.onActivated(*this);
+    else
+        scene_.onDeactivated(*this);
     for (Transform* ch : transform_.children()) {
         GameObject& c = ch->gameObject();
         if (c.active_) c.propagateActivation(wasActive);
@@ -62,13 +64,16 @@ void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     if (!awoken_ || !owner_->activeInHierarchy()) return;
-    if (on && !enabledCalled_) { enabledCalled_ = true; onEnable(); }
-    else if (!on && enabledCalled_) { enabledCalled_ = false; onDisable(); }
+    if (on && !enabledCalled_) {
+        enabledCalled_ = true;
+        onEnable();
+    } else if (!on && enabledCalled_) {
+        enabledCalled_ = false;
+        onDisable();
+    }
 }
 
-RoutineHandle Component::startRoutine(Routine routine) {
-    return engine().routines().start(std::move(routine), owner_->aliveToken());
-}
+RoutineHandle Component::startRoutine(Routine routine) { return engine().routines().start(std::move(routine), owner_->aliveToken()); }
 
 void Component::stopRoutine(RoutineHandle handle) { engine().routines().stop(handle); }
 

@@ -67,8 +67,8 @@ public:
 
 private:
     static size_t appendBody(char* data, size_t size, size_t count, void* request);
-    void* multi_ = nullptr;                       // CURLM*
-    std::map<void*, HttpHandle> transfers_;       // CURL* -> its request
+    void* multi_ = nullptr;                  // CURLM*
+    std::map<void*, HttpHandle> transfers_;  // CURL* -> its request
     double timeoutSeconds_ = 30.0;
     std::string certificateFile_;
 };

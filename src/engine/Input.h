@@ -10,24 +10,32 @@ enum class NavigationMove { None, Up, Down, Left, Right, Next, Previous };
 
 class Input {
 public:
-    bool pointerDown() const { return down_; }   // went down this frame
-    bool pointerHeld() const { return held_; }   // is down ("Fire1")
-    bool pointerUp() const { return up_; }       // went up this frame
+    bool pointerDown() const { return down_; }          // went down this frame
+    bool pointerHeld() const { return held_; }          // is down ("Fire1")
+    bool pointerUp() const { return up_; }              // went up this frame
     Vec2 pointerPosition() const { return position_; }  // screen pixels, origin top-left
     /// The press key (Space, Enter, a gamepad's south button) went down and no focused
     /// widget took it: the game's own tap.
     bool spaceDown() const { return submit_ && !submitTaken_; }
     /// The press key went down this frame, whoever takes it.
     bool submitDown() const { return submit_; }
-    bool backDown() const { return back_; }      // Escape, Backspace, a gamepad's east button
+    bool backDown() const { return back_; }  // Escape, Backspace, a gamepad's east button
     NavigationMove navigation() const { return navigation_; }
     /// Pages to scroll lists by this frame (Page Down, the mouse wheel towards the player,
     /// a gamepad's right stick down: positive).
     float scrollPages() const { return scroll_; }
     bool anyPointerActivity() const { return down_ || held_ || up_; }
 
-    void pressPointer(Vec2 at) { position_ = at; if (!held_) down_ = true; held_ = true; }
-    void releasePointer(Vec2 at) { position_ = at; if (held_) up_ = true; held_ = false; }
+    void pressPointer(Vec2 at) {
+        position_ = at;
+        if (!held_) down_ = true;
+        held_ = true;
+    }
+    void releasePointer(Vec2 at) {
+        position_ = at;
+        if (held_) up_ = true;
+        held_ = false;
+    }
     void movePointer(Vec2 at) { position_ = at; }
     void pressSubmit() { submit_ = true; }
     void pressSpace() { pressSubmit(); }

@@ -26,8 +26,7 @@ std::string lower(std::string_view text) {
 }
 
 bool allOf(std::string_view text, int (*pred)(int)) {
-    return std::all_of(text.begin(), text.end(),
-                       [pred](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(text.begin(), text.end(), [pred](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::vector<std::string_view> split(std::string_view text, char sep) {
@@ -51,9 +50,7 @@ bool isLanguageCode(std::string_view code) {
     return true;
 }
 
-std::string superset(std::string_view code) {
-    return std::string(code.substr(0, code.find('-')));
-}
+std::string superset(std::string_view code) { return std::string(code.substr(0, code.find('-'))); }
 
 }  // namespace
 
@@ -122,8 +119,10 @@ void Localization::loadFolder() {
     std::vector<std::future<ReadTable>> reads;
     reads.reserve(files.size());
     for (const auto& path : files) {
-        if (isLanguageCode(path.stem().string())) reads.push_back(std::async(SIDE_BY_SIDE, readTable, path));
-        else reads.emplace_back();
+        if (isLanguageCode(path.stem().string()))
+            reads.push_back(std::async(SIDE_BY_SIDE, readTable, path));
+        else
+            reads.emplace_back();
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const fs::path& path = files[i];

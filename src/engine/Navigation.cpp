@@ -47,11 +47,11 @@ int neighbour(const std::vector<Box>& widgets, int from, NavigationMove move) {
         const float besideY = std::max(0.0f, std::fabs(dy) - w.size.y * 0.5f);
         float ahead = 0, aside = 0;
         switch (move) {
-        case NavigationMove::Up: ahead = -dy, aside = besideX; break;
-        case NavigationMove::Down: ahead = dy, aside = besideX; break;
-        case NavigationMove::Left: ahead = -dx, aside = besideY; break;
-        case NavigationMove::Right: ahead = dx, aside = besideY; break;
-        default: return -1;
+            case NavigationMove::Up: ahead = -dy, aside = besideX; break;
+            case NavigationMove::Down: ahead = dy, aside = besideX; break;
+            case NavigationMove::Left: ahead = -dx, aside = besideY; break;
+            case NavigationMove::Right: ahead = dx, aside = besideY; break;
+            default: return -1;
         }
         if (ahead <= 1 || aside > ahead * CONE) continue;
         const float score = ahead + aside * ASIDE_WEIGHT;

@@ -4,8 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,12 +24,8 @@ void followTransform(b2Body& body, const Transform& t);
 class ContactRecorder : public b2ContactListener {
 public:
     explicit ContactRecorder(Physics2D& p) : physics_(p) {}
-    void BeginContact(b2Contact* c) override {
-        physics_.beginContact(colliderOf(c->GetFixtureA()), colliderOf(c->GetFixtureB()));
-    }
-    void EndContact(b2Contact* c) override {
-        physics_.endContact(colliderOf(c->GetFixtureA()), colliderOf(c->GetFixtureB()));
-    }
+    void BeginContact(b2Contact* c) override { physics_.beginContact(colliderOf(c->GetFixtureA()), colliderOf(c->GetFixtureB())); }
+    void EndContact(b2Contact* c) override { physics_.endContact(colliderOf(c->GetFixtureA()), colliderOf(c->GetFixtureB())); }
 
 private:
     Physics2D& physics_;
@@ -78,8 +74,10 @@ void Physics2D::beginContact(Collider2D* a, Collider2D* b) {
     if (a->isTrigger) enter(a, b);
     if (b->isTrigger) enter(b, a);
     // The non-trigger side hears about it as well.
-    if (a->isTrigger && !b->isTrigger) enter(b, a);
-    else if (b->isTrigger && !a->isTrigger) enter(a, b);
+    if (a->isTrigger && !b->isTrigger)
+        enter(b, a);
+    else if (b->isTrigger && !a->isTrigger)
+        enter(a, b);
 }
 
 void Physics2D::endContact(Collider2D* a, Collider2D* b) {

@@ -53,9 +53,13 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     using Pair = std::pair<Collider2D*, Collider2D*>;
-    std::map<Pair, int> touching_;   // fixture contacts per collider pair
-    std::set<Pair> carried_;         // pairs whose fixtures were rebuilt while touching
-    struct Enter { Collider2D* trigger; Collider2D* other; std::weak_ptr<void> triggerAlive, otherAlive; };
+    std::map<Pair, int> touching_;  // fixture contacts per collider pair
+    std::set<Pair> carried_;        // pairs whose fixtures were rebuilt while touching
+    struct Enter {
+        Collider2D* trigger;
+        Collider2D* other;
+        std::weak_ptr<void> triggerAlive, otherAlive;
+    };
     std::vector<Enter> enters_;
     float accumulator_ = 0;
     int stepsTaken_ = 0;
@@ -120,7 +124,7 @@ private:
     void destroyFixtures();
 
     Rigidbody2D* rigidbody_ = nullptr;
-    b2Body* ownBody_ = nullptr;   // colliders without a rigid body follow their transform
+    b2Body* ownBody_ = nullptr;  // colliders without a rigid body follow their transform
     Vec2 builtScale_{1, 1};
     bool built_ = false;
 
@@ -133,6 +137,7 @@ protected:
 class CircleCollider2D : public Collider2D {
 public:
     float radius = 0.5f;
+
 protected:
     void buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) override;
 };
@@ -141,6 +146,7 @@ protected:
 class PolygonCollider2D : public Collider2D {
 public:
     std::vector<std::vector<Vec2>> paths;
+
 protected:
     void buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) override;
 };

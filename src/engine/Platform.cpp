@@ -25,13 +25,9 @@ int millisOf(Platform::TimePoint t) {
 }
 }  // namespace
 
-Platform::TimePoint Platform::now() const {
-    return clock_ ? clock_() : std::chrono::system_clock::now();
-}
+Platform::TimePoint Platform::now() const { return clock_ ? clock_() : std::chrono::system_clock::now(); }
 
-double Platform::unixSeconds() const {
-    return std::chrono::duration<double>(now().time_since_epoch()).count();
-}
+double Platform::unixSeconds() const { return std::chrono::duration<double>(now().time_since_epoch()).count(); }
 
 LocalDateTime Platform::localNow() const { return toLocal(now()); }
 
@@ -58,7 +54,9 @@ void Platform::setFixedDate(int year, int month, int day) {
     tm.tm_isdst = -1;
     auto start = std::chrono::system_clock::from_time_t(std::mktime(&tm));
     auto realStart = std::chrono::steady_clock::now();
-    clock_ = [start, realStart] { return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::steady_clock::now() - realStart); };
+    clock_ = [start, realStart] {
+        return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::steady_clock::now() - realStart);
+    };
 }
 
 void Platform::setClock(std::function<TimePoint()> clock) { clock_ = std::move(clock); }

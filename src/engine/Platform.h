@@ -14,8 +14,8 @@ struct LocalDateTime {
     int year = 1970, month = 1, day = 1;  // month 1..12, day 1..31
     int hour = 0, minute = 0, second = 0;
     int millisecond = 0;
-    int dayOfWeek = 4;   // 0 Sunday .. 6 Saturday
-    int dayOfYear = 1;   // 1..366
+    int dayOfWeek = 4;  // 0 Sunday .. 6 Saturday
+    int dayOfYear = 1;  // 1..366
 };
 
 class Platform {

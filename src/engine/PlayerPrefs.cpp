@@ -120,8 +120,7 @@ PlayerPrefs::OpenResult PlayerPrefs::openFile(const std::string& path) {
 void PlayerPrefs::openInMemory() {
     filePath_.clear();
     if (sqlite3_open(":memory:", &db_) == SQLITE_OK &&
-        exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID") &&
-        prepareStatements())
+        exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID") && prepareStatements())
         return;
     Log::line("PlayerPrefs: no store at all; values are not kept");
     close();
@@ -148,8 +147,7 @@ void PlayerPrefs::close() {
 void PlayerPrefs::moveAside(const std::string& path) {
     std::string target = path + ".broken-" + timestampNow();
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n)
-        target = path + ".broken-" + timestampNow() + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = path + ".broken-" + timestampNow() + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) {
         Log::line("PlayerPrefs: could not move " + path + " aside: " + ec.message());
@@ -221,8 +219,8 @@ template <class Bind>
 void PlayerPrefs::upsert(const std::string& key, const char* type, Bind bind) {
     if (!upsert_) return;
     ResetOnExit reset{upsert_};
-    bool ok = bindKey(upsert_, key) && sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC) == SQLITE_OK &&
-              bind(upsert_) == SQLITE_OK && sqlite3_step(upsert_) == SQLITE_DONE;
+    bool ok = bindKey(upsert_, key) && sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC) == SQLITE_OK && bind(upsert_) == SQLITE_OK &&
+              sqlite3_step(upsert_) == SQLITE_DONE;
     if (ok) return;
     Log::line("PlayerPrefs: could not store " + key + ": " + sqlite3_errmsg(db_));
     if (batchDepth_ > 0) batchFailed_ = true;
@@ -241,9 +239,8 @@ void PlayerPrefs::setBool(const std::string& key, bool value) {
     upsert(key, "bool", [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 3, value ? 1 : 0); });
 }
 void PlayerPrefs::setString(const std::string& key, const std::string& value) {
-    upsert(key, "string", [&](sqlite3_stmt* s) {
-        return sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
+    upsert(key, "string",
+           [&](sqlite3_stmt* s) { return sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); });
 }
 
 void PlayerPrefs::deleteKey(const std::string& key) {

@@ -32,7 +32,8 @@ void ParticleSystem::emit(int count) {
     for (int i = 0; i < count; ++i) {
         float a = rng.range(0.0f, 2 * std::numbers::pi_v<float>);
         float s = startSpeed * rng.range(0.4f, 1.0f);
-        particles_.push_back({origin, {std::cos(a) * s, std::sin(a) * s, 0}, 0, startLifetime * rng.range(0.6f, 1.0f), startSize, startColor});
+        particles_.push_back(
+            {origin, {std::cos(a) * s, std::sin(a) * s, 0}, 0, startLifetime * rng.range(0.6f, 1.0f), startSize, startColor});
     }
 }
 
@@ -48,8 +49,10 @@ void ParticleSystem::update() {
             emit(n);
         }
         if (runTime_ >= duration) {
-            if (loop) runTime_ = 0;
-            else playing_ = false;
+            if (loop)
+                runTime_ = 0;
+            else
+                playing_ = false;
         }
     }
     for (auto& p : particles_) {

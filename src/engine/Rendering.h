@@ -26,16 +26,21 @@ public:
 /// A small CPU emitter: a burst and/or a rate of particles flying out from the object.
 class ParticleSystem : public Component {
 public:
-    struct Particle { Vec3 position; Vec3 velocity; float age, life, size; Color color; };
+    struct Particle {
+        Vec3 position;
+        Vec3 velocity;
+        float age, life, size;
+        Color color;
+    };
 
     Color startColor = Color::white();
     float startSize = 0.2f;
     float startSpeed = 3.0f;
     float startLifetime = 0.8f;
-    float duration = 1.0f;   // seconds the emitter runs after play()
-    int burstCount = 30;     // particles at play()
-    float rate = 0;          // particles per second while running
-    float gravity = 0;       // world units per second squared, downwards
+    float duration = 1.0f;  // seconds the emitter runs after play()
+    int burstCount = 30;    // particles at play()
+    float rate = 0;         // particles per second while running
+    float gravity = 0;      // world units per second squared, downwards
     bool loop = false;
     bool playOnAwake = false;
     int sortingOrder = 10;

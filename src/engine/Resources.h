@@ -10,8 +10,8 @@
 namespace engine {
 
 struct Sprite {
-    std::string path;      // the resource path it was loaded by
-    std::string file;      // the PNG on disk
+    std::string path;           // the resource path it was loaded by
+    std::string file;           // the PNG on disk
     int width = 0, height = 0;  // pixels
     float pixelsPerUnit = 100;
     mutable void* rendererData = nullptr;  // owned by the renderer
@@ -22,7 +22,7 @@ struct Sprite {
 struct AudioClip {
     std::string name;
     std::string file;
-    float length = 0;  // seconds
+    float length = 0;                    // seconds
     mutable void* deviceData = nullptr;  // owned by the audio device
 };
 

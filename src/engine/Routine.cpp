@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 // Small tolerance so that 60 steps of 1/60 s count as one second.
 constexpr double TIME_EPSILON = 1e-6;
-}
+}  // namespace
 
 void Routine::promise_type::unhandled_exception() {
     try {

@@ -21,7 +21,7 @@ struct Routine {
     struct promise_type {
         enum class Wait { None, Seconds, Frame, Until };
         Wait wait = Wait::None;
-        double waitBegan = 0;      // game time the wait started
+        double waitBegan = 0;  // game time the wait started
         double waitSeconds = 0;
         std::int64_t waitFrame = 0;  // frame in which the wait started
         bool (*until)(const void*) = nullptr;
@@ -93,14 +93,14 @@ template <class T>
 struct WaitFor {
     std::shared_ptr<T> target;
     bool await_ready() const { return !target || target->isDone(); }
-    void await_suspend(Routine::Handle h) const noexcept {
-        WaitUntil{&WaitFor::check, target.get()}.await_suspend(h);
-    }
+    void await_suspend(Routine::Handle h) const noexcept { WaitUntil{&WaitFor::check, target.get()}.await_suspend(h); }
     void await_resume() const noexcept {}
     static bool check(const void* p) { return static_cast<const T*>(p)->isDone(); }
 };
 template <class T>
-WaitFor<T> waitFor(std::shared_ptr<T> target) { return {std::move(target)}; }
+WaitFor<T> waitFor(std::shared_ptr<T> target) {
+    return {std::move(target)};
+}
 
 /// The scheduler. One per Engine.
 class Routines {

@@ -73,7 +73,10 @@ private:
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> updateList_;
     std::vector<Component*> toAdd_;
-    struct Doomed { GameObject* object; double at; };
+    struct Doomed {
+        GameObject* object;
+        double at;
+    };
     std::vector<Doomed> doomed_;
     bool anyDestroyed_ = false;
     unsigned long long nextSequence_ = 1;

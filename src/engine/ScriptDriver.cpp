@@ -30,15 +30,15 @@ bool parseNumber(const std::string& s, double& out) {
 const std::map<std::string, std::pair<size_t, size_t>>& builtins() {
     // name -> (min, max) argument counts
     static const std::map<std::string, std::pair<size_t, size_t>> b = {
-        {"wait", {1, 1}}, {"tap", {0, 2}}, {"hold", {0, 2}}, {"release", {0, 0}}, {"back", {0, 0}},
-        {"space", {0, 0}}, {"key", {1, 1}}, {"click", {1, 1000}}, {"press", {1, 1000}}, {"swipe", {1, 1}}, {"type", {1, 1000}},
+        {"wait", {1, 1}}, {"tap", {0, 2}},      {"hold", {0, 2}},     {"release", {0, 0}}, {"back", {0, 0}},    {"space", {0, 0}},
+        {"key", {1, 1}},  {"click", {1, 1000}}, {"press", {1, 1000}}, {"swipe", {1, 1}},   {"type", {1, 1000}},
     };
     return b;
 }
 // The focus move of a "key" command; None for "enter" and for anything unknown.
 NavigationMove keyMove(const std::string& key) {
     static const std::map<std::string, NavigationMove> moves = {
-        {"up", NavigationMove::Up},     {"down", NavigationMove::Down}, {"left", NavigationMove::Left},
+        {"up", NavigationMove::Up},       {"down", NavigationMove::Down}, {"left", NavigationMove::Left},
         {"right", NavigationMove::Right}, {"tab", NavigationMove::Next},  {"shift-tab", NavigationMove::Previous},
     };
     auto it = moves.find(key);
@@ -48,9 +48,7 @@ NavigationMove keyMove(const std::string& key) {
 
 ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {}
 
-void ScriptDriver::registerCommand(const std::string& name, Handler handler, int minArgs) {
-    custom_[name] = {std::move(handler), minArgs};
-}
+void ScriptDriver::registerCommand(const std::string& name, Handler handler, int minArgs) { custom_[name] = {std::move(handler), minArgs}; }
 
 bool ScriptDriver::loadFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
@@ -86,8 +84,7 @@ bool ScriptDriver::load(const std::string& text, std::string& error) {
                 error = "line " + std::to_string(n) + ": 'wait' needs seconds, got '" + w[1] + "'";
                 return false;
             }
-            if ((name == "tap" || name == "hold") && args != 0 &&
-                (args != 2 || !parseNumber(w[1], v) || !parseNumber(w[2], v))) {
+            if ((name == "tap" || name == "hold") && args != 0 && (args != 2 || !parseNumber(w[1], v) || !parseNumber(w[2], v))) {
                 error = "line " + std::to_string(n) + ": '" + name + "' takes no point or X Y";
                 return false;
             }
@@ -175,8 +172,10 @@ bool ScriptDriver::execute(const Command& c, std::string& error) {
     } else if (name == "space") {
         in.pressSpace();
     } else if (name == "key") {
-        if (w[1] == "enter") in.pressSubmit();
-        else in.navigate(keyMove(w[1]));
+        if (w[1] == "enter")
+            in.pressSubmit();
+        else
+            in.navigate(keyMove(w[1]));
     } else if (name == "swipe") {
         swipeDirection_ = w[1] == "left" ? -1.0f : 1.0f;
         swipeFrames_ = 0;

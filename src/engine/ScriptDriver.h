@@ -38,7 +38,10 @@ public:
     Vec2 defaultPoint() const;
 
 private:
-    struct Command { int line; std::vector<std::string> words; };
+    struct Command {
+        int line;
+        std::vector<std::string> words;
+    };
     bool execute(const Command& c, std::string& error);
     Vec2 pointFrom(const std::vector<std::string>& w, size_t at) const;
 
@@ -50,7 +53,10 @@ private:
     bool swipeActive_ = false;
     int swipeFrames_ = 0;
     float swipeDirection_ = 0;
-    struct Custom { Handler handler; int minArgs; };
+    struct Custom {
+        Handler handler;
+        int minArgs;
+    };
     std::map<std::string, Custom> custom_;
 };
 

@@ -14,9 +14,9 @@ public:
         realtime_ += realSeconds;
         ++frameCount_;
     }
-    float deltaTime() const { return static_cast<float>(deltaTime_); }       // seconds, scaled
+    float deltaTime() const { return static_cast<float>(deltaTime_); }  // seconds, scaled
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
-    float time() const { return static_cast<float>(time_); }                 // seconds, scaled
+    float time() const { return static_cast<float>(time_); }  // seconds, scaled
     double timePrecise() const { return time_; }
     float realtimeSinceStartup() const { return static_cast<float>(realtime_); }
     double realtimePrecise() const { return realtime_; }

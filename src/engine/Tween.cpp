@@ -117,7 +117,9 @@ TweenValue Tween::valueAt(float p) const {
             size_t i = std::min(static_cast<size_t>(s), segments - 1);
             float t = s - static_cast<float>(i);
             auto at = [&](long long k) -> Vec3 {
-                if (pathClosed_) return pts[static_cast<size_t>(((k % static_cast<long long>(n)) + static_cast<long long>(n)) % static_cast<long long>(n))];
+                if (pathClosed_)
+                    return pts[static_cast<size_t>(((k % static_cast<long long>(n)) + static_cast<long long>(n)) %
+                                                   static_cast<long long>(n))];
                 return pts[static_cast<size_t>(std::clamp<long long>(k, 0, static_cast<long long>(n) - 1))];
             };
             long long k = static_cast<long long>(i);

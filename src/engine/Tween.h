@@ -33,17 +33,42 @@ public:
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
-    Tween& setId(std::string id) { id_ = std::move(id); return *this; }
-    Tween& setDelay(float seconds) { delay_ = delayLeft_ = seconds < 0 ? 0 : seconds; return *this; }
-    Tween& setEase(Ease e) { ease_ = e; return *this; }
+    Tween& setId(std::string id) {
+        id_ = std::move(id);
+        return *this;
+    }
+    Tween& setDelay(float seconds) {
+        delay_ = delayLeft_ = seconds < 0 ? 0 : seconds;
+        return *this;
+    }
+    Tween& setEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
     /// count: number of plays (-1 forever); 1 plays once.
-    Tween& setLoops(int count, LoopType type = LoopType::Restart) { loops_ = count == 0 ? 1 : count; loopType_ = type; return *this; }
+    Tween& setLoops(int count, LoopType type = LoopType::Restart) {
+        loops_ = count == 0 ? 1 : count;
+        loopType_ = type;
+        return *this;
+    }
     /// The end value is added to the start value.
-    Tween& setRelative(bool on = true) { relative_ = on; return *this; }
+    Tween& setRelative(bool on = true) {
+        relative_ = on;
+        return *this;
+    }
     /// Off: the finished tween stays alive (and can be rewound or restarted) until killed.
-    Tween& setAutoKill(bool on) { autoKill_ = on; return *this; }
-    Tween& onStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
-    Tween& onComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+    Tween& setAutoKill(bool on) {
+        autoKill_ = on;
+        return *this;
+    }
+    Tween& onStart(std::function<void()> f) {
+        onStart_ = std::move(f);
+        return *this;
+    }
+    Tween& onComplete(std::function<void()> f) {
+        onComplete_ = std::move(f);
+        return *this;
+    }
     /// Sets the target to `value` now and animates back to the value it had before.
     Tween& from(const TweenValue& value);
     Tween& from(float v) { return from(TweenValue{v, v, v, v}); }
@@ -86,7 +111,7 @@ private:
     bool relative_ = false;
     bool autoKill_ = true;
     bool isFrom_ = false;
-    bool started_ = false;   // the delay has ended and the start value is known
+    bool started_ = false;  // the delay has ended and the start value is known
     bool startFired_ = false;
     bool paused_ = false;
     bool complete_ = false;

@@ -23,7 +23,10 @@ TweenTarget colourOf(T& owner, Color T::*field) {
     t.alive = owner.gameObject().aliveToken();
     t.count = 4;
     T* p = &owner;
-    t.get = [p, field] { Color c = p->*field; return TweenValue{c.r, c.g, c.b, c.a}; };
+    t.get = [p, field] {
+        Color c = p->*field;
+        return TweenValue{c.r, c.g, c.b, c.a};
+    };
     t.set = [p, field](const TweenValue& v) { p->*field = {v[0], v[1], v[2], v[3]}; };
     return t;
 }
@@ -40,9 +43,12 @@ TweenTarget anchored(RectTransform& r, int axis) {
     };
     t.set = [p, axis](const TweenValue& v) {
         Vec2 a = p->anchoredPosition();
-        if (axis < 0) a = {v[0], v[1]};
-        else if (axis == 0) a.x = v[0];
-        else a.y = v[0];
+        if (axis < 0)
+            a = {v[0], v[1]};
+        else if (axis == 0)
+            a.x = v[0];
+        else
+            a.y = v[0];
         p->setAnchoredPosition(a);
     };
     return t;
@@ -51,9 +57,13 @@ TweenTarget anchored(RectTransform& r, int axis) {
 
 TweenPtr fade(Tweens& tw, SpriteRenderer& r, float a, float d) { return tw.to(alphaOf(r, &SpriteRenderer::color), {a}, d); }
 TweenPtr fade(Tweens& tw, Graphic& g, float a, float d) { return tw.to(alphaOf(g, &Graphic::color), {a}, d); }
-TweenPtr colorTo(Tweens& tw, SpriteRenderer& r, Color c, float d) { return tw.to(colourOf(r, &SpriteRenderer::color), {c.r, c.g, c.b, c.a}, d); }
+TweenPtr colorTo(Tweens& tw, SpriteRenderer& r, Color c, float d) {
+    return tw.to(colourOf(r, &SpriteRenderer::color), {c.r, c.g, c.b, c.a}, d);
+}
 TweenPtr colorTo(Tweens& tw, Graphic& g, Color c, float d) { return tw.to(colourOf(g, &Graphic::color), {c.r, c.g, c.b, c.a}, d); }
-TweenPtr colorTo(Tweens& tw, Camera& cam, Color c, float d) { return tw.to(colourOf(cam, &Camera::backgroundColor), {c.r, c.g, c.b, c.a}, d); }
+TweenPtr colorTo(Tweens& tw, Camera& cam, Color c, float d) {
+    return tw.to(colourOf(cam, &Camera::backgroundColor), {c.r, c.g, c.b, c.a}, d);
+}
 
 TweenPtr fade(Tweens& tw, CanvasGroup& g, float a, float d) {
     TweenTarget t;

@@ -19,7 +19,10 @@ TweenTarget vec3Target(Transform& t) {
     target.alive = t.gameObject().aliveToken();
     target.count = 3;
     Transform* tp = &t;
-    target.get = [tp] { Vec3 v = (tp->*Get)(); return TweenValue{v.x, v.y, v.z, 0}; };
+    target.get = [tp] {
+        Vec3 v = (tp->*Get)();
+        return TweenValue{v.x, v.y, v.z, 0};
+    };
     target.set = [tp](const TweenValue& v) { (tp->*Set)({v[0], v[1], v[2]}); };
     return target;
 }
@@ -132,11 +135,17 @@ TweenPtr Tweens::localRotate(Transform& t, Vec3 e, float d) { return to(rotation
 TweenPtr Tweens::punchScale(Transform& t, Vec3 p, float d, float v, float e) { return punch(scaleTarget(t), p, d, v, e); }
 TweenPtr Tweens::punchPosition(Transform& t, Vec3 p, float d, float v, float e) { return punch(positionTarget(t, true), p, d, v, e); }
 TweenPtr Tweens::punchRotation(Transform& t, Vec3 p, float d, float v, float e) { return punch(rotationTarget(t, true), p, d, v, e); }
-TweenPtr Tweens::shakePosition(Transform& t, Vec3 s, float d, float v, float r, bool f) { return shake(positionTarget(t, true), s, d, v, r, f); }
+TweenPtr Tweens::shakePosition(Transform& t, Vec3 s, float d, float v, float r, bool f) {
+    return shake(positionTarget(t, true), s, d, v, r, f);
+}
 TweenPtr Tweens::shakeScale(Transform& t, Vec3 s, float d, float v, float r, bool f) { return shake(scaleTarget(t), s, d, v, r, f); }
-TweenPtr Tweens::shakeRotation(Transform& t, Vec3 s, float d, float v, float r, bool f) { return shake(rotationTarget(t, true), s, d, v, r, f); }
+TweenPtr Tweens::shakeRotation(Transform& t, Vec3 s, float d, float v, float r, bool f) {
+    return shake(rotationTarget(t, true), s, d, v, r, f);
+}
 TweenPtr Tweens::movePath(Transform& t, std::vector<Vec3> p, float d, bool c) { return path(positionTarget(t, false), std::move(p), d, c); }
-TweenPtr Tweens::localMovePath(Transform& t, std::vector<Vec3> p, float d, bool c) { return path(positionTarget(t, true), std::move(p), d, c); }
+TweenPtr Tweens::localMovePath(Transform& t, std::vector<Vec3> p, float d, bool c) {
+    return path(positionTarget(t, true), std::move(p), d, c);
+}
 
 void Tweens::advance(float dt) {
     // Tweens made by callbacks during this pass start moving next frame.
@@ -178,41 +187,65 @@ bool Tweens::isTweeningTarget(const void* target) const {
     return false;
 }
 
-
 int Tweens::kill(const std::string& id, bool complete) {
-    return each([&](Tween& t) { return t.id_ == id; }, [&](Tween& t) {
-        if (complete && !t.complete_) t.complete(true);
-        t.dead_ = true;
-    });
+    return each([&](Tween& t) { return t.id_ == id; },
+                [&](Tween& t) {
+                    if (complete && !t.complete_) t.complete(true);
+                    t.dead_ = true;
+                });
 }
 int Tweens::killTarget(const void* target, bool complete) {
-    return each([&](Tween& t) { return t.target_.key == target; }, [&](Tween& t) {
-        if (complete && !t.complete_) t.complete(true);
-        t.dead_ = true;
-    });
+    return each([&](Tween& t) { return t.target_.key == target; },
+                [&](Tween& t) {
+                    if (complete && !t.complete_) t.complete(true);
+                    t.dead_ = true;
+                });
 }
 void Tweens::kill(const TweenPtr& tween, bool complete) {
     if (!tween || tween->dead_) return;
     if (complete && !tween->complete_) tween->complete(true);
     tween->dead_ = true;
 }
-int Tweens::rewind(const std::string& id, bool d) { return each([&](Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.rewind(d); }); }
-int Tweens::rewindTarget(const void* k, bool d) { return each([&](Tween& t) { return t.target_.key == k; }, [&](Tween& t) { t.rewind(d); }); }
-void Tweens::rewind(const TweenPtr& t, bool d) { if (t) t->rewind(d); }
-int Tweens::restart(const std::string& id, bool d) { return each([&](Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.restart(d); }); }
-int Tweens::restartTarget(const void* k, bool d) { return each([&](Tween& t) { return t.target_.key == k; }, [&](Tween& t) { t.restart(d); }); }
-void Tweens::restart(const TweenPtr& t, bool d) { if (t) t->restart(d); }
-int Tweens::pause(const std::string& id) { return each([&](Tween& t) { return t.id_ == id; }, [](Tween& t) { t.pause(); }); }
-int Tweens::pauseTarget(const void* k) { return each([&](Tween& t) { return t.target_.key == k; }, [](Tween& t) { t.pause(); }); }
-int Tweens::play(const std::string& id) { return each([&](Tween& t) { return t.id_ == id; }, [](Tween& t) { t.play(); }); }
-int Tweens::complete(const std::string& id) { return each([&](Tween& t) { return t.id_ == id && !t.complete_; }, [](Tween& t) { t.complete(true); }); }
-int Tweens::completeTarget(const void* k) { return each([&](Tween& t) { return t.target_.key == k && !t.complete_; }, [](Tween& t) { t.complete(true); }); }
+int Tweens::rewind(const std::string& id, bool d) {
+    return each([&](Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.rewind(d); });
+}
+int Tweens::rewindTarget(const void* k, bool d) {
+    return each([&](Tween& t) { return t.target_.key == k; }, [&](Tween& t) { t.rewind(d); });
+}
+void Tweens::rewind(const TweenPtr& t, bool d) {
+    if (t) t->rewind(d);
+}
+int Tweens::restart(const std::string& id, bool d) {
+    return each([&](Tween& t) { return t.id_ == id; }, [&](Tween& t) { t.restart(d); });
+}
+int Tweens::restartTarget(const void* k, bool d) {
+    return each([&](Tween& t) { return t.target_.key == k; }, [&](Tween& t) { t.restart(d); });
+}
+void Tweens::restart(const TweenPtr& t, bool d) {
+    if (t) t->restart(d);
+}
+int Tweens::pause(const std::string& id) {
+    return each([&](Tween& t) { return t.id_ == id; }, [](Tween& t) { t.pause(); });
+}
+int Tweens::pauseTarget(const void* k) {
+    return each([&](Tween& t) { return t.target_.key == k; }, [](Tween& t) { t.pause(); });
+}
+int Tweens::play(const std::string& id) {
+    return each([&](Tween& t) { return t.id_ == id; }, [](Tween& t) { t.play(); });
+}
+int Tweens::complete(const std::string& id) {
+    return each([&](Tween& t) { return t.id_ == id && !t.complete_; }, [](Tween& t) { t.complete(true); });
+}
+int Tweens::completeTarget(const void* k) {
+    return each([&](Tween& t) { return t.target_.key == k && !t.complete_; }, [](Tween& t) { t.complete(true); });
+}
 
 void Tweens::killAll(bool complete) {
-    each([](Tween&) { return true; }, [&](Tween& t) {
-        if (complete && !t.complete_) t.complete(true);
-        t.dead_ = true;
-    });
+    each([](Tween&) { return true; },
+         [&](Tween& t) {
+             if (complete && !t.complete_) t.complete(true);
+             t.dead_ = true;
+         });
 }
 
 size_t Tweens::count() const {

@@ -19,8 +19,7 @@ public:
     /// Oscillates around the start by `punch`, ending exactly at the start.
     TweenPtr punch(TweenTarget target, Vec3 punch, float duration, float vibrato = 10, float elasticity = 1);
     /// Random offsets of up to `strength`, ending exactly at the start.
-    TweenPtr shake(TweenTarget target, Vec3 strength, float duration, float vibrato = 10,
-                   float randomness = 90, bool fadeOut = true);
+    TweenPtr shake(TweenTarget target, Vec3 strength, float duration, float vibrato = 10, float randomness = 90, bool fadeOut = true);
     /// Moves through `points` on a Catmull-Rom curve from the current position.
     TweenPtr path(TweenTarget target, std::vector<Vec3> points, float duration, bool closed = true);
 

@@ -86,8 +86,7 @@ void Canvas::fit(Vec3 cameraPosition, float orthographicSize, int screenWidth, i
 
 void Canvas::update() {
     auto& e = engine();
-    if (Camera* cam = e.mainCamera())
-        fit(cam->transform().position(), cam->orthographicSize, e.screen().width, e.screen().height);
+    if (Camera* cam = e.mainCamera()) fit(cam->transform().position(), cam->orthographicSize, e.screen().width, e.screen().height);
 }
 
 }  // namespace engine

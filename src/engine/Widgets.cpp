@@ -52,7 +52,9 @@ void Slider::setValue(float v, bool notify) {
 }
 
 void InputField::setText(const std::string& t) {
-    std::string next = characterLimit > 0 && codePoints(t) > static_cast<size_t>(characterLimit) ? firstCodePoints(t, static_cast<size_t>(characterLimit)) : t;
+    std::string next = characterLimit > 0 && codePoints(t) > static_cast<size_t>(characterLimit)
+                           ? firstCodePoints(t, static_cast<size_t>(characterLimit))
+                           : t;
     const bool changed = next != text_;
     text_ = std::move(next);
     if (textComponent) textComponent->text = displayText();

@@ -70,8 +70,8 @@ class InputField : public Selectable {
 public:
     enum class ContentType { Standard, Password, Email, IntegerNumber };
     ContentType contentType = ContentType::Standard;
-    int characterLimit = 0;      // 0: none
-    std::string placeholder;     // shown when the text is empty
+    int characterLimit = 0;         // 0: none
+    std::string placeholder;        // shown when the text is empty
     Text* textComponent = nullptr;  // where the (masked) text is shown
 
     const std::string& text() const { return text_; }

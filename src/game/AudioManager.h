@@ -27,7 +27,7 @@ public:
     engine::AudioSource* levelUpChristmasSound1 = nullptr;
     engine::AudioSource* levelUpChristmasSound2 = nullptr;
     engine::AudioSource* levelUpChristmasSound3 = nullptr;
-    engine::AudioSource* backgroundSound = nullptr;           // summer
+    engine::AudioSource* backgroundSound = nullptr;  // summer
     engine::AudioSource* backgroundSoundHalloween = nullptr;
     engine::AudioSource* backgroundSoundChristmas = nullptr;
     engine::AudioSource* gameOverSound = nullptr;

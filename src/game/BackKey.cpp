@@ -6,22 +6,11 @@
 #include "game/ContinueController.h"
 #include "game/Overlay.h"
 #include "progress/Settings.h"
-#include "ui/ModalController.h"
-#include "ui/StoreController.h"
-#include "ui/WonStarsScreen.h"
 
 namespace {
 constexpr int STARS_FROM_SCORE = 15;
 
 bool active(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
-
-// Calls a screen's hook; false when the screen has not attached it.
-template <class Hook, class... Args>
-bool call(const Hook& hook, Args... args) {
-    if (!hook) return false;
-    hook(args...);
-    return true;
-}
 }  // namespace
 
 void GameControllerScript::handleBackKey() {
@@ -29,26 +18,23 @@ void GameControllerScript::handleBackKey() {
     if (!e.input().backDown()) return;
     // The same press must not also release a ball.
     nextFire = e.time().time() + exitSpeedRate;
-    // An overlay of a screen that has not attached its own back step asks the general hook.
-    auto foreign = [this](bool handled) {
-        if (!handled && backKeyHook) backKeyHook();
-    };
-    if (modalDialog && modalDialog->isModalVisible()) {
-        modalDialog->closeOrClickNO();
-    } else if (::StoreController* store = storeController(); store && store->isStoreVisible()) {
-        store->hideStore(true);
+    GameScreens& s = screens();
+    if (s.isDialogVisible()) {
+        s.dialogBackKey();
+    } else if (s.isStoreVisible()) {
+        s.hideStore(true);
     } else if (isOverlayShown(infoCreditsSetting)) {
-        foreign(call(screenHooks.hideInfoCreditsPanel, true));
+        s.hideInfoCreditsPanel(true);
     } else if (ContinueController* cc = continueController(); cc && cc->isContinueVisible()) {
         cc->hideContinue(true);
     } else if (isOverlayShown(LeaderBoardsGUI)) {
-        foreign(call(screenHooks.leaderBoardsBackKey));
+        s.leaderBoardsBackKey();
     } else if (isOverlayShown(freePlaySelector)) {
         hideFreePlayMenu();
     } else if (active(LevelSelector)) {
         hideLevelMenu(true);
-    } else if (WonStarsScreen* results = wonStarsScreen(); results && active(HUDWonGame)) {
-        results->closeWonMessageAndShowMenu(true, false);
+    } else if (active(HUDWonGame) && s.closeResults()) {
+        // The results screen went back to the menus.
     } else if (active(StageMenuSelector)) {
         hideStageMenu(false);
         showLevelMenu(true);
@@ -64,8 +50,8 @@ void GameControllerScript::handleBackKey() {
             GameOver(false, false, true);
         }
         onPlayButtonClick(false);
-    } else if (modalDialog) {
-        modalDialog->ShowModalYesNo("GOTO_LEVELSELECTOR", ModalButtonsType::YESNO, tr("CODE.MODAL.PLAYMODE.ABANDON"), modalResultMethod(), "");
+    } else {
+        s.showDialog("GOTO_LEVELSELECTOR", ModalButtonsType::YESNO, tr("CODE.MODAL.PLAYMODE.ABANDON"), modalResultMethod(), "");
     }
 }
 
@@ -74,16 +60,15 @@ bool GameControllerScript::isUpdateKnownToBeAvailable() {
 }
 
 void GameControllerScript::askToQuit() {
-    if (!modalDialog) return;
     if (isUpdateKnownToBeAvailable())
-        modalDialog->ShowModalYesNo("UPDATEAVAILABLE", ModalButtonsType::YESNO, tr("CODE.VERSIONCHECK.NEWAVAILABLE"), modalResultMethod(), "exitapp");
+        screens().showDialog("UPDATEAVAILABLE", ModalButtonsType::YESNO, tr("CODE.VERSIONCHECK.NEWAVAILABLE"), modalResultMethod(),
+                             "exitapp");
     else
-        modalDialog->ShowModalYesNo("QUIT_APP", ModalButtonsType::YESNO, tr("CODE.MODAL.GAME.EXIT"), modalResultMethod(), "");
+        screens().showDialog("QUIT_APP", ModalButtonsType::YESNO, tr("CODE.MODAL.GAME.EXIT"), modalResultMethod(), "");
 }
 
 void GameControllerScript::exitFreePlay() {
-    if (modalDialog)
-        modalDialog->ShowModalYesNo("GOTO_LEVELSELECTOR", ModalButtonsType::YESNO, tr("CODE.MODAL.PLAYMODE.ABANDON"), modalResultMethod(), "");
+    screens().showDialog("GOTO_LEVELSELECTOR", ModalButtonsType::YESNO, tr("CODE.MODAL.PLAYMODE.ABANDON"), modalResultMethod(), "");
 }
 
 void GameControllerScript::abandonGameToMenus() {

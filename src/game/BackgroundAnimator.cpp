@@ -85,8 +85,10 @@ void BackgroundAnimator::setBackground(const std::string& command) {
             startRoutine(waitAndStartAnimation(COMMAND_DELAY, value));
         }
     } else if (word == "rgbacolor") {
-        if (auto c = VantroUtils::tryStringToColor(value)) setTint(*c);
-        else logIgnored(command, "not a colour");
+        if (auto c = VantroUtils::tryStringToColor(value))
+            setTint(*c);
+        else
+            logIgnored(command, "not a colour");
     } else if (word == "cambgcolor") {
         if (auto c = VantroUtils::tryStringToColor(value)) {
             if (mainCamera) mainCamera->backgroundColor = *c;
@@ -131,13 +133,20 @@ bool BackgroundAnimator::tintForColorValue(const std::string& value, engine::Col
         Settings::freePlaySolidColor = out;
         return true;
     }
-    if (value == "red") out = Color::rgba8(255, 0, 0, 255);
-    else if (value == "violet") out = Color::rgba8(248, 7, 211, 255);
-    else if (value == "blue") out = Color::rgba8(0, 0, 255, 255);
-    else if (value == "dark") out = Color::rgba8(128, 128, 128, 255);
-    else if (value == "reset" || value == "light") out = Color::rgba8(255, 255, 255, 255);
-    else if (auto c = VantroUtils::tryStringToColor(value)) out = *c;
-    else return false;
+    if (value == "red")
+        out = Color::rgba8(255, 0, 0, 255);
+    else if (value == "violet")
+        out = Color::rgba8(248, 7, 211, 255);
+    else if (value == "blue")
+        out = Color::rgba8(0, 0, 255, 255);
+    else if (value == "dark")
+        out = Color::rgba8(128, 128, 128, 255);
+    else if (value == "reset" || value == "light")
+        out = Color::rgba8(255, 255, 255, 255);
+    else if (auto c = VantroUtils::tryStringToColor(value))
+        out = *c;
+    else
+        return false;
     return true;
 }
 
@@ -155,10 +164,14 @@ void BackgroundAnimator::toggleColorAnimation() {
 
 engine::Routine BackgroundAnimator::waitAndStartAnimation(float waitFor, std::string animType) {
     co_await engine::waitSeconds(waitFor);
-    if (animType == "move") doNewMoveAnimation();
-    else if (animType == "rotate") doNewRotateAnimation();
-    else if (animType == "scale") doNewScaleAnimation();
-    else loadBGIfNotLoaded(animType);
+    if (animType == "move")
+        doNewMoveAnimation();
+    else if (animType == "rotate")
+        doNewRotateAnimation();
+    else if (animType == "scale")
+        doNewScaleAnimation();
+    else
+        loadBGIfNotLoaded(animType);
 }
 
 void BackgroundAnimator::loadBGIfNotLoaded(const std::string& bgFN) {
@@ -220,14 +233,19 @@ void BackgroundAnimator::doMoveAnimation(float duration, float delayed) {
     std::vector<engine::Vec3> points = driftPath();
     for (auto& p : points) p.z = myBGTransform->localPosition().z;
     tw.localMovePath(*myBGTransform, std::move(points), duration, true)
-        ->setDelay(delayed).setEase(engine::Ease::InOutQuart).setLoops(-1, engine::LoopType::Restart).setId(TWEEN_MOVE);
+        ->setDelay(delayed)
+        .setEase(engine::Ease::InOutQuart)
+        .setLoops(-1, engine::LoopType::Restart)
+        .setId(TWEEN_MOVE);
 }
 
 void BackgroundAnimator::doRotateAnimation(float rotationSpeed) {
     auto& tw = engine().tweens();
     if (tw.exists(TWEEN_ROTATE)) return;
     tw.rotate(transform(), {0, 0, -360}, rotationSpeed)
-        ->setEase(engine::Ease::Linear).setLoops(-1, engine::LoopType::Restart).setId(TWEEN_ROTATE);
+        ->setEase(engine::Ease::Linear)
+        .setLoops(-1, engine::LoopType::Restart)
+        .setId(TWEEN_ROTATE);
 }
 
 void BackgroundAnimator::doScaleAnimation(float duration, float delayed) {
@@ -244,8 +262,11 @@ void BackgroundAnimator::doColorAnimation(engine::Color targetColor, float durat
         materialColor_ = {v[0], v[1], v[2], v[3]};
         setTint(materialColor_);
     };
-    engine().tweens().to(std::move(target), {targetColor.r, targetColor.g, targetColor.b, targetColor.a}, duration)
-        ->setDelay(delayed).setEase(engine::Ease::InSine);
+    engine()
+        .tweens()
+        .to(std::move(target), {targetColor.r, targetColor.g, targetColor.b, targetColor.a}, duration)
+        ->setDelay(delayed)
+        .setEase(engine::Ease::InSine);
 }
 
 void BackgroundAnimator::doNewMoveAnimation() { doMoveAnimation(moveAnimationDuration, moveAnimationDelayBetween); }

@@ -31,15 +31,15 @@ public:
 
     // ---- Fields, in declaration order (the scene may override them) ----
     bool useScaleAnimation = true;
-    int scaleAnimationDuration = 5;       // seconds
-    int scaleAnimationDelayBetween = 0;   // seconds
+    int scaleAnimationDuration = 5;      // seconds
+    int scaleAnimationDelayBetween = 0;  // seconds
     bool useColorAnimation = true;
-    int colorAnimationDuration = 3;       // seconds
-    int colorAnimationDelayBetween = 5;   // seconds
+    int colorAnimationDuration = 3;      // seconds
+    int colorAnimationDelayBetween = 5;  // seconds
     bool useRotateAnimation = true;
-    float rotateAnimationSpeed = 3.0f;    // seconds per turn
+    float rotateAnimationSpeed = 3.0f;  // seconds per turn
     bool useMoveAnimation = true;
-    float moveAnimationDuration = 6.0f;   // seconds per lap
+    float moveAnimationDuration = 6.0f;      // seconds per lap
     float moveAnimationDelayBetween = 0.5f;  // seconds
     engine::Camera* mainCamera = nullptr;
     std::string currentBGGFilename;

@@ -152,12 +152,20 @@ void GameControllerScript::increaseScore(const std::string& ballType) {
     const std::string wheel = Settings::getWheelNameInCurrentMode();
     const engine::Prefab* effect = &prefabLevelUp;
     std::string sound = "level_up";
-    if (wheel == "Planets") { effect = &prefabLevelUpPlanets; sound = "unlock_explosion"; }
-    else if (wheel == "Boyslife") { effect = &prefabLevelUpBoyslife; sound = "unlock_explosion"; }
-    else if (wheel == "Backschool") effect = &prefabLevelUpBackschool;
-    else if (wheel == "Halloween") effect = &prefabLevelUpHalloween;
-    else if (wheel == "Christmas") effect = &prefabLevelUpChristmas;
-    else if (wheel == "Birthday") effect = &prefabLevelUpHearts;
+    if (wheel == "Planets") {
+        effect = &prefabLevelUpPlanets;
+        sound = "unlock_explosion";
+    } else if (wheel == "Boyslife") {
+        effect = &prefabLevelUpBoyslife;
+        sound = "unlock_explosion";
+    } else if (wheel == "Backschool")
+        effect = &prefabLevelUpBackschool;
+    else if (wheel == "Halloween")
+        effect = &prefabLevelUpHalloween;
+    else if (wheel == "Christmas")
+        effect = &prefabLevelUpChristmas;
+    else if (wheel == "Birthday")
+        effect = &prefabLevelUpHearts;
     if (*effect && circle) {
         auto& fx = scene().instantiate(*effect, circle->transform().position(), {0, 0, 0});
         playParticles(&fx);
@@ -169,10 +177,22 @@ void GameControllerScript::increaseScore(const std::string& ballType) {
 }
 
 engine::GameObject*& GameControllerScript::scoreEffectCacheFor(const std::string& wheel, const engine::Prefab*& prefab) {
-    if (wheel == "Hearts") { prefab = &prefabBallScoredHearts; return prefabHeartsParticle; }
-    if (wheel == "Birthday") { prefab = &prefabBallScoredBirthday; return prefabBirthdayParticle; }
-    if (wheel == "Summertime") { prefab = &prefabBallScoredSummertime; return prefabSummertimeParticle; }
-    if (wheel == "Backschool") { prefab = &prefabBallScoredBackschool; return prefabBackschoolParticle; }
+    if (wheel == "Hearts") {
+        prefab = &prefabBallScoredHearts;
+        return prefabHeartsParticle;
+    }
+    if (wheel == "Birthday") {
+        prefab = &prefabBallScoredBirthday;
+        return prefabBirthdayParticle;
+    }
+    if (wheel == "Summertime") {
+        prefab = &prefabBallScoredSummertime;
+        return prefabSummertimeParticle;
+    }
+    if (wheel == "Backschool") {
+        prefab = &prefabBallScoredBackschool;
+        return prefabBackschoolParticle;
+    }
     prefab = &prefabBallScored;
     return prefabBallsParticle;
 }

@@ -14,8 +14,10 @@ void CollideWithWheelScript::onTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject& entering = other.gameObject();
     if (entering.tag() == "DoNotTriggerAgain") return;
     const std::string tag = entering.tag();
-    if (tag == gameObject().tag()) gameController->increaseScore(tag);
-    else gameController->GameOver(true, true, false);
+    if (tag == gameObject().tag())
+        gameController->increaseScore(tag);
+    else
+        gameController->GameOver(true, true, false);
     entering.setTag("DoNotTriggerAgain");
 }
 

@@ -1,15 +1,11 @@
 #include "game/ContinueController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-
-engine::GameObject* ContinueController::child(engine::GameObject* o, int index) {
-    if (!o || index >= o->transform().childCount()) return nullptr;
-    return &o->transform().child(index)->gameObject();
-}
 
 void ContinueController::showCostInfo(engine::GameObject* option, bool on) {
     if (!option) return;
@@ -30,16 +26,16 @@ void ContinueController::showContinue() {
     const bool noStock = Settings::bonusContinueCount <= 0;
     setActive(creditsContinueDisabled, noStock);
     const bool hints = Settings::gemsValue >= HINT_GEMS;
-    setActive(child(creditsContinueDisabled, 0), hints);
-    setActive(child(creditsContinueDisabled, 1), hints);
+    setActive(engine::childAt(creditsContinueDisabled, 0), hints);
+    setActive(engine::childAt(creditsContinueDisabled, 1), hints);
     setActive(gemsContinueDisabled, Settings::gemsValue < GEMS_PRICE);
     if (videoAdContinueDisabled && videoAdContinueDisabled->activeSelf()) {
         VantroUtils::NetworkCheck();
-        setActive(child(videoAdContinueDisabled, 0), !Settings::isNetworkAvailable);
-        setActive(child(videoAdContinueDisabled, 1), Settings::isNetworkAvailable);
+        setActive(engine::childAt(videoAdContinueDisabled, 0), !Settings::isNetworkAvailable);
+        setActive(engine::childAt(videoAdContinueDisabled, 1), Settings::isNetworkAvailable);
     } else {
-        setActive(child(videoAdContinueDisabled, 0), false);
-        setActive(child(videoAdContinueDisabled, 1), false);
+        setActive(engine::childAt(videoAdContinueDisabled, 0), false);
+        setActive(engine::childAt(videoAdContinueDisabled, 1), false);
     }
     showCostInfo(creditsContinue, !noStock);
     showCostInfo(gemsContinue, Settings::gemsValue >= GEMS_PRICE);

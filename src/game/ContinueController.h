@@ -47,6 +47,5 @@ private:
     static void setActive(engine::GameObject* o, bool on) {
         if (o) o->setActive(on);
     }
-    static engine::GameObject* child(engine::GameObject* o, int index);
     static void showCostInfo(engine::GameObject* option, bool on);
 };

@@ -11,7 +11,6 @@
 #include "l10n/Translator.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-#include "ui/WonStarsScreen.h"
 
 using engine::GameObject;
 
@@ -150,17 +149,22 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
         case GameMode::STORYMODE:
             if (!(HUDWonGame && HUDWonGame->activeInHierarchy())) {
                 engine::Log::line("Story game finished with " + std::to_string(scoreValue) + " points");
-                if (WonStarsScreen* results = wonStarsScreen()) results->showWonMessageWithStars(scoreValue);
-                else startRoutine(waitAndExitToHomeScreenWithMenu(0, true));  // no results screen: the stage menu at once
+                if (!screens().showResults(scoreValue))
+                    startRoutine(waitAndExitToHomeScreenWithMenu(0, true));  // no results screen: the stage menu at once
             }
             break;
         case GameMode::FREEPLAY:
             if (!fromContinue) RestartGame(false);
             break;
-        default:
-            startRoutine(waitAndExitToHomeScreenWithMenu(0, false));
-            break;
+        default: startRoutine(waitAndExitToHomeScreenWithMenu(0, false)); break;
     }
+}
+
+void GameControllerScript::overlayVisibilityChanged(bool visible) { isGamePaused = visible ? true : isAnyPausingPaused(); }
+
+void GameControllerScript::pausingScreenOpens() {
+    isContinuePaused = true;
+    isGamePaused = true;
 }
 
 bool GameControllerScript::isAnyPausingPaused() const {
@@ -170,8 +174,7 @@ bool GameControllerScript::isAnyPausingPaused() const {
 
 bool GameControllerScript::isGamePausedTester() const {
     const engine::GameObject* modal = modalObject();
-    return isOverlayShown(freePlaySelector) || isOverlayShown(StoreController) || isOverlayShown(modal) ||
-           isOverlayShown(mySpinner);
+    return isOverlayShown(freePlaySelector) || isOverlayShown(StoreController) || isOverlayShown(modal) || isOverlayShown(mySpinner);
 }
 
 void GameControllerScript::SetTimeScaleTo(float val) { engine().time().setTimeScale(val); }

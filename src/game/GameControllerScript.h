@@ -2,7 +2,8 @@
 // a game runs, is over, waits for a continue or is paused, and the references to the rest of
 // the scene. Its implementation is split by concern over the files of this folder:
 // GameController.cpp (life cycle, starts and restarts), Wheel.cpp (the frame step, wheel
-// loading and animations), BallAndScoring.cpp, GameOver.cpp, Hud.cpp, Sound.cpp.
+// loading and animations), BallAndScoring.cpp, GameOver.cpp, ModalResult.cpp (the dialogs'
+// answers), Hud.cpp, Sound.cpp. It asks its screens through GameScreens.
 #pragma once
 #include "engine/Audio.h"
 #include "engine/Component.h"
@@ -12,21 +13,19 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "engine/Widgets.h"
+#include "game/GameScreens.h"
+#include "game/OverlayHost.h"
 #include "progress/GameMode.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class Translator;
 class AudioManager;
-class ModalController;
 class ContinueController;
 class BackgroundAnimator;
-class StoreController;
-class WonStarsScreen;
 
-class GameControllerScript : public engine::Component {
+class GameControllerScript : public engine::Component, public OverlayHost {
 public:
     static constexpr float ROTATE_TIME = 1.0f;
     static constexpr float INITIAL_ROTATION_ANGLE = 150.0f;
@@ -48,14 +47,13 @@ public:
     engine::Prefab prefabBall;
     engine::Prefab prefabBallSpawn;
     engine::Prefab prefabBallDropped;
-    engine::Prefab prefabLevelUp, prefabLevelUpPlanets, prefabLevelUpBoyslife, prefabLevelUpBackschool,
-        prefabLevelUpHearts, prefabLevelUpHalloween, prefabLevelUpChristmas;
+    engine::Prefab prefabLevelUp, prefabLevelUpPlanets, prefabLevelUpBoyslife, prefabLevelUpBackschool, prefabLevelUpHearts,
+        prefabLevelUpHalloween, prefabLevelUpChristmas;
     engine::Prefab prefabBackgroundAnimHalloween, prefabBackgroundAnimChristmas;
     engine::GameObject* prefabGameOver = nullptr;
     engine::Prefab prefabBallScored, prefabBallScoredHearts, prefabBallScoredBirthday, prefabBallScoredSummertime,
         prefabBallScoredBackschool;
     engine::Prefab prefabUnlockItem;
-    ModalController* modalDialog = nullptr;
     engine::GameObject* mySpinner = nullptr;
     engine::GameObject* continueDialog = nullptr;
     engine::GameObject* continueTextObject = nullptr;
@@ -125,23 +123,19 @@ public:
     /// The running continue countdown (stopped when a game is abandoned).
     engine::RoutineHandle continueRoutine = 0;
 
-    /// Screens built after the controller (menus, dialog, background) attach here; an empty
-    /// hook is a screen that is not there.
-    struct MenuHooks {
-        std::function<engine::GameObject*()> modalObject;
-        std::function<void()> closeModal;
-    } menuHooks;
-    /// The back key for an overlay in front that has no hook of its own in `screenHooks`;
-    /// answers true when it took the press.
-    std::function<bool()> backKeyHook;
-    /// Every sound request (type, name, volume), for the audio manager.
-    std::function<void(const std::string&, const std::string&, float)> soundRequestHook;
-
     // Services the app hands over where the scene is assembled.
     Translator* translator = nullptr;
     AudioManager* audioManager = nullptr;
 
     int executionOrder() const override { return 1000; }  // after every other component
+
+    /// The screens the game asks its questions through; until some are attached, none.
+    GameScreens& screens() const { return screens_ ? *screens_ : noScreens_; }
+    /// Attaches the scene's screens (null: none). They must outlive their use by this game.
+    void setScreens(GameScreens* screens) { screens_ = screens; }
+    /// The pause rule of every screen in front of the game.
+    void overlayVisibilityChanged(bool visible) override;
+    void pausingScreenOpens() override;
 
     // ---- Starts and restarts ----
     void restartInFreeplayMode();
@@ -200,7 +194,7 @@ public:
     static int highScoreGift(int score);
 
     // ---- Dialog answers, continue questions, store and video entries, spinner ----
-    /// The result method of the game's own dialogs (defined with the dialog, in src/ui).
+    /// The result method of the game's own dialogs.
     void ModalResult(const std::string& id, const std::string& btn, const std::string& param);
     /// The home-screen and menu rows of ModalResult; false for an id it does not answer.
     bool menuAnswer(const std::string& id, bool yes, const std::string& param);
@@ -214,17 +208,12 @@ public:
     void CloseLoadingSpinner();
     /// The component on `continueDialog` (null when the scene has none).
     ContinueController* continueController() const;
-    /// The components on `StoreController` and `HUDWonGame` (null when the scene has none).
-    ::StoreController* storeController() const;
-    WonStarsScreen* wonStarsScreen() const;
-    /// The gem store on a tab (-1: none in particular) and the rewarded videos. A store hook
-    /// replaces the scene's store; without a video hook the video service counts as absent.
+    /// The gem store on a tab (-1: none in particular) and the rewarded videos; without a
+    /// video service the game answers as a device without one does.
     void showStore(int tab);
     void showRewardedAdd(const std::string& rewardType);
     /// A video for a reward without the network test (the store's entry, "EARNGEMS").
     void EarnOnAds(const std::string& rewardType);
-    std::function<void(int)> storeHook;
-    std::function<void(const std::string&)> rewardedVideoHook;
     /// After a refused video for a continue: buy one for gems, or visit the store when short.
     void showGemOffer();
 
@@ -263,7 +252,7 @@ public:
     // ---- Sound ----
     /// Every sound goes through here: voices are dropped while they are switched off, on the
     /// Halloween wheel and within a second of the last voice let through.
-    void playAudio(const std::string& soundType, const std::string& soundName, float volume);
+    void playAudio(const std::string& soundType, const std::string& soundName, float volume) override;
     /// Waits `waitFor` seconds of game time, then plays.
     engine::Routine waitAndPlayAudio(float waitFor, std::string soundType, std::string soundName, float volume);
     void playAudioDelayed(float waitFor, const std::string& soundType, const std::string& soundName, float volume);
@@ -284,8 +273,6 @@ public:
     /// Vibration requests: this game never vibrates the device.
     void startVibrateDevice(int timeToVibrate);
     engine::Routine vibrateDevice(int timeToVibrate);
-    /// The settings panel's SetUpOptions, attached by the panel (empty while there is none).
-    std::function<void()> setUpOptionsHook;
 
     // ---- Menus, home screen and back key (Menus.cpp, BackKey.cpp, HomeScreen.cpp) ----
     engine::Routine waitAndExitToHomeScreenWithMenu(float waitFor, bool showAds);
@@ -322,19 +309,6 @@ public:
     /// Ends the application after this frame (the window and headless loops stop).
     void quitApplication();
 
-    /// Operations of screens and services built elsewhere (info panel, leaderboards, store
-    /// page, sharing), by their own names. An empty hook is a
-    /// screen or service that is not there yet: the call does nothing.
-    struct ScreenHooks {
-        std::function<void(int)> showInfoCreditsPanel;
-        std::function<void(bool)> hideInfoCreditsPanel;
-        std::function<void()> showLeaderBoards;
-        /// The leaderboards' own back step: closes their filters or login panel, else them.
-        std::function<void()> leaderBoardsBackKey;
-        std::function<void()> updateInAppStore, rateInAppStore, emailFeedback;
-        std::function<void()> shareSocial;
-    } screenHooks;
-
     // ---- Version check and rating reminder (VersionCheck.cpp) ----
     static constexpr float VERSION_RETRY_SECONDS = 60.0f;
     static constexpr float RATE_REMINDER_DELAY = 1.0f;
@@ -350,7 +324,7 @@ public:
     engine::Routine showRateReminder();
 
     /// The game's own text for a key (empty when no translator is attached).
-    std::string tr(const std::string& key) const;
+    std::string tr(const std::string& key) const override;
     /// The object carrying the modal dialog (null until the dialog exists).
     engine::GameObject* modalObject() const;
 
@@ -369,4 +343,7 @@ private:
     void handleBackKey();
     void rescaleBackground();
     engine::GameObject*& scoreEffectCacheFor(const std::string& wheel, const engine::Prefab*& prefab);
+
+    GameScreens* screens_ = nullptr;
+    mutable NullGameScreens noScreens_;
 };

@@ -7,7 +7,6 @@
 #include "game/Tweens.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
-#include "ui/ModalController.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +14,15 @@
 
 int GameControllerScript::gamesPlayedMilestoneGift(int gamesPlayed) {
     static constexpr std::array<std::pair<int, int>, 9> MILESTONES{{
-        {10, 20}, {25, 50}, {50, 100}, {100, 200}, {250, 500}, {500, 1000}, {1000, 2000}, {5000, 10000}, {10000, 200000},
+        {10, 20},
+        {25, 50},
+        {50, 100},
+        {100, 200},
+        {250, 500},
+        {500, 1000},
+        {1000, 2000},
+        {5000, 10000},
+        {10000, 200000},
     }};
     for (auto [games, gems] : MILESTONES)
         if (games == gamesPlayed) return gems;
@@ -62,7 +69,8 @@ void GameControllerScript::GameOver(bool runContinue, bool playGameOverSoundandP
     if (int reward = gamesPlayedMilestoneGift(Settings::gamesPlayedValue); reward > 0) {
         Settings::gemsValue += reward;
         updateGemsText();
-        showAchievementInfo(formatText(tr("CODE.GAME.INFO.GAMESPLAYED.GIFT"), {static_cast<long long>(reward), static_cast<long long>(reward)}), 2);
+        showAchievementInfo(
+            formatText(tr("CODE.GAME.INFO.GAMESPLAYED.GIFT"), {static_cast<long long>(reward), static_cast<long long>(reward)}), 2);
     }
     if (gemsChanged) updateGemsText();
     updateHighScoreText();
@@ -124,10 +132,9 @@ void GameControllerScript::checkBallAfterAd() {
 void GameControllerScript::buyContinue(const std::string& priceTxt) {
     const int price = priceTxt == "fornothing" ? 0 : ContinueController::GEMS_PRICE;
     if (Settings::gemsValue < price) {
-        if (modalDialog)
-            modalDialog->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
-                                        formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {2LL, static_cast<long long>(ContinueController::GEMS_PRICE)}),
-                                        modalResultMethod(), "");
+        screens().showDialog("VISIT_STORE", ModalButtonsType::YESNO,
+                             formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {2LL, static_cast<long long>(ContinueController::GEMS_PRICE)}),
+                             modalResultMethod(), "");
         playAudio("voice", "voice_nogems", 1.0f);
         return;
     }
@@ -141,16 +148,12 @@ void GameControllerScript::buyContinue(const std::string& priceTxt) {
 
 void GameControllerScript::askForAD(const std::string& askStore) {
     isContinuePaused = true;
-    if (modalDialog)
-        modalDialog->ShowModalYesNo("SHOW_AD", ModalButtonsType::YESNO, tr("CODE.GAME.MODAL.VIDEOREWARD"),
-                                    modalResultMethod(), askStore);
+    screens().showDialog("SHOW_AD", ModalButtonsType::YESNO, tr("CODE.GAME.MODAL.VIDEOREWARD"), modalResultMethod(), askStore);
 }
 
 void GameControllerScript::continueBonusClick() { askForAD("askforstore"); }
 
 void GameControllerScript::InternetForAdsIsNotAvailable(const std::string& action, const std::string& defaultMessage) {
-    if (!modalDialog) return;
     const std::string text = defaultMessage.empty() ? tr("GAME.MODAL.INTERNETOFF.TRYAGAIN") : defaultMessage;
-    modalDialog->ShowModalYesNo(action, ModalButtonsType::YESNO, text,
-                                modalResultMethod(), "");
+    screens().showDialog(action, ModalButtonsType::YESNO, text, modalResultMethod(), "");
 }

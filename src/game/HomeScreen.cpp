@@ -2,7 +2,6 @@
 #include "game/GameControllerScript.h"
 
 #include "progress/VantroUtils.h"
-#include "ui/ModalController.h"
 
 #include <cctype>
 
@@ -14,19 +13,19 @@ void GameControllerScript::gameMenuClick(const std::string& menuItem) {
         std::string text = tr("GUI.GEMS.FREE.50.INFO");
         // The text starts in lower case without a stop (it is also read inside sentences).
         if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-        if (modalDialog) modalDialog->ShowModalYesNo("EARNGEMS", ModalButtonsType::EARNNO, text + ".", modalResultMethod(), "");
+        screens().showDialog("EARNGEMS", ModalButtonsType::EARNNO, text + ".", modalResultMethod(), "");
     } else if (menuItem == "sharerateBTN") {
-        if (modalDialog) modalDialog->ShowModalYesNo("RATE_SHARE", ModalButtonsType::RATESHARE, tr("CODE.MODAL.RATESHARE"), modalResultMethod(), "");
+        screens().showDialog("RATE_SHARE", ModalButtonsType::RATESHARE, tr("CODE.MODAL.RATESHARE"), modalResultMethod(), "");
         VantroUtils::RecordAnalyticsScreen("MENU: RATE or SHARE");
     } else if (menuItem == "settingsBTN") {
-        if (screenHooks.showInfoCreditsPanel) screenHooks.showInfoCreditsPanel(0);
+        screens().showInfoCreditsPanel(0);
     } else if (menuItem == "infoBTN") {
-        if (screenHooks.showInfoCreditsPanel) screenHooks.showInfoCreditsPanel(1);
+        screens().showInfoCreditsPanel(1);
     } else if (menuItem == "musiconoffBTN") {
         backgroundMusicOnOff();
     } else if (menuItem == "allSoundsMusicOnOff") {
         allSoundsMusicOnOff();
     } else if (menuItem == "leaderBoards") {
-        if (screenHooks.showLeaderBoards) screenHooks.showLeaderBoards();
+        screens().showLeaderBoards();
     }
 }

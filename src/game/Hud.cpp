@@ -2,12 +2,11 @@
 #include "game/GameControllerScript.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/Tweens.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
-#include "ui/SpinnerController.h"
-#include "ui/StoreController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,11 +17,8 @@ constexpr engine::Color INFO_BLUE = engine::Color::rgba8(33, 131, 228, 255);
 constexpr float LEVEL_TEXT_REST_Y = 3.1f;
 constexpr float INFO_BAR_REST_Y = -3.51f;
 
-engine::Text* textOf(engine::GameObject* o) { return o ? o->getComponent<engine::Text>() : nullptr; }
-engine::Text* firstChildText(engine::Text* t) {
-    if (!t || t->transform().childCount() == 0) return nullptr;
-    return t->transform().child(0)->gameObject().getComponent<engine::Text>();
-}
+using engine::textOf;
+engine::Text* firstChildText(engine::Text* t) { return t ? textOf(engine::childAt(&t->gameObject(), 0)) : nullptr; }
 }  // namespace
 
 void GameControllerScript::updateScoreText() {
@@ -37,8 +33,7 @@ void GameControllerScript::updateGemsText() {
         gemsText->color = GetHudTextColor(false);
     }
     if (continueText) continueText->color = GetHudTextColor(false);
-    if (StoreController && StoreController->activeInHierarchy())
-        if (::StoreController* store = storeController()) store->updateGemsInfo(std::to_string(Settings::gemsValue));
+    if (StoreController && StoreController->activeInHierarchy()) screens().updateStoreGems(Settings::gemsValue);
     if (gemsImage && gemsImage->gameObject().activeInHierarchy())
         Tweens::animateCollectibleWithPunch(gemsImage->gameObject(), 0.7f, "2000", 0);
 }
@@ -180,7 +175,9 @@ void GameControllerScript::showNewLevelInfo(const std::string& changeText, float
         text->color = GetLevelUpTextColor();
         engine::fade(tw, *text, 0.0f, 0.4f)->setDelay(displayForSeconds + 0.3f);
     }
-    tw.moveY(t, 7.0f, 1.0f)->setEase(engine::Ease::InBack).setDelay(displayForSeconds - 0.5f).onComplete([this, obj] { resetLevelTextpos(obj); });
+    tw.moveY(t, 7.0f, 1.0f)->setEase(engine::Ease::InBack).setDelay(displayForSeconds - 0.5f).onComplete([this, obj] {
+        resetLevelTextpos(obj);
+    });
 }
 
 void GameControllerScript::resetLevelTextpos(engine::GameObject* gobj) {
@@ -201,11 +198,13 @@ void GameControllerScript::slideInfoBar(float delay) {
     engine::GameObject* bar = achievementInfoImage;
     engine::Transform& t = bar->transform();
     const float rest = INFO_BAR_REST_Y;
-    tw.moveY(t, rest, 0.8f)->from(-6.0f).setEase(engine::Ease::OutBack).setDelay(1.3f).setId("showSlideInfoBar")
-        .onStart([bar] { bar->setActive(true); });
+    tw.moveY(t, rest, 0.8f)->from(-6.0f).setEase(engine::Ease::OutBack).setDelay(1.3f).setId("showSlideInfoBar").onStart([bar] {
+        bar->setActive(true);
+    });
     // The bar is parked below the screen until its slide begins.
-    tw.moveY(t, -6.0f, 0.8f)->setEase(engine::Ease::InBack).setDelay(delay + 2.1f).setId("hideSlideInfoBar")
-        .onComplete([this, bar] { hideAchievement(bar); });
+    tw.moveY(t, -6.0f, 0.8f)->setEase(engine::Ease::InBack).setDelay(delay + 2.1f).setId("hideSlideInfoBar").onComplete([this, bar] {
+        hideAchievement(bar);
+    });
 }
 
 void GameControllerScript::hideAchievement(engine::GameObject* gobj) {
@@ -240,7 +239,7 @@ void GameControllerScript::showAchievementInfo(const std::string& achievement, i
         timeBetweenHighScores = now;
     } else {
         static const char* const VOICES[] = {"voice_fantastic", "voice_awesome", "voice_greatjob", "voice_incredible",
-                                             "voice_cute", "voice_sweet", "voice_great", "voice_jipijaj"};
+                                             "voice_cute",      "voice_sweet",   "voice_great",    "voice_jipijaj"};
         voice = VOICES[engine().random().range(0, 8)];
     }
     if (!voice.empty()) startRoutine(waitAndPlayAudio(1.0f, "voice", voice, 1.0f));
@@ -264,10 +263,6 @@ engine::Routine GameControllerScript::showTutorial() {
     showMessageInfo(tr("CODE.GAME.TUTORIAL5"), 2.0f);
 }
 
-void GameControllerScript::ShowLoadingSpinner(bool SpinUntilDone) {
-    if (auto* spinner = mySpinner ? mySpinner->getComponent<SpinnerController>() : nullptr) spinner->ShowSpinner(SpinUntilDone);
-}
+void GameControllerScript::ShowLoadingSpinner(bool SpinUntilDone) { screens().showSpinner(SpinUntilDone); }
 
-void GameControllerScript::CloseLoadingSpinner() {
-    if (auto* spinner = mySpinner ? mySpinner->getComponent<SpinnerController>() : nullptr) spinner->HideSpinner();
-}
+void GameControllerScript::CloseLoadingSpinner() { screens().closeSpinner(); }

@@ -8,12 +8,6 @@
 #include "game/Overlay.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-#include "ui/FreePlayController.h"
-#include "ui/MainMenuController.h"
-#include "ui/ModalController.h"
-#include "ui/StageMenuController.h"
-#include "ui/StoreController.h"
-#include "ui/WonStarsScreen.h"
 
 namespace {
 constexpr float MENU_SLIDE_SECONDS = 0.5f, MENU_SHOW_DELAY = 0.1f;
@@ -36,10 +30,6 @@ void slideIn(engine::Tweens& tw, engine::GameObject& panel, engine::Vec2 from) {
         .setEase(engine::Ease::OutBack)
         .onStart([p] { p->setActive(true); });
 }
-
-FreePlayController* freePlayOf(engine::GameObject* selector) {
-    return selector ? selector->getComponent<FreePlayController>() : nullptr;
-}
 }  // namespace
 
 engine::Routine GameControllerScript::waitAndExitToHomeScreenWithMenu(float waitFor, bool showAds) {
@@ -48,9 +38,9 @@ engine::Routine GameControllerScript::waitAndExitToHomeScreenWithMenu(float wait
     if (Settings::currentGameMode == GameMode::STORYMODE) {
         showStageMenu(Settings::getGameStateForWheelName(Settings::getWheelNameInCurrentMode()));
     } else if (!active(StageMenuSelector)) {
-        if (isUpdateKnownToBeAvailable() && modalDialog)
-            modalDialog->ShowModalYesNo("UPDATEAVAILABLE", ModalButtonsType::YESNO, tr("CODE.VERSIONCHECK.NEWAVAILABLE"), modalResultMethod(),
-                                        showAds ? "1" : "0");
+        if (isUpdateKnownToBeAvailable() && screens().dialogObject())
+            screens().showDialog("UPDATEAVAILABLE", ModalButtonsType::YESNO, tr("CODE.VERSIONCHECK.NEWAVAILABLE"), modalResultMethod(),
+                                 showAds ? "1" : "0");
         else
             showLevelMenu(showAds);
     }
@@ -58,7 +48,9 @@ engine::Routine GameControllerScript::waitAndExitToHomeScreenWithMenu(float wait
     if (HUDStoryMode) HUDStoryMode->setActive(false);
 }
 
-void GameControllerScript::startWaitAndExitToHomeScreenWithMenu(float waitFor) { startRoutine(waitAndExitToHomeScreenWithMenu(waitFor, true)); }
+void GameControllerScript::startWaitAndExitToHomeScreenWithMenu(float waitFor) {
+    startRoutine(waitAndExitToHomeScreenWithMenu(waitFor, true));
+}
 
 void GameControllerScript::showLevelMenu(bool) {
     VantroUtils::RecordAnalyticsScreen("MENU: SELECTING STAGE");
@@ -66,17 +58,17 @@ void GameControllerScript::showLevelMenu(bool) {
     if (!LevelSelector || LevelSelector->activeSelf()) return;
     if (freePlaySelector) {
         // Left open, the free-play menu would keep the game paused with nothing to close it.
-        if (FreePlayController* fp = freePlayOf(freePlaySelector)) fp->closeAtOnce();
+        screens().closeFreePlayMenuAtOnce();
         freePlaySelector->setActive(false);
     }
-    if (auto* menu = LevelSelector->getComponent<MainMenuController>()) menu->setUpLevelsStatusIcons();
+    screens().levelMenuOpening();
     slideIn(engine().tweens(), *LevelSelector, LEVEL_MENU_ABOVE);
     playAudio("game", "levelmenu_open", 1.0f);
 }
 
 void GameControllerScript::hideLevelMenu(bool playCloseSound) {
     if (!active(LevelSelector)) return;
-    if (auto* menu = LevelSelector->getComponent<MainMenuController>()) menu->stopStagesAnimations();
+    screens().levelMenuClosing();
     auto* rect = LevelSelector->getComponent<engine::RectTransform>();
     if (!rect) {
         soundOnLevelMenuHide(playCloseSound);
@@ -103,7 +95,7 @@ void GameControllerScript::showStageMenu(GameMode selectedState) {
     VantroUtils::RecordAnalyticsScreen("MENU: STORY " + gameModeName(selectedState));
     Settings::currentGameMode = selectedState;
     if (!StageMenuSelector || StageMenuSelector->activeSelf()) return;
-    if (auto* menu = StageMenuSelector->getComponent<StageMenuController>()) menu->setStageMode(selectedState);
+    screens().stageMenuOpening(selectedState);
     slideIn(engine().tweens(), *StageMenuSelector, STAGE_MENU_BELOW);
     playAudio("game", "levelmenu_open", 1.0f);
 }
@@ -125,13 +117,9 @@ void GameControllerScript::deactivateStageMenu() {
     StageMenuSelector->transform().setLocalPosition(MENU_REST);
 }
 
-void GameControllerScript::showFreePlayMenu() {
-    if (FreePlayController* fp = freePlayOf(freePlaySelector)) fp->showFreePlayMenu();
-}
+void GameControllerScript::showFreePlayMenu() { screens().showFreePlayMenu(); }
 
-void GameControllerScript::hideFreePlayMenu() {
-    if (FreePlayController* fp = freePlayOf(freePlaySelector)) fp->hideFreePlayMenu();
-}
+void GameControllerScript::hideFreePlayMenu() { screens().hideFreePlayMenu(); }
 
 void GameControllerScript::enterFreePlay() {
     hideLevelMenu(false);
@@ -143,62 +131,31 @@ void GameControllerScript::enterFreePlay() {
 }
 
 void GameControllerScript::loadFreePlayModeLikeSettings() {
-    if (FreePlayController* fp = freePlayOf(freePlaySelector)) {
-        fp->loadFreePlayModeLikeSettings();
-        return;
-    }
+    if (screens().loadFreePlayModeLikeSettings()) return;
     // Without the free-play menu the chosen wheel is loaded as it would load it.
     if (!Settings::freePlayWheelName.empty()) loadWheelTheme(Settings::freePlayWheelColors, Settings::freePlayWheelName);
     setBgForWheelTheme(Settings::freePlayWheelTheme);
 }
 
 void GameControllerScript::saveStars(int score) {
-    if (StageMenuSelector)
-        if (auto* menu = StageMenuSelector->getComponent<StageMenuController>()) {
-            menu->saveStars(score);
-            return;
-        }
+    if (screens().saveStageStars(score)) return;
     Settings::setStarsForStage(Settings::getWheelNameInCurrentMode(), Settings::getColorsForWheelInCurrentMode(), score);
 }
 
-engine::GameObject* GameControllerScript::modalObject() const {
-    if (modalDialog) return &modalDialog->gameObject();
-    return menuHooks.modalObject ? menuHooks.modalObject() : nullptr;
-}
+engine::GameObject* GameControllerScript::modalObject() const { return screens().dialogObject(); }
 
 void GameControllerScript::CloseModalYesNo() {
-    if (modalDialog) {
-        if (modalDialog->isModalVisible()) modalDialog->CloseModalYesNo();
-    } else if (menuHooks.closeModal) {
-        menuHooks.closeModal();
-    }
+    if (screens().isDialogVisible()) screens().closeDialog();
 }
 
 ContinueController* GameControllerScript::continueController() const {
     return continueDialog ? continueDialog->getComponent<ContinueController>() : nullptr;
 }
 
-::StoreController* GameControllerScript::storeController() const {
-    return StoreController ? StoreController->getComponent<::StoreController>() : nullptr;
-}
-
-WonStarsScreen* GameControllerScript::wonStarsScreen() const {
-    return HUDWonGame ? HUDWonGame->getComponent<WonStarsScreen>() : nullptr;
-}
-
-void GameControllerScript::showStore(int tab) {
-    if (storeHook) {
-        storeHook(tab);
-        return;
-    }
-    if (::StoreController* store = storeController()) store->showStore(tab);
-}
+void GameControllerScript::showStore(int tab) { screens().showStore(tab); }
 
 void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
-    if (rewardedVideoHook) {
-        rewardedVideoHook(rewardType);
-        return;
-    }
+    if (screens().showRewardedVideo(rewardType)) return;
     // No video service: what a device without one answers. Offline the question is the
     // network's; online no video is ever ready.
     VantroUtils::NetworkCheck();
@@ -211,11 +168,10 @@ void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
 }
 
 void GameControllerScript::EarnOnAds(const std::string& rewardType) {
-    if (rewardedVideoHook) {
-        rewardedVideoHook(rewardType);
-        return;
-    }
+    if (screens().showRewardedVideo(rewardType)) return;
     // No video service: no video is ever ready.
-    if (rewardType == "continues") InternetForAdsIsNotAvailable("EARNFROMADS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
-    else if (rewardType == "gems") InternetForAdsIsNotAvailable("EARNGEMS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+    if (rewardType == "continues")
+        InternetForAdsIsNotAvailable("EARNFROMADS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+    else if (rewardType == "gems")
+        InternetForAdsIsNotAvailable("EARNGEMS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
 }

@@ -16,7 +16,7 @@ bool shown(const engine::GameObject* overlay) { return overlay && overlay->activ
 }  // namespace
 
 void GameControllerScript::playAudio(const std::string& soundType, const std::string& soundName, float volume) {
-    if (soundRequestHook) soundRequestHook(soundType, soundName, volume);
+    screens().soundRequested(soundType, soundName, volume);
     if (soundType == "voice") {
         if (!Settings::playVoiceMessages || Settings::getWheelNameInCurrentMode() == "Halloween") return;
         // A voice inside the gap is lost, not queued: a late voice would talk over the next one.
@@ -67,7 +67,7 @@ void GameControllerScript::turnOnOffSounds(bool turnedOn) {
 }
 
 void GameControllerScript::setMusicImage() {
-    if (setUpOptionsHook) setUpOptionsHook();
+    screens().refreshSettings();
     engine::GameObject* icon = scene().findWithTag("MusicImage");
     auto* image = icon ? icon->getComponent<engine::Image>() : nullptr;
     if (!image) return;

@@ -32,7 +32,8 @@ std::vector<std::string> themeCommands(const std::string& theme, bool portrait, 
         return {"image=Halloween", cambg(C::colorForCameraBgHalloween), "image=offanims", "color=reset", WHITE_TINT, "setscale=1"};
     }
     if (theme == "Pizza")
-        return {"image=Pizza", cambg(C::colorForCameraBgPizza), "image=offanims", "rgbacolor=RGBA(0.860, 0.860, 0.860, 1.000)", "setscale=1"};
+        return {"image=Pizza", cambg(C::colorForCameraBgPizza), "image=offanims", "rgbacolor=RGBA(0.860, 0.860, 0.860, 1.000)",
+                "setscale=1"};
     if (theme == "Solid")
         return {"image=Solid", "image=offanims", cambg(Settings::freePlaySolidColor), tint(Settings::freePlaySolidColor), "setscale=1"};
     if (theme == "Boyslife")
@@ -54,7 +55,8 @@ std::vector<std::string> themeCommands(const std::string& theme, bool portrait, 
         return {"image=Animals", cambg(C::colorForCameraBgAnimals), "image=offanims", "color=reset", WHITE_TINT, "setscale=1"};
     if (theme == "Hearts") return {"image=Hearts", cambg(C::colorForCameraBgHearts), "image=rotate", "color=reset", "setscale=1"};
     if (theme == "Lollipop")
-        return {"image=Lollipop", cambg(C::colorForCameraBgLollipop), "image=rotate", "color=reset", portrait ? "setscale=1.3" : "setscale=1"};
+        return {"image=Lollipop", cambg(C::colorForCameraBgLollipop), "image=rotate", "color=reset",
+                portrait ? "setscale=1.3" : "setscale=1"};
     if (theme == "Backschool")
         return {"image=Backschool", cambg(C::colorForCameraBgBackschool), "image=move", "color=reset", WHITE_TINT, "setscale=1"};
     if (theme == "Leaves") return {"image=Leaves", cambg(C::colorForCameraBgLeaves), "image=offanims", WHITE_TINT, "setscale=1"};
@@ -104,12 +106,14 @@ void GameControllerScript::setBgForWheelTheme(const std::string& wheelType) {
     for (const std::string& command : commands) bg.setBackground(command);
 
     if (extras & BATS) {
-        if (!prefabHalloweenBatAnim && prefabBackgroundAnimHalloween) prefabHalloweenBatAnim = &scene().instantiate(prefabBackgroundAnimHalloween);
+        if (!prefabHalloweenBatAnim && prefabBackgroundAnimHalloween)
+            prefabHalloweenBatAnim = &scene().instantiate(prefabBackgroundAnimHalloween);
         if (prefabHalloweenBatAnim) prefabHalloweenBatAnim->setActive(true);
     }
     if (extras & SNOW_AND_SANTA) {
         StartStopChristmasSantaAnim(true);
-        if (!prefabChristmasSnowAnim && prefabBackgroundAnimChristmas) prefabChristmasSnowAnim = &scene().instantiate(prefabBackgroundAnimChristmas);
+        if (!prefabChristmasSnowAnim && prefabBackgroundAnimChristmas)
+            prefabChristmasSnowAnim = &scene().instantiate(prefabBackgroundAnimChristmas);
         if (prefabChristmasSnowAnim) prefabChristmasSnowAnim->setActive(true);
     }
     if (extras & THEME_SOUND) PlayBackgroundSound();
@@ -142,7 +146,8 @@ bool GameControllerScript::applySeasonalTheme() {
 }
 
 engine::Color GameControllerScript::GetHudTextColor(bool isfreeplay) const {
-    if (isfreeplay) return Settings::freePlayWheelTheme == "Backschool" ? Constants::colorBackschoolHUDText : Constants::colorDefaultHUDText;
+    if (isfreeplay)
+        return Settings::freePlayWheelTheme == "Backschool" ? Constants::colorBackschoolHUDText : Constants::colorDefaultHUDText;
     const std::string wheel = Settings::getWheelNameInCurrentMode();
     if (wheel == "Backschool") return Constants::colorBackschoolHUDText;
     if (wheel == "Halloween") return Constants::colorHalloweenHUDText;
@@ -162,7 +167,8 @@ void GameControllerScript::updateHUDTextColors(bool isfreeplay) {
     if (!isfreeplay) return;
     const engine::Color c = GetHudTextColor(true);
     if (HUDStats)
-        for (int i = 0; i < 9 && i < HUDStats->transform().childCount(); ++i) setTextColour(&HUDStats->transform().child(i)->gameObject(), c);
+        for (int i = 0; i < 9 && i < HUDStats->transform().childCount(); ++i)
+            setTextColour(&HUDStats->transform().child(i)->gameObject(), c);
     if (!freePlaySelector) return;
     for (int i = 0; i < 3 && i < freePlaySelector->transform().childCount(); ++i) {
         engine::Transform& item = *freePlaySelector->transform().child(i);
@@ -189,5 +195,8 @@ void GameControllerScript::StartStopChristmasSantaAnim(bool start) {
     if (santa.childCount() > 0)
         tw.move(*santa.child(0), {0, 0.3f, 0}, 0.25f)->setRelative().setEase(engine::Ease::OutSine).setLoops(-1, engine::LoopType::Yoyo);
     if (santa.childCount() > 1)
-        tw.localRotate(*santa.child(1), {0, 0, -38}, 0.5f)->setRelative().setEase(engine::Ease::InOutQuad).setLoops(-1, engine::LoopType::Yoyo);
+        tw.localRotate(*santa.child(1), {0, 0, -38}, 0.5f)
+            ->setRelative()
+            .setEase(engine::Ease::InOutQuad)
+            .setLoops(-1, engine::LoopType::Yoyo);
 }

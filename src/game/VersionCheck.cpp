@@ -4,11 +4,10 @@
 
 #include "engine/Engine.h"
 #include "l10n/FormatText.h"
-#include "online/ServerMessages.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-#include "ui/ModalController.h"
+#include "protocol/ServerMessages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +27,8 @@ engine::Routine GameControllerScript::IsNewVersionAvailableCheck() {
             VantroUtils::MyLogger("checkversion error: no game server address");
             co_return;
         }
-        const std::string url = online::buildVersionCheckUrl(serverHost, AppConfig::APP_ID, AppConfig::APP_VERSION,
-                                                             VantroUtils::GetUniqueStringVal());
+        const std::string url =
+            online::buildVersionCheckUrl(serverHost, AppConfig::APP_ID, AppConfig::APP_VERSION, VantroUtils::GetUniqueStringVal());
         engine::HttpHandle request = engine().http().get(url, online::VERSION_REPLY_LIMIT);
         co_await engine::waitFor(request);
         if (!readVersionReply(request->error(), request->text())) co_await engine::waitSeconds(VERSION_RETRY_SECONDS);
@@ -72,8 +71,7 @@ bool GameControllerScript::isRateReminderDue() {
 
 engine::Routine GameControllerScript::showRateReminder() {
     co_await engine::waitSeconds(RATE_REMINDER_DELAY);
-    if (!modalDialog) co_return;
-    modalDialog->ShowModalYesNo("RATE_PROMPT", ModalButtonsType::YESNO,
-                                formatText(tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(Settings::gameRunCounter)}),
-                                modalResultMethod(), "");
+    screens().showDialog("RATE_PROMPT", ModalButtonsType::YESNO,
+                         formatText(tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(Settings::gameRunCounter)}),
+                         modalResultMethod(), "");
 }

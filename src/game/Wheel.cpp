@@ -69,7 +69,8 @@ void GameControllerScript::loadWheelTheme(int colors, const std::string& wheelTy
     auto& res = engine().resources();
     const std::string count = std::to_string(colors);
     if (circle)
-        if (auto* r = circle->getComponent<engine::SpriteRenderer>()) r->sprite = res.loadSprite("PlayerThemes/Wheels/" + count + " colors/" + wheelType + "/Wheel");
+        if (auto* r = circle->getComponent<engine::SpriteRenderer>())
+            r->sprite = res.loadSprite("PlayerThemes/Wheels/" + count + " colors/" + wheelType + "/Wheel");
     if (playButton)
         if (auto* img = playButton->getComponent<engine::Image>()) img->sprite = res.loadSprite("PlayerThemes/PlayButtons/" + wheelType);
     if (myCircle)
@@ -116,8 +117,13 @@ void GameControllerScript::startBigBall() {
 
 void GameControllerScript::startWheelScaling() {
     if (!myCircle) return;
-    engine().tweens().scale(*myCircle, {1.5f, 1.5f, 0}, 0.5f)->setDelay(0.6f).setEase(engine::Ease::OutSine)
-        .setLoops(-1, engine::LoopType::Yoyo).setId("whellScalingAnim");
+    engine()
+        .tweens()
+        .scale(*myCircle, {1.5f, 1.5f, 0}, 0.5f)
+        ->setDelay(0.6f)
+        .setEase(engine::Ease::OutSine)
+        .setLoops(-1, engine::LoopType::Yoyo)
+        .setId("whellScalingAnim");
 }
 
 void GameControllerScript::stopWheelScaling() {
@@ -130,8 +136,12 @@ void GameControllerScript::stopWheelScaling() {
 void GameControllerScript::startWheelBouncing() {
     if (!myCircle) return;
     stopWheelBouncing();
-    engine().tweens().localMoveY(*myCircle, 1.0f, 0.35f)->setEase(engine::Ease::OutSine)
-        .setLoops(-1, engine::LoopType::Yoyo).setId("whellBouncingAnim");
+    engine()
+        .tweens()
+        .localMoveY(*myCircle, 1.0f, 0.35f)
+        ->setEase(engine::Ease::OutSine)
+        .setLoops(-1, engine::LoopType::Yoyo)
+        .setId("whellBouncingAnim");
 }
 
 void GameControllerScript::stopWheelBouncing() {

@@ -25,13 +25,11 @@ std::string fill(std::string_view pattern, const std::vector<std::string>& args)
                     auto [wEnd, wEc] = std::from_chars(format.data() + 1, format.data() + format.size(), width);
                     formatOk = wEc == std::errc() && wEnd == format.data() + format.size() && width <= 32;
                 }
-                if (!index.empty() && ec == std::errc() && end == index.data() + index.size() && formatOk &&
-                    n < args.size()) {
+                if (!index.empty() && ec == std::errc() && end == index.data() + index.size() && formatOk && n < args.size()) {
                     std::string value = args[n];
                     bool negative = !value.empty() && value[0] == '-';
                     std::size_t digits = value.size() - (negative ? 1 : 0);
-                    bool numeric = digits > 0 && value.find_first_not_of("0123456789", negative ? 1 : 0) ==
-                                                     std::string::npos;
+                    bool numeric = digits > 0 && value.find_first_not_of("0123456789", negative ? 1 : 0) == std::string::npos;
                     if (numeric && static_cast<std::size_t>(width) > digits) {
                         value.insert(negative ? 1 : 0, static_cast<std::size_t>(width) - digits, '0');
                     }

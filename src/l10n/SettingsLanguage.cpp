@@ -3,7 +3,5 @@
 #include "progress/Settings.h"
 
 void attachTranslatorToSettings(Translator& translator) {
-    Settings::applyLanguage = [&translator](const std::string& storedCode) {
-        translator.applyStoredLanguage(storedCode);
-    };
+    Settings::applyLanguage = [&translator](const std::string& storedCode) { translator.applyStoredLanguage(storedCode); };
 }

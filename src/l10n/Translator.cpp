@@ -7,8 +7,7 @@
 
 namespace {
 std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 }  // namespace
@@ -23,9 +22,7 @@ std::string Translator::Get(std::string_view stringID) const {
     return text ? *text : std::string();
 }
 
-std::string Translator::getSupersetCode(const std::string& langCode) {
-    return langCode.substr(0, langCode.find('-'));
-}
+std::string Translator::getSupersetCode(const std::string& langCode) { return langCode.substr(0, langCode.find('-')); }
 
 void Translator::OnChangeLanguage(engine::Localization&) {}
 
@@ -49,9 +46,7 @@ void Translator::overrideLanguageForRun(const std::string& code) {
     switchTo(code);
 }
 
-std::string Translator::languageCodeToStore() const {
-    return runOverride_ ? storedBeforeOverride_ : storedLanguageCode_;
-}
+std::string Translator::languageCodeToStore() const { return runOverride_ ? storedBeforeOverride_ : storedLanguageCode_; }
 
 std::string Translator::storedCodeFor(const std::string& useLangCode) const {
     std::string code = lower(useLangCode);
@@ -74,6 +69,6 @@ void Translator::switchTo(const std::string& useLangCode) {
             return;
         }
     }
-    engine::Log::line("localization: no string table for \"" + code + "\"" +
-                      (code == "en" ? std::string() : " nor for \"en\"") + "; texts stay empty");
+    engine::Log::line("localization: no string table for \"" + code + "\"" + (code == "en" ? std::string() : " nor for \"en\"") +
+                      "; texts stay empty");
 }

@@ -1,6 +1,6 @@
 #include "online/AccountMessages.h"
 
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 
 namespace online {
 
@@ -34,8 +34,10 @@ nlohmann::ordered_json signupMessage(const SignupForm& form, const std::string& 
 nlohmann::ordered_json leaderBoardMessage(LeaderBoardTypes type, LeaderBoardFiltersOS os, LeaderBoardFiltersDate period,
                                           const PlayerProfile& player, const std::string& appId) {
     int ref = player.highscore;
-    if (type == LeaderBoardTypes::LBTYPES_RICHEST) ref = player.gems;
-    else if (type == LeaderBoardTypes::LBTYPES_TOPPLAYERS) ref = player.gamesPlayed;
+    if (type == LeaderBoardTypes::LBTYPES_RICHEST)
+        ref = player.gems;
+    else if (type == LeaderBoardTypes::LBTYPES_TOPPLAYERS)
+        ref = player.gamesPlayed;
     nlohmann::ordered_json m;
     m["aid"] = appId;
     m["lbt"] = wireWord(type);

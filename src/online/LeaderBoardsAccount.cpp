@@ -5,16 +5,18 @@
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
-#include "online/Crypt.h"
-#include "online/ServerMessages.h"
-#include "online/UserNames.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "protocol/Crypt.h"
+#include "protocol/ServerMessages.h"
+#include "protocol/UserNames.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +24,7 @@
 namespace {
 constexpr float PANEL_SECONDS = 0.5f, PANEL_DELAY = 0.1f;
 
-engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
+using engine::rectOf;
 
 size_t characters(const std::string& s) { return online::characterCount(s); }
 
@@ -44,8 +46,10 @@ std::string statusOf(const online::ServerReply& reply) {
 
 // What a failed request leaves in the log: the transport's error, or the server's "error".
 void logFailure(const engine::HttpRequest& request, const char* transportPrefix, const char* replyPrefix) {
-    if (!request.error().empty()) VantroUtils::MyLogger(transportPrefix + request.error());
-    else if (request.text() == "error") VantroUtils::MyLogger(std::string(replyPrefix) + request.text());
+    if (!request.error().empty())
+        VantroUtils::MyLogger(transportPrefix + request.error());
+    else if (request.text() == "error")
+        VantroUtils::MyLogger(std::string(replyPrefix) + request.text());
 }
 }  // namespace
 
@@ -163,7 +167,7 @@ void LeaderBoardsController::RegisterNewPlayer() {
     engine::InputField* email = field(RegisterPanel, "Email");
     engine::Toggle* newsletter = toggle(RegisterPanel, "Newsletter");
     engine::Toggle* legal = toggle(RegisterPanel, "Legal");
-    ModalController* dialog = gameController ? gameController->modalDialog : nullptr;
+    ModalController* dialog = gameDialog(gameController);
     auto method = [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); };
 
     const bool missing = !user || !pass || !confirm || user->text().empty() || pass->text().empty() || confirm->text().empty() ||
@@ -185,7 +189,8 @@ void LeaderBoardsController::RegisterNewPlayer() {
         OnPasswordValueChange();
         if (dialog)
             dialog->ShowModalYesNo(DATA_MISSING_ID, ModalButtonsType::OK,
-                                   formatText(tr("CODE.LEADERBOARD.PASSWORDSHORT"), {static_cast<long long>(MIN_PASSWORD_LENGTH)}), method, "");
+                                   formatText(tr("CODE.LEADERBOARD.PASSWORDSHORT"), {static_cast<long long>(MIN_PASSWORD_LENGTH)}), method,
+                                   "");
         return;
     }
     // The name the account is made with is the one the field then shows: in NFC, no blanks
@@ -235,14 +240,15 @@ engine::Routine LeaderBoardsController::TryToCreatePlayerAccount(std::string url
 
 void LeaderBoardsController::ModalResult(const std::string& id, const std::string& btn, const std::string& param) {
     if (id != DATA_MISSING_ID) return;
-    if (gameController && gameController->modalDialog) gameController->modalDialog->CloseModalYesNo();
+    if (ModalController* dialog = gameDialog(gameController)) dialog->CloseModalYesNo();
 }
 
 // ---- Field feedback ----
 
 void LeaderBoardsController::OnPasswordValueChange() {
     if (engine::InputField* pass = field(LoginPanel, "Password"); pass && pass->textComponent)
-        pass->textComponent->color = characters(pass->text()) >= MIN_PASSWORD_LENGTH ? Constants::AllowedColorForText : Constants::ErrorColorForText;
+        pass->textComponent->color =
+            characters(pass->text()) >= MIN_PASSWORD_LENGTH ? Constants::AllowedColorForText : Constants::ErrorColorForText;
     OnConfirmPasswordValueChange();
 }
 

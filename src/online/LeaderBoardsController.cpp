@@ -3,25 +3,24 @@
 #include "online/LeaderBoardsController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
+#include "ui/TabSwipe.h"
 
 #include <array>
 
 namespace {
 constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_IN_DELAY = 0.1f, SLIDE_OUT_SECONDS = 0.3f, SLIDE_OUT_DELAY = 0.5f;
-constexpr float PANEL_SECONDS = 0.5f, PANEL_DELAY = 0.1f, TAB_SWIPE_SECONDS = 0.3f;
+constexpr float PANEL_SECONDS = 0.5f, PANEL_DELAY = 0.1f;
 
-engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
+using engine::rectOf;
 
-engine::GameObject* childAt(engine::GameObject* o, int index) {
-    if (!o || index < 0 || index >= o->transform().childCount()) return nullptr;
-    return &o->transform().child(index)->gameObject();
-}
+using engine::childAt;
 
 // The toggles of one filter group, in enumeration order.
 std::array<engine::Toggle*, 4> groupToggles(engine::GameObject* group) {
@@ -65,7 +64,7 @@ void LeaderBoardsController::closeLoadingSpinner() {
 
 void LeaderBoardsController::setLeaderBoardsVisible(bool visible) {
     isLeaderBoardsVisibleVal = visible;
-    if (gameController) gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    if (gameController) gameController->overlayVisibilityChanged(visible);
 }
 
 // ---- Opening and closing ----
@@ -91,10 +90,7 @@ void LeaderBoardsController::showLeaderBoards() {
         ActivateLeaderBoard();
     }
     playAudio("menu_open");
-    if (gameController) {
-        gameController->isContinuePaused = true;
-        gameController->isGamePaused = true;
-    }
+    if (gameController) gameController->pausingScreenOpens();
     setLeaderBoardsVisible(true);
 }
 
@@ -108,9 +104,9 @@ void LeaderBoardsController::hideLeaderBoards(bool playSound) {
     if (auto* panel = rectOf(LeaderBoardsHUD)) {
         auto& tw = engine().tweens();
         tw.killTarget(&panel->transform(), false);
-        engine::anchorPos(tw, *panel, {0, SLIDE_OUT_TO_Y}, SLIDE_OUT_SECONDS)
-            ->setDelay(SLIDE_OUT_DELAY)
-            .onComplete([this] { deactivateLeaderBoards(); });
+        engine::anchorPos(tw, *panel, {0, SLIDE_OUT_TO_Y}, SLIDE_OUT_SECONDS)->setDelay(SLIDE_OUT_DELAY).onComplete([this] {
+            deactivateLeaderBoards();
+        });
     } else {
         deactivateLeaderBoards();
     }
@@ -125,9 +121,12 @@ void LeaderBoardsController::deactivateLeaderBoards() {
 }
 
 void LeaderBoardsController::backKey() {
-    if (isFiltersPanelOpen()) OnFiltersButton();
-    else if (isLoginPanelOpen()) OnLoginBtnClick();
-    else hideLeaderBoards(true);
+    if (isFiltersPanelOpen())
+        OnFiltersButton();
+    else if (isLoginPanelOpen())
+        OnLoginBtnClick();
+    else
+        hideLeaderBoards(true);
 }
 
 // ---- Tabs ----
@@ -166,18 +165,7 @@ void LeaderBoardsController::previousTab() {
 }
 
 void LeaderBoardsController::tabSwipeAnimation(engine::GameObject* gObj, int direction) {
-    auto& tw = engine().tweens();
-    if (tw.exists(TAB_SWIPE_ANIM)) {
-        tw.rewind(TAB_SWIPE_ANIM);
-        tw.kill(TAB_SWIPE_ANIM, true);
-    }
-    auto* r = rectOf(gObj);
-    if (!r) return;
-    const engine::Vec2 rest = r->anchoredPosition();
-    engine::anchorPos(tw, *r, rest, TAB_SWIPE_SECONDS)
-        ->from({static_cast<float>(direction) * TAB_SWIPE_X, rest.y, 0, 0})
-        .setEase(engine::Ease::OutBack)
-        .setId(TAB_SWIPE_ANIM);
+    swipeTabIn(engine().tweens(), rectOf(gObj), TAB_SWIPE_ANIM, direction);
 }
 
 // ---- Filters ----
@@ -229,7 +217,8 @@ void LeaderBoardsController::LoadFilterSettingsUIAndActivate() {
 }
 
 void LeaderBoardsController::OnFiltersApplyButton() {
-    currentDateFilter = static_cast<LeaderBoardFiltersDate>(firstOn(groupToggles(childAt(FiltersPanel, 0)), static_cast<int>(currentDateFilter)));
+    currentDateFilter =
+        static_cast<LeaderBoardFiltersDate>(firstOn(groupToggles(childAt(FiltersPanel, 0)), static_cast<int>(currentDateFilter)));
     currentOSFilter = static_cast<LeaderBoardFiltersOS>(firstOn(groupToggles(childAt(FiltersPanel, 1)), static_cast<int>(currentOSFilter)));
     Settings::LBFiltersDate = currentDateFilter;
     Settings::LBFiltersOS = currentOSFilter;
@@ -277,18 +266,20 @@ std::string LeaderBoardsController::totalsText(const PlayerProfile& p) const {
 void LeaderBoardsController::OnInviteFriendsBTNClick() {
     playerProfile.UpdateLocalProfile();
     const std::string appName = tr("CODE.APPNAME");
-    const std::string description = formatText(tr("CODE.LEADERBOARD.INVITE.MYSCORE"), {appName}) + "\n\n" +
-                                    totalsText(playerProfile) + "\n\n" + formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName});
-    if (shareSocialHook) shareSocialHook(tr("CODE.LEADERBOARD.INVITE.FRIENDS"), description, "");
-    else VantroUtils::MyLogger("share: not available here");
+    const std::string description = formatText(tr("CODE.LEADERBOARD.INVITE.MYSCORE"), {appName}) + "\n\n" + totalsText(playerProfile) +
+                                    "\n\n" + formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName});
+    if (shareSocialHook)
+        shareSocialHook(tr("CODE.LEADERBOARD.INVITE.FRIENDS"), description, "");
+    else
+        VantroUtils::MyLogger("share: not available here");
 }
 
 void LeaderBoardsController::OnShareBTNClick() {
     playerProfile.UpdateLocalProfile();
     const std::string appName = tr("CODE.APPNAME");
     const std::string message = tr("CODE.LEADERBOARD.SCREENSHARE.MSG") + " " +
-                                formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName}) + "\n" + totalsText(playerProfile) +
-                                "\n" + appName + ":\n" + shareLink;
+                                formatText(tr("CODE.LEADERBOARD.INVITE.GETGAME"), {appName}) + "\n" + totalsText(playerProfile) + "\n" +
+                                appName + ":\n" + shareLink;
     startRoutine(PostScreenshot(tr("CODE.LEADERBOARD.SCREENSHARE.TIT"), message));
 }
 
@@ -296,6 +287,8 @@ engine::Routine LeaderBoardsController::PostScreenshot(std::string title, std::s
     // The frame with the board on it is drawn first; the engine has no capture to hand over,
     // so the text is shared with the link alone.
     co_await engine::nextFrame();
-    if (shareSocialHook) shareSocialHook(title, message, shareLink);
-    else VantroUtils::MyLogger("share: not available here");
+    if (shareSocialHook)
+        shareSocialHook(title, message, shareLink);
+    else
+        VantroUtils::MyLogger("share: not available here");
 }

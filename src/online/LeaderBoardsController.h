@@ -31,7 +31,6 @@ class LeaderBoardsController : public engine::Component, public Overlay {
 public:
     static constexpr float SLIDE_IN_FROM_Y = -700, SLIDE_OUT_TO_Y = -1100;
     static constexpr float PANEL_HIDDEN_Y = -800, FILTERS_REST_Y = -180, LOGIN_REST_Y = -40, REGISTER_HIDDEN_X = 800;
-    static constexpr float TAB_SWIPE_X = 800;
     static constexpr float MANUAL_REFRESH_SECONDS = 5;  // real time between two manual refreshes
     static constexpr float MESSAGE_SECONDS = 0.7f;
     static constexpr float ROW_HEIGHT = 107, LIST_PADDING = 214, ROW_FIRST_DROP = 300;
@@ -44,7 +43,7 @@ public:
     std::string serverHost;  // "" when the game runs without a server: every request fails
     std::string hashSalt;    // never logged, never shown
     std::string applicationId = AppConfig::APP_ID;
-    std::string shareLink;   // the store page the screenshot share names
+    std::string shareLink;  // the store page the screenshot share names
     /// The share facility (title, description, link); empty: sharing is not there.
     std::function<void(const std::string&, const std::string&, const std::string&)> shareSocialHook;
 

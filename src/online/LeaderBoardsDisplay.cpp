@@ -4,12 +4,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
-#include "online/ServerMessages.h"
-#include "online/UserNames.h"
 #include "progress/VantroUtils.h"
+#include "protocol/ServerMessages.h"
+#include "protocol/UserNames.h"
 #include "themes/Constants.h"
 
 #include <algorithm>
@@ -20,12 +21,9 @@ constexpr float ROW_SLIDE_SECONDS = 1.0f, ROW_SLIDE_DELAY = 0.1f;
 // Rows are made just above the list's top edge and drop into their places.
 constexpr float ROW_CREATED_Y = LeaderBoardsController::ROW_FIRST_DROP - LeaderBoardsController::ROW_HEIGHT / 2;
 
-engine::GameObject* childAt(engine::GameObject* o, int index) {
-    if (!o || index < 0 || index >= o->transform().childCount()) return nullptr;
-    return &o->transform().child(index)->gameObject();
-}
+using engine::childAt;
 
-engine::Text* textOf(engine::GameObject* o) { return o ? o->getComponent<engine::Text>() : nullptr; }
+using engine::textOf;
 
 void setText(engine::GameObject* o, const std::string& value) {
     if (engine::Text* t = textOf(o)) t->text = value;
@@ -47,8 +45,8 @@ long long rankedValue(const PlayerProfile& p, LeaderBoardTypes type) {
 // Equal values share a place: 1 + the rows with a higher value, as the server counts places.
 int sharedPlace(const std::vector<PlayerProfile>& players, size_t index, LeaderBoardTypes type) {
     const long long value = rankedValue(players[index], type);
-    return 1 + static_cast<int>(std::count_if(players.begin(), players.end(),
-                                              [&](const PlayerProfile& p) { return rankedValue(p, type) > value; }));
+    return 1 + static_cast<int>(
+                   std::count_if(players.begin(), players.end(), [&](const PlayerProfile& p) { return rankedValue(p, type) > value; }));
 }
 
 std::string upper(std::string s) {
@@ -82,8 +80,10 @@ engine::Routine LeaderBoardsController::DownloadLeaderBoard(std::string urlToBac
     auto request = send(urlToBackend, online::LEADERBOARD_REPLY_LIMIT);
     co_await engine::waitFor(request);
     bool kept = false;
-    if (request->error().empty() && request->text() != "error") kept = true;
-    else VantroUtils::MyLogger("lb error: " + (request->error().empty() ? request->text() : request->error()));
+    if (request->error().empty() && request->text() != "error")
+        kept = true;
+    else
+        VantroUtils::MyLogger("lb error: " + (request->error().empty() ? request->text() : request->error()));
     closeLoadingSpinner();
     if (kept) {
         leaderBoards.UpdateLeaderBoard(request->text(), lbtype);
@@ -193,8 +193,8 @@ void LeaderBoardsController::UpdateBestPlayersForCurrentLB() {
     }
 }
 
-void LeaderBoardsController::UpdateBestPlayers(const std::string& ostype, int place, const std::string& userName,
-                                               const std::string& userID, const std::string& country, const std::string& score) {
+void LeaderBoardsController::UpdateBestPlayers(const std::string& ostype, int place, const std::string& userName, const std::string& userID,
+                                               const std::string& country, const std::string& score) {
     engine::GameObject* slot = childAt(BestPlayersAcrossTabs, place - 1);
     if (!slot) return;
     setText(childAt(slot, 0), score);
@@ -220,11 +220,16 @@ void LeaderBoardsController::EmptyBestPlayers() {
 void LeaderBoardsController::SetOSActive(const std::string& ostype, engine::GameObject* withChilds) {
     if (!withChilds) return;
     int shown;
-    if (ostype == "android") shown = 0;
-    else if (ostype == "ios") shown = 1;
-    else if (ostype == "windows") shown = 2;
-    else if (ostype.empty()) shown = -1;
-    else return;
+    if (ostype == "android")
+        shown = 0;
+    else if (ostype == "ios")
+        shown = 1;
+    else if (ostype == "windows")
+        shown = 2;
+    else if (ostype.empty())
+        shown = -1;
+    else
+        return;
     for (int i = 0; i < 3; ++i)
         if (engine::GameObject* icon = childAt(withChilds, i)) icon->setActive(i == shown);
 }
@@ -237,10 +242,12 @@ void LeaderBoardsController::UpdateUserInfoAcrossTabs() {
     if (engine::GameObject* login = VantroUtils::Find(UserInfoAcrossTabs, "LoginBtn", true))
         login->setActive(!playerProfile.isLoggedIn && sendsTotals());
     if (engine::Text* name = textOf(VantroUtils::Find(UserInfoAcrossTabs, "PlayerName", true))) {
-        if (!sendsTotals()) name->text = tr("CODE.LEADERBOARD.SCORESNOTSENT");
+        if (!sendsTotals())
+            name->text = tr("CODE.LEADERBOARD.SCORESNOTSENT");
         else if (playerProfile.isLoggedIn)
             name->text = formatText(tr("CODE.LEADERBOARD.YOUNICK") + ": {0} ({1})", {playerProfile.userName, playerProfile.login});
-        else name->text = tr("CODE.LEADERBOARD.YOUNICK");
+        else
+            name->text = tr("CODE.LEADERBOARD.YOUNICK");
     }
     std::string score;
     switch (currentType()) {
@@ -251,8 +258,8 @@ void LeaderBoardsController::UpdateUserInfoAcrossTabs() {
             score = formatText(tr("CODE.LEADERBOARD.YOURGEMS") + ": {0}", {static_cast<long long>(playerProfile.gems)});
             break;
         case LeaderBoardTypes::LBTYPES_TOPPLAYERS:
-            score = formatText(tr("CODE.LEADERBOARD.GAMESPLAYED") + ": {0}", {static_cast<long long>(playerProfile.gamesPlayed)}) +
-                    " | " + tr("CODE.LEADERBOARD.TIMEPLAYED") + ": " + GetPlayTimeAsString(playerProfile.playTime);
+            score = formatText(tr("CODE.LEADERBOARD.GAMESPLAYED") + ": {0}", {static_cast<long long>(playerProfile.gamesPlayed)}) + " | " +
+                    tr("CODE.LEADERBOARD.TIMEPLAYED") + ": " + GetPlayTimeAsString(playerProfile.playTime);
             break;
     }
     setText(VantroUtils::Find(UserInfoAcrossTabs, "ScoreLabel", true), score);

@@ -4,9 +4,8 @@
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 
-PlayerProfile::PlayerProfile(const std::string& playerType, const std::string& logname, const std::string& usr,
-                             int scoreNum, int gemsNum, int gamesNum, int timeNum, const std::string& osType,
-                             const std::string& cntry) {
+PlayerProfile::PlayerProfile(const std::string& playerType, const std::string& logname, const std::string& usr, int scoreNum, int gemsNum,
+                             int gamesNum, int timeNum, const std::string& osType, const std::string& cntry) {
     if (playerType == "local") {
         UpdateLocalProfile();
         return;

@@ -25,8 +25,8 @@ public:
     PlayerProfile() = default;
     /// "local" fills the record from the player's own state and ignores the rest; any other
     /// type is a leaderboard row, its texts cut to the limits above.
-    PlayerProfile(const std::string& playerType, const std::string& logname, const std::string& usr, int scoreNum,
-                  int gemsNum, int gamesNum, int timeNum, const std::string& osType, const std::string& cntry);
+    PlayerProfile(const std::string& playerType, const std::string& logname, const std::string& usr, int scoreNum, int gemsNum,
+                  int gamesNum, int timeNum, const std::string& osType, const std::string& cntry);
 
     /// Login, digest and totals from Settings; the public name is left as it is.
     void UpdateLocalProfile();

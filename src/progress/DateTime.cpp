@@ -14,15 +14,11 @@ DateTime DateTime::fromTimePoint(std::chrono::system_clock::time_point t) {
 
 int64_t DateTime::unixWholeSeconds() const { return floorDiv(ticks - TICKS_AT_UNIX_EPOCH, TICKS_PER_SECOND); }
 
-int64_t DateTime::tickRemainder() const {
-    return (ticks - TICKS_AT_UNIX_EPOCH) - unixWholeSeconds() * TICKS_PER_SECOND;
-}
+int64_t DateTime::tickRemainder() const { return (ticks - TICKS_AT_UNIX_EPOCH) - unixWholeSeconds() * TICKS_PER_SECOND; }
 
 int64_t DateTime::toBinary() const {
     if (isZero()) return 0;
     return static_cast<int64_t>((static_cast<uint64_t>(ticks) & TICKS_MASK) | KIND_LOCAL);
 }
 
-DateTime DateTime::fromBinary(int64_t binary) {
-    return {static_cast<int64_t>(static_cast<uint64_t>(binary) & TICKS_MASK)};
-}
+DateTime DateTime::fromBinary(int64_t binary) { return {static_cast<int64_t>(static_cast<uint64_t>(binary) & TICKS_MASK)}; }

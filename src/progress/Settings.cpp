@@ -10,14 +10,22 @@ namespace {
 // The stage-menu modes in value order, each with its stage.
 const std::array<std::pair<GameMode, const char*>, 17>& stageModes() {
     static const std::array<std::pair<GameMode, const char*>, 17> table = {{
-        {GameMode::STAGEMENU_VANTRO, "Vantro"},         {GameMode::STAGEMENU_CIRCLE, "Circle"},
-        {GameMode::STAGEMENU_TRIANGLE, "Triangle"},     {GameMode::STAGEMENU_GEAR, "Gear"},
-        {GameMode::STAGEMENU_SQUARE, "Square"},         {GameMode::STAGEMENU_HEARTS, "Hearts"},
-        {GameMode::STAGEMENU_LEAVES, "Leaves"},         {GameMode::STAGEMENU_LOLLIPOP, "Lollipop"},
-        {GameMode::STAGEMENU_PIZZA, "Pizza"},           {GameMode::STAGEMENU_BIRTHDAY, "Birthday"},
-        {GameMode::STAGEMENU_ANIMALS, "Animals"},       {GameMode::STAGEMENU_PLANETS, "Planets"},
-        {GameMode::STAGEMENU_SUMMERTIME, "Summertime"}, {GameMode::STAGEMENU_BOYSLIFE, "Boyslife"},
-        {GameMode::STAGEMENU_BACKSCHOOL, "Backschool"}, {GameMode::STAGEMENU_HALLOWEEN, "Halloween"},
+        {GameMode::STAGEMENU_VANTRO, "Vantro"},
+        {GameMode::STAGEMENU_CIRCLE, "Circle"},
+        {GameMode::STAGEMENU_TRIANGLE, "Triangle"},
+        {GameMode::STAGEMENU_GEAR, "Gear"},
+        {GameMode::STAGEMENU_SQUARE, "Square"},
+        {GameMode::STAGEMENU_HEARTS, "Hearts"},
+        {GameMode::STAGEMENU_LEAVES, "Leaves"},
+        {GameMode::STAGEMENU_LOLLIPOP, "Lollipop"},
+        {GameMode::STAGEMENU_PIZZA, "Pizza"},
+        {GameMode::STAGEMENU_BIRTHDAY, "Birthday"},
+        {GameMode::STAGEMENU_ANIMALS, "Animals"},
+        {GameMode::STAGEMENU_PLANETS, "Planets"},
+        {GameMode::STAGEMENU_SUMMERTIME, "Summertime"},
+        {GameMode::STAGEMENU_BOYSLIFE, "Boyslife"},
+        {GameMode::STAGEMENU_BACKSCHOOL, "Backschool"},
+        {GameMode::STAGEMENU_HALLOWEEN, "Halloween"},
         {GameMode::STAGEMENU_CHRISTMAS, "Christmas"},
     }};
     return table;
@@ -76,9 +84,7 @@ int Settings::getColorsForWheelInCurrentMode() {
     return currentGameMode == GameMode::STORYMODE ? currentColorsNumber : freePlayWheelColors;
 }
 
-std::string Settings::getWheelNameInCurrentMode() {
-    return currentGameMode == GameMode::STORYMODE ? currentWheelName : freePlayWheelName;
-}
+std::string Settings::getWheelNameInCurrentMode() { return currentGameMode == GameMode::STORYMODE ? currentWheelName : freePlayWheelName; }
 
 std::string Settings::getWheelNameForGameMode(GameMode curMode) {
     for (const auto& [mode, name] : stageModes())

@@ -22,48 +22,48 @@ class Platform;
 
 // Every field in declaration order with its type and its start value (before the stored
 // state is read). One list feeds the declarations, reset() and toJson().
-#define VANTRO_SETTINGS_FIELDS(X)                                                   \
-    X(int, gemsValue, 0)                                                            \
-    X(int, bonusContinueCount, 0)                                                   \
-    X(int, highScoreValue, 0)                                                       \
-    X(int, highLevelValue, 0)                                                       \
-    X(int, gamesPlayedValue, 0)                                                     \
+#define VANTRO_SETTINGS_FIELDS(X)                                                    \
+    X(int, gemsValue, 0)                                                             \
+    X(int, bonusContinueCount, 0)                                                    \
+    X(int, highScoreValue, 0)                                                        \
+    X(int, highLevelValue, 0)                                                        \
+    X(int, gamesPlayedValue, 0)                                                      \
     X(LeaderBoardFiltersDate, LBFiltersDate, LeaderBoardFiltersDate::LBFILTER_TODAY) \
-    X(LeaderBoardFiltersOS, LBFiltersOS, LeaderBoardFiltersOS::LBFILTER_ANDROID)    \
-    X(std::string, userAccountLogin, std::string())                                 \
-    X(std::string, userAccountPassword, std::string())                              \
-    X(float, timePlayed, 0.0f)                                                      \
-    X(int, gameRunCounter, 0)                                                       \
-    X(bool, userHasRatedTheApp, false)                                              \
-    X(bool, wasVersionChecked, false)                                               \
-    X(std::string, newestVersionAvailable, std::string())                           \
-    X(bool, isUpdateAvailable, false)                                               \
-    X(bool, userHasUpdatedTheApp, false)                                            \
-    X(bool, playBackgroundMusic, false)                                             \
-    X(bool, playSoundsMusic, false)                                                 \
-    X(std::string, backgroundUsed, std::string())                                   \
-    X(engine::Color, backgroundUsedColor, engine::Color::clear())                   \
-    X(std::string, currentLangCode, std::string())                                  \
-    X(bool, playVoiceMessages, false)                                               \
-    X(DateTime, firstRunDate, DateTime())                                           \
-    X(std::vector<StageProgress>, stageProgressArray, std::vector<StageProgress>()) \
-    X(FreePlayProgress, freePlayProgress, FreePlayProgress())                       \
-    X(std::string, userThemeForWheelAndDots, std::string())                         \
-    X(int, userColorsForWheelAndDots, 0)                                            \
-    X(std::string, userWheelTheme, std::string())                                   \
-    X(bool, isNetworkAvailable, false)                                              \
-    X(GameMode, currentGameMode, GameMode::LEVELMENU)                               \
-    X(int, currentColorsNumber, 0)                                                  \
-    X(std::string, currentWheelName, std::string())                                 \
-    X(std::string, freePlayWheelName, std::string())                                \
-    X(int, freePlayWheelColors, 0)                                                  \
-    X(std::string, freePlayWheelTheme, std::string())                               \
-    X(engine::Color, freePlaySolidColor, engine::Color::clear())                    \
-    X(bool, useRandomGeometric, false)                                              \
-    X(bool, summerThemeWasAlreadySet, false)                                        \
-    X(bool, backToSchoolThemeWasAlreadySet, false)                                  \
-    X(bool, halloweenThemeWasAlreadySet, false)                                     \
-    X(bool, christmasThemeWasAlreadySet, false)                                     \
+    X(LeaderBoardFiltersOS, LBFiltersOS, LeaderBoardFiltersOS::LBFILTER_ANDROID)     \
+    X(std::string, userAccountLogin, std::string())                                  \
+    X(std::string, userAccountPassword, std::string())                               \
+    X(float, timePlayed, 0.0f)                                                       \
+    X(int, gameRunCounter, 0)                                                        \
+    X(bool, userHasRatedTheApp, false)                                               \
+    X(bool, wasVersionChecked, false)                                                \
+    X(std::string, newestVersionAvailable, std::string())                            \
+    X(bool, isUpdateAvailable, false)                                                \
+    X(bool, userHasUpdatedTheApp, false)                                             \
+    X(bool, playBackgroundMusic, false)                                              \
+    X(bool, playSoundsMusic, false)                                                  \
+    X(std::string, backgroundUsed, std::string())                                    \
+    X(engine::Color, backgroundUsedColor, engine::Color::clear())                    \
+    X(std::string, currentLangCode, std::string())                                   \
+    X(bool, playVoiceMessages, false)                                                \
+    X(DateTime, firstRunDate, DateTime())                                            \
+    X(std::vector<StageProgress>, stageProgressArray, std::vector<StageProgress>())  \
+    X(FreePlayProgress, freePlayProgress, FreePlayProgress())                        \
+    X(std::string, userThemeForWheelAndDots, std::string())                          \
+    X(int, userColorsForWheelAndDots, 0)                                             \
+    X(std::string, userWheelTheme, std::string())                                    \
+    X(bool, isNetworkAvailable, false)                                               \
+    X(GameMode, currentGameMode, GameMode::LEVELMENU)                                \
+    X(int, currentColorsNumber, 0)                                                   \
+    X(std::string, currentWheelName, std::string())                                  \
+    X(std::string, freePlayWheelName, std::string())                                 \
+    X(int, freePlayWheelColors, 0)                                                   \
+    X(std::string, freePlayWheelTheme, std::string())                                \
+    X(engine::Color, freePlaySolidColor, engine::Color::clear())                     \
+    X(bool, useRandomGeometric, false)                                               \
+    X(bool, summerThemeWasAlreadySet, false)                                         \
+    X(bool, backToSchoolThemeWasAlreadySet, false)                                   \
+    X(bool, halloweenThemeWasAlreadySet, false)                                      \
+    X(bool, christmasThemeWasAlreadySet, false)                                      \
     X(int, lastGeometricFileName, 0)
 
 /// The five first-run counter defaults, as number words (see Settings::translatePLToInt).
@@ -88,8 +88,7 @@ public:
 
     /// The stores the reads and saves use and the clock for dates. Any may be null: reads
     /// then give defaults, saves are skipped (and logged), the clock is the system's.
-    static void attachStore(engine::PlayerPrefs* prefs, engine::CredentialStore* credentials,
-                            engine::Platform* platform);
+    static void attachStore(engine::PlayerPrefs* prefs, engine::CredentialStore* credentials, engine::Platform* platform);
     static engine::PlayerPrefs* prefs() { return prefs_; }
     static engine::CredentialStore* credentials() { return credentials_; }
     /// The attached platform, or a plain one on the system clock.

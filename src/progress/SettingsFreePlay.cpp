@@ -12,9 +12,9 @@ struct ItemPrice {
 };
 
 constexpr ItemPrice ITEM_PRICES[] = {
-    {"Circle", 400, -1},      {"Triangle", 400, -1},    {"Gear", 400, -1},        {"Square", 400, -1},
-    {"Hearts", 400, 600},     {"Leaves", 400, 600},     {"Lollipop", 400, 600},   {"Pizza", 400, 600},
-    {"Birthday", 800, 1000},  {"Animals", 800, 1000},   {"Planets", 800, 1000},   {"Summertime", 1000, 1000},
+    {"Circle", 400, -1},      {"Triangle", 400, -1},      {"Gear", 400, -1},         {"Square", 400, -1},
+    {"Hearts", 400, 600},     {"Leaves", 400, 600},       {"Lollipop", 400, 600},    {"Pizza", 400, 600},
+    {"Birthday", 800, 1000},  {"Animals", 800, 1000},     {"Planets", 800, 1000},    {"Summertime", 1000, 1000},
     {"Boyslife", 1000, 1000}, {"Backschool", 1000, 1000}, {"Halloween", 1500, 1500}, {"Christmas", 1500, 1500},
 };
 }  // namespace

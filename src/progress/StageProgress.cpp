@@ -4,9 +4,9 @@
 #include "progress/VantroUtils.h"
 
 const std::array<std::string_view, 17>& StageProgress::stageNames() {
-    static const std::array<std::string_view, 17> names = {
-        "Halloween", "Vantro",  "Lollipop",   "Square",   "Leaves",     "Gear",   "Triangle", "Pizza",    "Hearts",
-        "Birthday",  "Animals", "Planets",    "Summertime", "Boyslife", "Backschool", "Circle", "Christmas"};
+    static const std::array<std::string_view, 17> names = {"Halloween",  "Vantro",   "Lollipop",   "Square",   "Leaves",   "Gear",
+                                                           "Triangle",   "Pizza",    "Hearts",     "Birthday", "Animals",  "Planets",
+                                                           "Summertime", "Boyslife", "Backschool", "Circle",   "Christmas"};
     return names;
 }
 

@@ -4,13 +4,11 @@
 
 #include "engine/Http.h"
 #include "engine/Platform.h"
-#include "online/ServerMessages.h"
 #include "progress/Settings.h"
+#include "protocol/ServerMessages.h"
 
 namespace {
-std::string text(const std::string& key) {
-    return VantroUtils::links.translate ? VantroUtils::links.translate(key) : std::string();
-}
+std::string text(const std::string& key) { return VantroUtils::links.translate ? VantroUtils::links.translate(key) : std::string(); }
 
 void open(const std::string& url, const char* what) {
     if (url.empty()) {
@@ -28,9 +26,7 @@ std::string VantroUtils::makerPageUrl(std::string_view path) {
     return online::serverBaseUrl(links.serverHost) + std::string(path);
 }
 
-std::string VantroUtils::storePageUrl() {
-    return links.storePage.empty() ? makerPageUrl(online::HOME_PAGE_PATH) : links.storePage;
-}
+std::string VantroUtils::storePageUrl() { return links.storePage.empty() ? makerPageUrl(online::HOME_PAGE_PATH) : links.storePage; }
 
 void VantroUtils::rateInAppStore() {
     Settings::userHasRatedTheApp = true;
@@ -60,8 +56,10 @@ std::string VantroUtils::MyEscapeURL(std::string_view url) {
     out.reserve(encoded.size());
     // A "+" of the text itself was escaped as %2B already: every "+" left is a space.
     for (char ch : encoded) {
-        if (ch == '+') out += "%20";
-        else out += ch;
+        if (ch == '+')
+            out += "%20";
+        else
+            out += ch;
     }
     return out;
 }

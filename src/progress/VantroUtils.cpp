@@ -2,13 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
-#include "engine/Platform.h"
-#include "online/Crypt.h"
 #include "progress/Settings.h"
 #include "progress/StageProgress.h"
-
+#include "protocol/Crypt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,9 +148,7 @@ std::string VantroUtils::GetUniqueStringVal(const DateTime& now) {
     return text;
 }
 
-std::string VantroUtils::GetUniqueStringVal() {
-    return GetUniqueStringVal(DateTime::fromTimePoint(Settings::platform().now()));
-}
+std::string VantroUtils::GetUniqueStringVal() { return GetUniqueStringVal(DateTime::fromTimePoint(Settings::platform().now())); }
 
 int VantroUtils::IntParseFast(std::string_view value) {
     // Unsigned arithmetic wraps at 32 bits where signed arithmetic would be undefined; the

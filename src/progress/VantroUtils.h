@@ -20,7 +20,7 @@ class StageProgress;
 namespace engine {
 class GameObject;
 struct Sprite;
-}
+}  // namespace engine
 
 /// A colour as four bytes r, g, b, a.
 struct Color32 {
@@ -46,8 +46,8 @@ public:
     static void MyLogger(bool value) { MyLogger(std::string_view(value ? "True" : "False")); }
     /// Numbers in their shortest text form.
     template <class Number>
-        requires(std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool> && !std::is_same_v<Number, char>)
-    static void MyLogger(Number value) {
+    requires(std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool> &&
+             !std::is_same_v<Number, char>) static void MyLogger(Number value) {
         char buf[64];
         auto end = engine::toChars(buf, buf + sizeof buf, value).ptr;
         MyLogger(std::string_view(buf, static_cast<size_t>(end - buf)));
@@ -107,13 +107,13 @@ public:
     /// Where the links lead and where their texts come from; set where the game is
     /// assembled, back to the build-time values with resetLinks().
     struct Links {
-        std::string serverHost;                                  // "" : the game has no server
-        std::string storePage;                                   // "" : the home page stands in
+        std::string serverHost;  // "" : the game has no server
+        std::string storePage;   // "" : the home page stands in
         std::string feedbackAddress;
         std::function<std::string(const std::string&)> translate;  // unset: every text is ""
         /// A share facility gets the texts chosen; unset on the desktop, where none exists.
-        std::function<void(const std::string& title, const std::string& descr, const std::string& url,
-                           const std::string& text, const engine::Sprite* image)>
+        std::function<void(const std::string& title, const std::string& descr, const std::string& url, const std::string& text,
+                           const engine::Sprite* image)>
             share;
     };
     static inline Links links{AppConfig::SERVER_HOST, AppConfig::STORE_PAGE, AppConfig::FEEDBACK_EMAIL, {}, {}};

@@ -110,64 +110,50 @@ void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents
     if (paused_ && press) return;
     if (gamepads_ && gamepads_->handle(e, input, out)) return;
     switch (e.type) {
-    case SDL_QUIT:
-        out.quit = true;
-        break;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            out.focusLost = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            out.focusGained = true;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            updateViewport(engine);
-            rememberWindowedPlacement();
-            break;
-        case SDL_WINDOWEVENT_MOVED:
-            rememberWindowedPlacement();
-            break;
-        default:
-            break;
-        }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) {
-            const engine::Vec2 at = toScreen(e.button.x, e.button.y);
-            // A press outside the field being typed into ends the typing.
-            if (engine::InputField* field = focusedField(engine.scene())) {
-                std::vector<engine::Graphic*> hits;
-                engine.events().raycastAll(at, hits);
-                bool onField = false;
-                if (!hits.empty())
-                    for (const engine::Transform* t = &hits.front()->transform(); t && !onField; t = t->parent())
-                        onField = &t->gameObject() == &field->gameObject();
-                if (!onField) finishTyping(*field);
+        case SDL_QUIT: out.quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: out.focusLost = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: out.focusGained = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateViewport(engine);
+                    rememberWindowedPlacement();
+                    break;
+                case SDL_WINDOWEVENT_MOVED: rememberWindowedPlacement(); break;
+                default: break;
             }
-            input.pressPointer(at);
-        }
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) input.releasePointer(toScreen(e.button.x, e.button.y));
-        break;
-    case SDL_MOUSEWHEEL:
-        // Away from the player (up) shows rows further up.
-        input.scroll(-static_cast<float>(e.wheel.y) * WHEEL_PAGES);
-        break;
-    case SDL_MOUSEMOTION:
-        input.movePointer(toScreen(e.motion.x, e.motion.y));
-        break;
-    case SDL_TEXTINPUT:
-        if (engine::InputField* field = focusedField(engine.scene())) typeInto(*field, e.text.text);
-        break;
-    case SDL_KEYDOWN:
-        handleKey(e, engine, out);
-        break;
-    default:
-        break;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                const engine::Vec2 at = toScreen(e.button.x, e.button.y);
+                // A press outside the field being typed into ends the typing.
+                if (engine::InputField* field = focusedField(engine.scene())) {
+                    std::vector<engine::Graphic*> hits;
+                    engine.events().raycastAll(at, hits);
+                    bool onField = false;
+                    if (!hits.empty())
+                        for (const engine::Transform* t = &hits.front()->transform(); t && !onField; t = t->parent())
+                            onField = &t->gameObject() == &field->gameObject();
+                    if (!onField) finishTyping(*field);
+                }
+                input.pressPointer(at);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) input.releasePointer(toScreen(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            // Away from the player (up) shows rows further up.
+            input.scroll(-static_cast<float>(e.wheel.y) * WHEEL_PAGES);
+            break;
+        case SDL_MOUSEMOTION: input.movePointer(toScreen(e.motion.x, e.motion.y)); break;
+        case SDL_TEXTINPUT:
+            if (engine::InputField* field = focusedField(engine.scene())) typeInto(*field, e.text.text);
+            break;
+        case SDL_KEYDOWN: handleKey(e, engine, out); break;
+        default: break;
     }
 }
 
@@ -181,8 +167,10 @@ void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine, WindowEve
     }
     if (engine::InputField* field = focusedField(engine.scene())) {
         // Keys belong to the field while the player types; Tab goes on to the next widget.
-        if (key == SDLK_BACKSPACE) eraseLast(*field);
-        else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) finishTyping(*field);
+        if (key == SDLK_BACKSPACE)
+            eraseLast(*field);
+        else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE)
+            finishTyping(*field);
         else if (key == SDLK_TAB) {
             finishTyping(*field);
             input.navigate(shift ? engine::NavigationMove::Previous : engine::NavigationMove::Next);
@@ -191,19 +179,22 @@ void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine, WindowEve
     }
     // A held arrow goes on moving; the press and the back key count once per press.
     switch (key) {
-    case SDLK_UP: input.navigate(engine::NavigationMove::Up); return;
-    case SDLK_DOWN: input.navigate(engine::NavigationMove::Down); return;
-    case SDLK_LEFT: input.navigate(engine::NavigationMove::Left); return;
-    case SDLK_RIGHT: input.navigate(engine::NavigationMove::Right); return;
-    case SDLK_TAB: input.navigate(shift ? engine::NavigationMove::Previous : engine::NavigationMove::Next); return;
-    case SDLK_PAGEDOWN: input.scroll(1); return;
-    case SDLK_PAGEUP: input.scroll(-1); return;
-    default: break;
+        case SDLK_UP: input.navigate(engine::NavigationMove::Up); return;
+        case SDLK_DOWN: input.navigate(engine::NavigationMove::Down); return;
+        case SDLK_LEFT: input.navigate(engine::NavigationMove::Left); return;
+        case SDLK_RIGHT: input.navigate(engine::NavigationMove::Right); return;
+        case SDLK_TAB: input.navigate(shift ? engine::NavigationMove::Previous : engine::NavigationMove::Next); return;
+        case SDLK_PAGEDOWN: input.scroll(1); return;
+        case SDLK_PAGEUP: input.scroll(-1); return;
+        default: break;
     }
     if (e.key.repeat) return;
-    if (key == SDLK_PAUSE || key == SDLK_p) out.pauseRequested = true;
-    else if (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER) input.pressSubmit();
-    else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) input.pressBack();
+    if (key == SDLK_PAUSE || key == SDLK_p)
+        out.pauseRequested = true;
+    else if (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER)
+        input.pressSubmit();
+    else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)
+        input.pressBack();
 }
 
 void GameWindow::drawAndPresent(engine::Engine& engine) {

@@ -4,9 +4,8 @@
 //
 // Input: the left mouse button (and touch, which SDL turns into the mouse) is the primary
 // pointer; Space and Enter press the focused widget (or tap the game); arrows and Tab move
-// the focus; Page Up and Down and the wheel scroll lists; Pause or P pauses; Escape and Backspace are the back key; typing goes into the focused input
-// field (Backspace erases there, Enter ends typing, Tab goes on to the next widget).
-// Gamepads: see Gamepads.h.
+// the focus; Page Up and Down and the wheel scroll lists; Pause or P pauses; Escape and Backspace are the back key; typing goes into the
+// focused input field (Backspace erases there, Enter ends typing, Tab goes on to the next widget). Gamepads: see Gamepads.h.
 #pragma once
 #include "render/Gamepads.h"
 #include "render/SceneRenderer.h"
@@ -53,7 +52,7 @@ struct WindowEvents {
 class GameWindow {
 public:
     static constexpr int MIN_WIDTH = 180, MIN_HEIGHT = 320;  // window coordinates
-    static constexpr float WHEEL_PAGES = 0.25f;  // list pages per notch of the mouse wheel
+    static constexpr float WHEEL_PAGES = 0.25f;              // list pages per notch of the mouse wheel
     GameWindow();
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;

@@ -144,8 +144,10 @@ void MixerDevice::setListener(bool paused, float volume) {
     for (size_t i = 0; i < channels_.size(); ++i) applyVolume(static_cast<int>(i));
     if (paused != paused_) {
         paused_ = paused;
-        if (paused) Mix_Pause(-1);
-        else Mix_Resume(-1);
+        if (paused)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
     }
 }
 

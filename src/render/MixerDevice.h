@@ -45,8 +45,8 @@ public:
 private:
     struct Channel {
         const engine::AudioSource* owner = nullptr;
-        float scale = 1;     // the one-shot's volume scale; 1 for the source's own clip
-        bool main = false;   // the source's play() channel
+        float scale = 1;    // the one-shot's volume scale; 1 for the source's own clip
+        bool main = false;  // the source's play() channel
     };
     Mix_Chunk* chunk(const engine::AudioClip& clip);
     int freeChannel();

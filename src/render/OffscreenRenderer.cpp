@@ -79,8 +79,6 @@ int OffscreenRenderer::distinctColours(int step) const {
     return static_cast<int>(seen.size());
 }
 
-const SceneRenderer::Stats& OffscreenRenderer::stats() const {
-    return scene_ ? scene_->stats() : noStats_;
-}
+const SceneRenderer::Stats& OffscreenRenderer::stats() const { return scene_ ? scene_->stats() : noStats_; }
 
 }  // namespace render

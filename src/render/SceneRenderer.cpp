@@ -37,10 +37,10 @@ TextAlignment alignmentOf(const engine::Text& t) {
 // How much a turn about x or y flattens the picture, as the orthographic camera sees it.
 float tilt(float degrees) { return std::cos(degrees * PI / 180.0f); }
 
-class Painter : public GuiPainter {
+class Painter : public engine::GuiPainter {
 public:
     Painter(SDL_Renderer* r, TextRenderer& texts, const Viewport& v) : r_(r), texts_(texts), v_(v) {}
-    void label(const ScreenRect& rect, const std::string& text, engine::Color c, int fontSize) override {
+    void label(const engine::ScreenRect& rect, const std::string& text, engine::Color c, int fontSize) override {
         const CachedTexture* t = texts_.get(text, fontSize, false, 0, TextAlignment::Left);
         if (!t) return;
         SDL_SetTextureColorMod(t->texture, byte(c.r), byte(c.g), byte(c.b));
@@ -207,9 +207,12 @@ void SceneRenderer::prefetchPictures(engine::Engine& engine) {
         for (auto& comp : o->components()) {
             if (!comp->enabled()) continue;
             const engine::Sprite* s = nullptr;
-            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get())) s = sr->sprite;
-            else if (auto* im = dynamic_cast<const engine::Image*>(comp.get())) s = im->sprite;
-            else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get())) s = ps->sprite;
+            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get()))
+                s = sr->sprite;
+            else if (auto* im = dynamic_cast<const engine::Image*>(comp.get()))
+                s = im->sprite;
+            else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get()))
+                s = ps->sprite;
             if (s && !textures_.cached(*s)) unloaded_.push_back(s);
         }
     }
@@ -238,8 +241,10 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
         return a.seq < b.seq;
     });
     for (const WorldItem& it : items_) {
-        if (it.sprite) drawSprite(*it.sprite);
-        else drawParticles(*it.particles);
+        if (it.sprite)
+            drawSprite(*it.sprite);
+        else
+            drawParticles(*it.particles);
     }
 }
 
@@ -315,8 +320,10 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     if (!tex) return;
     if (image->sprite && image->preserveAspect && tex->width > 0 && tex->height > 0) {
         float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-        if (std::fabs(q.w) / std::fabs(q.h) > aspect) q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
-        else q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
+        if (std::fabs(q.w) / std::fabs(q.h) > aspect)
+            q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
+        else
+            q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
     }
     if (image->fillAmount < 1.0f) {
         // Filled from the left, as a progress bar.
@@ -359,8 +366,10 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
     const float rectW = size.x * proj_.ppu;
     const TextAlignment align = alignmentOf(t);
     float x = at.x;
-    if (align == TextAlignment::Left) x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
-    else if (align == TextAlignment::Right) x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
+    if (align == TextAlignment::Left)
+        x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
+    else if (align == TextAlignment::Right)
+        x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
     return std::fabs(w);
@@ -421,7 +430,7 @@ void SceneRenderer::drawOverlays(engine::Engine& engine) {
     for (auto& o : engine.scene().objects()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& comp : o->components())
-            if (auto* gui = dynamic_cast<ImmediateGui*>(comp.get()); gui && gui->enabled()) gui->onGUI(painter);
+            if (auto* gui = dynamic_cast<engine::ImmediateGui*>(comp.get()); gui && gui->enabled()) gui->onGUI(painter);
     }
 }
 

@@ -3,7 +3,7 @@
 // order in hierarchy order (images, texts, widgets, fade groups), then the immediate-mode
 // overlays. The window and the offscreen screenshots share this code.
 #pragma once
-#include "render/ImmediateGui.h"
+#include "engine/ImmediateGui.h"
 #include "render/RowBands.h"
 #include "render/TextRenderer.h"
 #include "render/TextureCache.h"
@@ -99,7 +99,7 @@ private:
     std::vector<const engine::Transform*> walk_;
     std::vector<const engine::Sprite*> unloaded_;
     std::unique_ptr<RowBands> bands_;  // software targets only
-    bool snap_ = false;  // the canvas being drawn is pixel-perfect
+    bool snap_ = false;                // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;
     bool direct_ = false;  // this frame draws turned pictures into target_

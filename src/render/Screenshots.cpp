@@ -46,8 +46,10 @@ void Screenshots::afterFrame(engine::Engine& engine) {
 std::vector<std::string> Screenshots::problems() const {
     std::vector<std::string> out;
     for (const Shot& s : shots_) {
-        if (!s.done) out.push_back("the run ended before " + seconds(s.time) + " s of game time; no screenshot " + s.file);
-        else if (!s.error.empty()) out.push_back("screenshot " + s.file + ": " + s.error);
+        if (!s.done)
+            out.push_back("the run ended before " + seconds(s.time) + " s of game time; no screenshot " + s.file);
+        else if (!s.error.empty())
+            out.push_back("screenshot " + s.file + ": " + s.error);
     }
     return out;
 }

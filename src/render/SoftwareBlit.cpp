@@ -88,66 +88,68 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     const std::uint32_t* texels = src.pixels.data();
 
     auto rows = [&](int yFirst, int yLast) {
-    for (int y = yFirst; y < yLast; ++y) {
-        const double dy = y + 0.5 - d.cy, dx0 = clip.x + 0.5 - d.cx;
-        const double u0 = uMid + dx0 * dudx + dy * dudy, v0 = vMid + dx0 * dvdx + dy * dvdy;
-        double from = 0, to = clip.w;
-        span(u0, dudx, uLo, uHi, from, to);
-        span(v0, dvdx, vLo, vHi, from, to);
-        const int xFrom = std::max(0, static_cast<int>(std::ceil(from))), xTo = std::min(clip.w, static_cast<int>(std::ceil(to)));
-        if (xFrom >= xTo) continue;
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
-        // 16.16 fixed point, sampling between texel centres.
-        std::int64_t u = std::llround((u0 + xFrom * dudx - 0.5) * 65536.0), v = std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0);
-        const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
-        for (int x = xFrom; x < xTo; ++x, u += du, v += dv) {
-            const int ix = static_cast<int>(u >> 16), iy = static_cast<int>(v >> 16);
-            std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF), fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
-            fx += fx >> 7;  // 0..255 -> 0..256
-            fy += fy >> 7;
-            std::uint32_t p00, p01, p10, p11;
-            if (static_cast<unsigned>(ix) < static_cast<unsigned>(w - 1) && static_cast<unsigned>(iy) < static_cast<unsigned>(h - 1)) {
-                const std::uint32_t* r0 = texels + static_cast<size_t>(iy) * static_cast<size_t>(w) + ix;
-                p00 = r0[0];
-                p01 = r0[1];
-                p10 = r0[w];
-                p11 = r0[w + 1];
-            } else {  // the picture's edge: the outermost texels repeat
-                const int x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
-                const int y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
-                const std::uint32_t* r0 = texels + static_cast<size_t>(y0) * static_cast<size_t>(w);
-                const std::uint32_t* r1 = texels + static_cast<size_t>(y1) * static_cast<size_t>(w);
-                p00 = r0[x0];
-                p01 = r0[x1];
-                p10 = r1[x0];
-                p11 = r1[x1];
-            }
-            if ((p00 | p01 | p10 | p11) == 0) continue;
-            std::uint32_t p = (p00 == p01 && p10 == p11 && p00 == p10) ? p00 : mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
-            if (tinted) {
-                const std::uint32_t pa = (p >> 24) * ta >> 8;
-                const std::uint32_t pr = ((p >> 16) & 0xFF) * tr >> 8, pg = ((p >> 8) & 0xFF) * tg >> 8, pb = (p & 0xFF) * tb >> 8;
-                p = (pa << 24) | ((pr * ta >> 8) << 16) | ((pg * ta >> 8) << 8) | (pb * ta >> 8);
-            }
-            const std::uint32_t alpha = p >> 24;
-            if (alpha >= 255) {
-                row[x] = p | 0xFF000000u;
-            } else if (alpha > 0) {
-                // Premultiplied "over": source plus what shows through.
-                const std::uint32_t keep = 256 - alpha - (alpha >> 7), q = row[x];
-                const std::uint32_t r = std::min(255u, ((p >> 16) & 0xFF) + (((q >> 16) & 0xFF) * keep >> 8));
-                const std::uint32_t g = std::min(255u, ((p >> 8) & 0xFF) + (((q >> 8) & 0xFF) * keep >> 8));
-                const std::uint32_t b = std::min(255u, (p & 0xFF) + ((q & 0xFF) * keep >> 8));
-                row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        for (int y = yFirst; y < yLast; ++y) {
+            const double dy = y + 0.5 - d.cy, dx0 = clip.x + 0.5 - d.cx;
+            const double u0 = uMid + dx0 * dudx + dy * dudy, v0 = vMid + dx0 * dvdx + dy * dvdy;
+            double from = 0, to = clip.w;
+            span(u0, dudx, uLo, uHi, from, to);
+            span(v0, dvdx, vLo, vHi, from, to);
+            const int xFrom = std::max(0, static_cast<int>(std::ceil(from))), xTo = std::min(clip.w, static_cast<int>(std::ceil(to)));
+            if (xFrom >= xTo) continue;
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
+            // 16.16 fixed point, sampling between texel centres.
+            std::int64_t u = std::llround((u0 + xFrom * dudx - 0.5) * 65536.0), v = std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0);
+            const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
+            for (int x = xFrom; x < xTo; ++x, u += du, v += dv) {
+                const int ix = static_cast<int>(u >> 16), iy = static_cast<int>(v >> 16);
+                std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF), fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+                fx += fx >> 7;  // 0..255 -> 0..256
+                fy += fy >> 7;
+                std::uint32_t p00, p01, p10, p11;
+                if (static_cast<unsigned>(ix) < static_cast<unsigned>(w - 1) && static_cast<unsigned>(iy) < static_cast<unsigned>(h - 1)) {
+                    const std::uint32_t* r0 = texels + static_cast<size_t>(iy) * static_cast<size_t>(w) + ix;
+                    p00 = r0[0];
+                    p01 = r0[1];
+                    p10 = r0[w];
+                    p11 = r0[w + 1];
+                } else {  // the picture's edge: the outermost texels repeat
+                    const int x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
+                    const int y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
+                    const std::uint32_t* r0 = texels + static_cast<size_t>(y0) * static_cast<size_t>(w);
+                    const std::uint32_t* r1 = texels + static_cast<size_t>(y1) * static_cast<size_t>(w);
+                    p00 = r0[x0];
+                    p01 = r0[x1];
+                    p10 = r1[x0];
+                    p11 = r1[x1];
+                }
+                if ((p00 | p01 | p10 | p11) == 0) continue;
+                std::uint32_t p = (p00 == p01 && p10 == p11 && p00 == p10) ? p00 : mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
+                if (tinted) {
+                    const std::uint32_t pa = (p >> 24) * ta >> 8;
+                    const std::uint32_t pr = ((p >> 16) & 0xFF) * tr >> 8, pg = ((p >> 8) & 0xFF) * tg >> 8, pb = (p & 0xFF) * tb >> 8;
+                    p = (pa << 24) | ((pr * ta >> 8) << 16) | ((pg * ta >> 8) << 8) | (pb * ta >> 8);
+                }
+                const std::uint32_t alpha = p >> 24;
+                if (alpha >= 255) {
+                    row[x] = p | 0xFF000000u;
+                } else if (alpha > 0) {
+                    // Premultiplied "over": source plus what shows through.
+                    const std::uint32_t keep = 256 - alpha - (alpha >> 7), q = row[x];
+                    const std::uint32_t r = std::min(255u, ((p >> 16) & 0xFF) + (((q >> 16) & 0xFF) * keep >> 8));
+                    const std::uint32_t g = std::min(255u, ((p >> 8) & 0xFF) + (((q >> 8) & 0xFF) * keep >> 8));
+                    const std::uint32_t b = std::min(255u, (p & 0xFF) + ((q & 0xFF) * keep >> 8));
+                    row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+                }
             }
         }
-    }
     };
     SDL_LockSurface(&target);
     // Small pictures are not worth waking the helpers for.
     constexpr long long BANDED_PIXELS = 60000;
-    if (bands && static_cast<long long>(yTo - yFrom) * clip.w >= BANDED_PIXELS) bands->run(yFrom, yTo, rows);
-    else rows(yFrom, yTo);
+    if (bands && static_cast<long long>(yTo - yFrom) * clip.w >= BANDED_PIXELS)
+        bands->run(yFrom, yTo, rows);
+    else
+        rows(yFrom, yTo);
     SDL_UnlockSurface(&target);
 }
 

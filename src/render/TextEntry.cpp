@@ -21,14 +21,13 @@ void typeInto(engine::InputField& field, const std::string& typed) {
         auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F) continue;  // control characters never go into a field
         switch (field.contentType) {
-        case engine::InputField::ContentType::IntegerNumber:
-            if ((c >= '0' && c <= '9') || (c == '-' && field.text().empty() && accepted.empty())) accepted.push_back(ch);
-            break;
-        case engine::InputField::ContentType::Email:
-            if (c != ' ') accepted.push_back(ch);
-            break;
-        default:
-            accepted.push_back(ch);
+            case engine::InputField::ContentType::IntegerNumber:
+                if ((c >= '0' && c <= '9') || (c == '-' && field.text().empty() && accepted.empty())) accepted.push_back(ch);
+                break;
+            case engine::InputField::ContentType::Email:
+                if (c != ' ') accepted.push_back(ch);
+                break;
+            default: accepted.push_back(ch);
         }
     }
     if (!accepted.empty()) field.setText(field.text() + accepted);

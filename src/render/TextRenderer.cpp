@@ -74,8 +74,8 @@ std::string oneLineOf(TTF_Font* f, std::string text, int width) {
 bool TextRenderer::hasCjk(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) {
         char32_t c = nextCodePoint(utf8, i);
-        if ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F))
+        if ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+            (c >= 0x20000 && c <= 0x2FA1F))
             return true;
     }
     return false;
@@ -91,8 +91,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     files_[Face::Bold] = findFont(TEXT_FONT.family, true);
     files_[Face::Cjk] = findFont(CJK_TEXT_FONT.family, false);
     ready_ = font(Face::Regular, 24) != nullptr;
-    if (!ready_) engine::Log::line(missingFontMessage(TEXT_FONT) + "; texts are not drawn");
-    else if (!files_[Face::Cjk]) engine::Log::line(missingFontMessage(CJK_TEXT_FONT) + "; Chinese, Japanese and Korean texts show as boxes");
+    if (!ready_)
+        engine::Log::line(missingFontMessage(TEXT_FONT) + "; texts are not drawn");
+    else if (!files_[Face::Cjk])
+        engine::Log::line(missingFontMessage(CJK_TEXT_FONT) + "; Chinese, Japanese and Korean texts show as boxes");
 }
 
 TextRenderer::~TextRenderer() {
@@ -111,8 +113,10 @@ TTF_Font* TextRenderer::font(Face face, int px) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::optional<FontFile>& file = files_[face];
     TTF_Font* f = file ? TTF_OpenFontIndex(file->path.c_str(), px, file->index) : nullptr;
-    if (!f && face != Face::Regular) f = font(Face::Regular, px);  // the regular face stands in
-    else if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (!f && face != Face::Regular)
+        f = font(Face::Regular, px);  // the regular face stands in
+    else if (f)
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;
     return f;
 }
@@ -152,7 +156,7 @@ const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, 
     e.lastUsed = frame_;
     if (f) {
         TTF_SetFontStyle(f, cjk && bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-        TTF_SetFontWrappedAlign(f, align == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(f, align == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
         const std::string shown = oneLine ? oneLineOf(f, shownPart(f, text, 0), wrapWidth) : shownPart(f, text, wrapWidth);

@@ -33,8 +33,7 @@ public:
     /// line breaks), lines aligned as asked. Null for an empty text or without fonts. A text
     /// longer than a texture of any screen's size holds is cut to what fits. With `oneLine`,
     /// line breaks become spaces and a text wider than `wrapWidth` ends in "…" there.
-    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
-                             bool oneLine = false);
+    const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine = false);
     /// The width in pixels of the text set on one line (0 without fonts).
     int lineWidth(const std::string& text, int pixelSize, bool bold);
     /// Ages the cache; call once per drawn frame.

@@ -105,7 +105,8 @@ const CachedTexture* TextureCache::install(const engine::Sprite& sprite, Decoded
             SDL_FreeSurface(d.surface);
         }
     }
-    if (!e.texture.texture) engine::Log::line("Could not load the picture " + sprite.file + ": " + (d.error.empty() ? SDL_GetError() : d.error));
+    if (!e.texture.texture)
+        engine::Log::line("Could not load the picture " + sprite.file + ": " + (d.error.empty() ? SDL_GetError() : d.error));
     auto& slot = bySprite_[&sprite];
     slot = std::move(e);
     return slot.texture.texture ? &slot.texture : nullptr;

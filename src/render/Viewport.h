@@ -10,9 +10,7 @@ struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;  // output pixels
 
     /// A window position (output pixels) as a game screen position (origin top-left).
-    engine::Vec2 toScreen(engine::Vec2 output) const {
-        return {output.x - static_cast<float>(x), output.y - static_cast<float>(y)};
-    }
+    engine::Vec2 toScreen(engine::Vec2 output) const { return {output.x - static_cast<float>(x), output.y - static_cast<float>(y)}; }
 };
 
 /// The widest aspect (width / height) the game shows before bars appear at the sides.

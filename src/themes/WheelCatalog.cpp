@@ -12,10 +12,9 @@ namespace {
 constexpr float PI = 3.14159265358979f;
 constexpr float DEG = PI / 180;
 
-constexpr std::array<std::string_view, 17> WHEEL_NAMES = {
-    "Vantro", "Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
-    "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool", "Halloween",
-    "Christmas"};
+constexpr std::array<std::string_view, 17> WHEEL_NAMES = {"Vantro",     "Circle",   "Triangle",   "Gear",      "Square",   "Hearts",
+                                                          "Leaves",     "Lollipop", "Pizza",      "Birthday",  "Animals",  "Planets",
+                                                          "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
 
 // How often the colour sequence goes round the wheel: enough segments that each colour
 // shows more than once, few enough that a segment stays wider than the ball.
@@ -51,8 +50,7 @@ WheelDescription build(std::string_view wheel, WheelShape shape, int colors) {
     float sweep = 360.0f / count;
     // The first (red) segment sits centred at the top, under the waiting ball.
     float first = normalizeDegrees(90 - sweep / 2);
-    for (int i = 0; i < count; ++i)
-        d.segments.push_back({normalizeDegrees(first + i * sweep), sweep, i % colors + 1});
+    for (int i = 0; i < count; ++i) d.segments.push_back({normalizeDegrees(first + i * sweep), sweep, i % colors + 1});
 
     d.outline = wheelOutline(shape, d);
     d.extentRadius = 3.4f;
@@ -67,9 +65,7 @@ std::vector<WheelDescription> buildAll() {
     return all;
 }
 
-engine::Vec2 polar(float angleDeg, float radius) {
-    return {std::cos(angleDeg * DEG) * radius, std::sin(angleDeg * DEG) * radius};
-}
+engine::Vec2 polar(float angleDeg, float radius) { return {std::cos(angleDeg * DEG) * radius, std::sin(angleDeg * DEG) * radius}; }
 
 }  // namespace
 
@@ -81,9 +77,7 @@ float normalizeDegrees(float angleDeg) {
 
 float WheelSegment::midDeg() const { return normalizeDegrees(startDeg + sweepDeg / 2); }
 
-bool WheelSegment::contains(float angleDeg) const {
-    return normalizeDegrees(angleDeg - startDeg) < sweepDeg;
-}
+bool WheelSegment::contains(float angleDeg) const { return normalizeDegrees(angleDeg - startDeg) < sweepDeg; }
 
 WheelBand WheelDescription::bandAt(float angleDeg) const {
     if (bandSides < 3) return {innerRadius, outerRadius};
@@ -100,9 +94,7 @@ engine::Vec2 WheelDescription::bandPoint(float angleDeg, float t) const {
     return polar(angleDeg, b.inner + (b.outer - b.inner) * t);
 }
 
-engine::Vec2 WheelDescription::segmentMidPoint(const WheelSegment& segment) const {
-    return bandPoint(segment.midDeg(), 0.5f);
-}
+engine::Vec2 WheelDescription::segmentMidPoint(const WheelSegment& segment) const { return bandPoint(segment.midDeg(), 0.5f); }
 
 const WheelSegment* WheelDescription::segmentAt(float angleDeg) const {
     for (const auto& s : segments)
@@ -115,12 +107,9 @@ int WheelDescription::colorIndexAt(float angleDeg) const {
     return s ? s->colorIndex : 0;
 }
 
-std::string_view WheelDescription::tagAt(float angleDeg) const {
-    return WheelCatalog::tagForIndex(colorIndexAt(angleDeg), colors);
-}
+std::string_view WheelDescription::tagAt(float angleDeg) const { return WheelCatalog::tagForIndex(colorIndexAt(angleDeg), colors); }
 
-std::vector<std::vector<engine::Vec2>> WheelDescription::triggerPolygons(
-    const WheelSegment& segment) const {
+std::vector<std::vector<engine::Vec2>> WheelDescription::triggerPolygons(const WheelSegment& segment) const {
     // Break the segment where its band bends: at polygon corners, or every few degrees of
     // a round band (the outer arc then gets inner points of its own).
     std::vector<float> cuts{segment.startDeg};
@@ -141,8 +130,7 @@ std::vector<std::vector<engine::Vec2>> WheelDescription::triggerPolygons(
         float a0 = cuts[i], a1 = cuts[i + 1];
         std::vector<engine::Vec2> p{bandPoint(a0, 0)};
         int outerPoints = bandSides >= 3 ? 2 : 4;
-        for (int k = 0; k < outerPoints; ++k)
-            p.push_back(bandPoint(a0 + (a1 - a0) * k / (outerPoints - 1), 1));
+        for (int k = 0; k < outerPoints; ++k) p.push_back(bandPoint(a0 + (a1 - a0) * k / (outerPoints - 1), 1));
         p.push_back(bandPoint(a1, 0));
         polygons.push_back(std::move(p));
     }
@@ -165,8 +153,7 @@ int WheelCatalog::colorIndexAt(std::string_view wheel, int colors, float angleDe
 }
 
 std::string_view WheelCatalog::tagForIndex(int colorIndex, int colors) {
-    if (colors < MIN_COLORS || colors > MAX_COLORS || colorIndex < 1 || colorIndex > colors)
-        return "";
+    if (colors < MIN_COLORS || colors > MAX_COLORS || colorIndex < 1 || colorIndex > colors) return "";
     switch (colorIndex) {
         case 1: return "RedBall";
         case 2: return colors == 2 ? "WhiteBall" : "GreenBall";
@@ -200,9 +187,7 @@ engine::Color WheelCatalog::colorForTag(std::string_view tag) {
     return engine::Color::clear();
 }
 
-float WheelCatalog::angleUnderBall(float wheelRotationDeg) {
-    return normalizeDegrees(90 - wheelRotationDeg);
-}
+float WheelCatalog::angleUnderBall(float wheelRotationDeg) { return normalizeDegrees(90 - wheelRotationDeg); }
 
 std::string WheelCatalog::segmentSetName(int colors, std::string_view wheel) {
     return std::to_string(colors) + " colors " + std::string(wheel);

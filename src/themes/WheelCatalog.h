@@ -13,8 +13,23 @@
 #include "engine/Math.h"
 
 enum class WheelShape {
-    Vantro, Circle, Triangle, Gear, Square, Hearts, Leaves, Lollipop, Pizza,
-    Birthday, Animals, Planets, Summertime, Boyslife, Backschool, Halloween, Christmas
+    Vantro,
+    Circle,
+    Triangle,
+    Gear,
+    Square,
+    Hearts,
+    Leaves,
+    Lollipop,
+    Pizza,
+    Birthday,
+    Animals,
+    Planets,
+    Summertime,
+    Boyslife,
+    Backschool,
+    Halloween,
+    Christmas
 };
 
 struct WheelSegment {
@@ -23,7 +38,7 @@ struct WheelSegment {
     int colorIndex = 0;  ///< ball colour index, 1..colors
 
     float endDeg() const { return startDeg + sweepDeg; }  ///< may pass 360
-    float midDeg() const;                                  ///< in [0, 360)
+    float midDeg() const;                                 ///< in [0, 360)
     /// True for angles in [start, end), taken modulo 360.
     bool contains(float angleDeg) const;
 };
@@ -46,8 +61,8 @@ struct WheelDescription {
     int bandSides = 0;
     float bandCornerDeg = 90;  ///< direction of the first corner of a polygonal band
 
-    float centerRadius = 0.5f;   ///< the centre trigger that hides the ball after its contact
-    float extentRadius = 3.4f;   ///< everything the picture draws stays within this radius
+    float centerRadius = 0.5f;  ///< the centre trigger that hides the ball after its contact
+    float extentRadius = 3.4f;  ///< everything the picture draws stays within this radius
     /// Closed silhouette of the wheel's body behind the band, counter-clockwise.
     std::vector<engine::Vec2> outline;
 

@@ -45,8 +45,7 @@ float rimRadius(WheelShape shape, float a) {
             float t = 1 - std::abs(std::fmod(a * 24 / (2 * PI), 1.0f) * 2 - 1);
             return RIM + 0.2f * t * t;
         }
-        default:
-            return RIM;
+        default: return RIM;
     }
 }
 

@@ -1,18 +1,21 @@
 #include "ui/FreePlayController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
+#include "ui/TabSwipe.h"
 
 #include <array>
 
 namespace {
-constexpr float SLIDE_SECONDS = 0.5f, CLOSE_DELAY = 0.35f, TAB_SWIPE_SECONDS = 0.3f, TAB_SWIPE_FROM = 800;
-constexpr std::array<const char*, 3> TAB_SCREENS = {"MENU: FREEPLAY MENU WHEELS", "MENU: FREEPLAY MENU COLORS", "MENU: FREEPLAY MENU THEMES"};
+constexpr float SLIDE_SECONDS = 0.5f, CLOSE_DELAY = 0.35f;
+constexpr std::array<const char*, 3> TAB_SCREENS = {"MENU: FREEPLAY MENU WHEELS", "MENU: FREEPLAY MENU COLORS",
+                                                    "MENU: FREEPLAY MENU THEMES"};
 
 std::string colorsItem(int colors) { return std::to_string(colors) + " colors"; }
 
@@ -56,7 +59,7 @@ void FreePlayController::findParts() {
 
 void FreePlayController::setFreeplayMenuVisible(bool visible) {
     isFreeplayMenuVisibleVal = visible;
-    if (gameController) gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    if (gameController) gameController->overlayVisibilityChanged(visible);
 }
 
 void FreePlayController::play(const char* sound) const {
@@ -90,10 +93,7 @@ void FreePlayController::showFreePlayMenu() {
     if (gameController && gameController->circle)
         tw.localMoveY(gameController->circle->transform(), WHEEL_RAISED_Y, SLIDE_SECONDS)->setEase(engine::Ease::OutBack);
     play("menu_open");
-    if (gameController) {
-        gameController->isContinuePaused = true;
-        gameController->isGamePaused = true;
-    }
+    if (gameController) gameController->pausingScreenOpens();
     isFreeplayMenuVisibleVal = true;
     recordTabScreen();
 }
@@ -132,13 +132,17 @@ void FreePlayController::playFreePlay() {
 }
 
 void FreePlayController::nextTab() {
-    if (tabIndex == 0) changeTab(1);
-    else if (tabIndex == 1) changeTab(2);
+    if (tabIndex == 0)
+        changeTab(1);
+    else if (tabIndex == 1)
+        changeTab(2);
 }
 
 void FreePlayController::previousTab() {
-    if (tabIndex == 2) changeTab(1);
-    else if (tabIndex == 1) changeTab(0);
+    if (tabIndex == 2)
+        changeTab(1);
+    else if (tabIndex == 1)
+        changeTab(0);
 }
 
 void FreePlayController::changeTab(int newTabIndex) {
@@ -164,18 +168,7 @@ void FreePlayController::changeTab(int newTabIndex) {
 }
 
 void FreePlayController::tabSwipeAnimation(engine::GameObject* gObj, int direction) {
-    auto& tw = engine().tweens();
-    if (tw.exists(TAB_SWIPE_ID)) {
-        tw.rewind(TAB_SWIPE_ID);
-        tw.kill(TAB_SWIPE_ID, true);
-    }
-    auto* rect = gObj ? gObj->getComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return;
-    const engine::Vec2 home = rect->anchoredPosition();
-    engine::anchorPos(tw, *rect, home, TAB_SWIPE_SECONDS)
-        ->from({static_cast<float>(direction) * TAB_SWIPE_FROM, 0, 0, 0})
-        .setEase(engine::Ease::OutBack)
-        .setId(TAB_SWIPE_ID);
+    swipeTabIn(engine().tweens(), engine::rectOf(gObj), TAB_SWIPE_ID, direction);
 }
 
 void FreePlayController::resetTabPos() {
@@ -233,10 +226,12 @@ void FreePlayController::loadGeoThemePreview(const std::string& fname) {
     if (GeometricMenuDisplay) GeometricMenuDisplay->sprite = engine().resources().loadSprite("Backgrounds/Icons/" + fname);
     if (!gameController) return;
     if (GeometricMenuTextInfo)
-        GeometricMenuTextInfo->text = formatText(gameController->tr("CODE.FREEPLAY.GEOMETRIC.COUNT"), {std::string_view(fname), std::string_view("18")});
+        GeometricMenuTextInfo->text =
+            formatText(gameController->tr("CODE.FREEPLAY.GEOMETRIC.COUNT"), {std::string_view(fname), std::string_view("18")});
     if (GeometricMenuUnlockedTextInfo)
         GeometricMenuUnlockedTextInfo->text =
-            formatText(gameController->tr("CODE.FREEPLAY.GEOMETRIC.UNCOUNT"), {static_cast<long long>(unlockedGeoBGCount()), static_cast<long long>(GEOMETRIC_BACKGROUNDS)});
+            formatText(gameController->tr("CODE.FREEPLAY.GEOMETRIC.UNCOUNT"),
+                       {static_cast<long long>(unlockedGeoBGCount()), static_cast<long long>(GEOMETRIC_BACKGROUNDS)});
 }
 
 void FreePlayController::loadFreePlayWheelOnly() {

@@ -5,7 +5,7 @@
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
-#include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 
 void FreePlayLockedItems::awake() { bindParts(); }
@@ -26,10 +26,10 @@ void FreePlayLockedItems::setSingleButton(const std::string&, bool isUnlocked) {
 }
 
 void FreePlayLockedItems::unlockItem(engine::GameObject* thisButton) {
-    if (!thisButton || !gameController || !gameController->modalDialog) return;
-    const std::string text =
-        formatText(gameController->tr("CODE.MODALINFO.LOCKEDITEM"), {static_cast<long long>(Settings::getItemPrice(currentItem, isBackground))});
-    gameController->modalDialog->ShowModalYesNo(
+    if (!thisButton || !gameController || !gameController->screens().dialogObject()) return;
+    const std::string text = formatText(gameController->tr("CODE.MODALINFO.LOCKEDITEM"),
+                                        {static_cast<long long>(Settings::getItemPrice(currentItem, isBackground))});
+    gameController->screens().showDialog(
         "UNLOCK_ITEM", ModalButtonsType::YESNO, text,
         [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, currentItem);
 }
@@ -46,7 +46,7 @@ void FreePlayLockedItems::ModalResult(const std::string& id, const std::string& 
 void FreePlayLockedItems::unlocktheItem(const std::string& itemName) {
     if (!gameController) return;
     // When gems are short the store has put its own question in the dialog's place.
-    ::StoreController* store = gameController->storeController();
+    ::StoreController* store = gameStore(gameController);
     if (!store) {
         VantroUtils::MyLogger("No gem store in the scene: " + itemName + " stays locked");
         return;

@@ -1,6 +1,7 @@
 #include "ui/InfoCreditsSettingsController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "l10n/Translator.h"
@@ -9,14 +10,16 @@
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
+#include "ui/TabSwipe.h"
 
 #include <array>
 
 namespace {
-constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_IN_DELAY = 0.1f, SLIDE_OUT_SECONDS = 0.3f, TAB_SWIPE_SECONDS = 0.3f;
+constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_IN_DELAY = 0.1f, SLIDE_OUT_SECONDS = 0.3f;
 constexpr const char* TAB_SCREENS[] = {"MENU: SETTINGS", "MENU: INFO", "MENU: CREDITS"};
 
-engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
+using engine::rectOf;
 
 // Stars and best scores of every colour level go; the levels stay open, paid for or earned.
 void clearStoryResults() {
@@ -60,14 +63,14 @@ void InfoCreditsSettingsController::playAudio(const std::string& name) {
 
 ModalController* InfoCreditsSettingsController::dialog() const {
     if (modalDialog) return modalDialog;
-    return gameController ? gameController->modalDialog : nullptr;
+    return gameDialog(gameController);
 }
 
 std::string InfoCreditsSettingsController::tr(const std::string& key) const { return gameController ? gameController->tr(key) : ""; }
 
 void InfoCreditsSettingsController::setInfoCreditsVisible(bool visible) {
     isInfoCreditsVisibleVal = visible;
-    if (gameController) gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    if (gameController) gameController->overlayVisibilityChanged(visible);
 }
 
 // ---- Opening, closing, tabs ----
@@ -80,8 +83,10 @@ void InfoCreditsSettingsController::showInfoCreditsPanel(int newTabIndex) {
     // The music switch of the home screen changes the setting behind the panel's back.
     SetUpOptions();
     if (newTabIndex == TAB_SETTINGS) VantroUtils::RecordAnalyticsScreen(TAB_SCREENS[TAB_SETTINGS]);
-    if (newTabIndex != -1 && newTabIndex != tabIndex) changeTab(newTabIndex);
-    else pixelPerfect(tabIndex != TAB_INFO);  // the canvas may come from a screen that left it either way
+    if (newTabIndex != -1 && newTabIndex != tabIndex)
+        changeTab(newTabIndex);
+    else
+        pixelPerfect(tabIndex != TAB_INFO);  // the canvas may come from a screen that left it either way
     engine::GameObject* panel = &gameObject();
     if (auto* rect = rectOf(panel)) {
         auto& tw = engine().tweens();
@@ -96,10 +101,7 @@ void InfoCreditsSettingsController::showInfoCreditsPanel(int newTabIndex) {
         panel->setActive(true);
     }
     playAudio("menu_open");
-    if (gameController) {
-        gameController->isContinuePaused = true;
-        gameController->isGamePaused = true;
-    }
+    if (gameController) gameController->pausingScreenOpens();
     isInfoCreditsVisibleVal = true;
 }
 
@@ -126,8 +128,8 @@ void InfoCreditsSettingsController::deactivateInfoCredits() {
 }
 
 void InfoCreditsSettingsController::applyTabLook(int tab) {
-    const std::array<std::pair<engine::Button*, engine::Text*>, 3> buttons{{
-        {SettingsBTN, SettingsBTNCaption}, {InfoBTN, InfoBTNCaption}, {CreditsBTN, CreditsBTNCaption}}};
+    const std::array<std::pair<engine::Button*, engine::Text*>, 3> buttons{
+        {{SettingsBTN, SettingsBTNCaption}, {InfoBTN, InfoBTNCaption}, {CreditsBTN, CreditsBTNCaption}}};
     for (int i = 0; i < 3; ++i) {
         const bool active = i == tab;
         if (buttons[i].first)
@@ -159,21 +161,10 @@ void InfoCreditsSettingsController::nextTab() { changeTab(tabIndex < TAB_CREDITS
 void InfoCreditsSettingsController::previousTab() { changeTab(tabIndex > TAB_SETTINGS ? tabIndex - 1 : TAB_SETTINGS); }
 
 void InfoCreditsSettingsController::tabSwipeAnimation(engine::GameObject* gObj, int direction) {
-    auto& tw = engine().tweens();
-    if (tw.exists(TAB_SWIPE_ANIM)) {
-        tw.rewind(TAB_SWIPE_ANIM);
-        tw.kill(TAB_SWIPE_ANIM, true);
-    }
-    engine::RectTransform* r = rectOf(gObj);
-    if (!r) return;
     engine::Vec2 rest{};
     for (int tab = 0; tab < 3; ++tab)
         if (tabContent(tab) == gObj) rest = tabRest(tab);
-    r->setAnchoredPosition(rest);
-    engine::anchorPos(tw, *r, rest, TAB_SWIPE_SECONDS)
-        ->from({direction * TAB_SWIPE_X + rest.x, rest.y, 0, 0})
-        .setEase(engine::Ease::OutBack)
-        .setId(TAB_SWIPE_ANIM);
+    swipeTabIn(engine().tweens(), rectOf(gObj), TAB_SWIPE_ANIM, direction, rest);
 }
 
 // ---- Settings tab ----
@@ -223,14 +214,16 @@ void InfoCreditsSettingsController::SwitchLang(engine::GameObject* langID) {
 
 void InfoCreditsSettingsController::resetFreeplayHighScores() {
     if (ModalController* m = dialog())
-        m->ShowModalYesNo("RESET_HIGHSCORES", ModalButtonsType::YESNO, tr("CODE.SETTINGS.RESET.FREEPLAY"),
-                          [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "freeplay");
+        m->ShowModalYesNo(
+            "RESET_HIGHSCORES", ModalButtonsType::YESNO, tr("CODE.SETTINGS.RESET.FREEPLAY"),
+            [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "freeplay");
 }
 
 void InfoCreditsSettingsController::resetStoryModeHighScores() {
     if (ModalController* m = dialog())
-        m->ShowModalYesNo("RESET_HIGHSCORES", ModalButtonsType::YESNO, tr("CODE.SETTINGS.RESET.STORY"),
-                          [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "story");
+        m->ShowModalYesNo(
+            "RESET_HIGHSCORES", ModalButtonsType::YESNO, tr("CODE.SETTINGS.RESET.STORY"),
+            [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "story");
 }
 
 void InfoCreditsSettingsController::ModalResult(const std::string& id, const std::string& btn, const std::string& param) {
@@ -254,9 +247,14 @@ void InfoCreditsSettingsController::ModalResult(const std::string& id, const std
 void InfoCreditsSettingsController::creditsButtons(engine::GameObject* btn) {
     if (!btn) return;
     const std::string& name = btn->name();
-    if (name == "Rate") VantroUtils::rateInAppStore();
-    else if (name == "Share") VantroUtils::shareSocial("", "", "", "", nullptr);
-    else if (name == "HomePage") VantroUtils::visitHomePage();
-    else if (name == "Privacy") VantroUtils::visitPrivacyPolicy();
-    else if (name == "Feedback") VantroUtils::emailFeedback();
+    if (name == "Rate")
+        VantroUtils::rateInAppStore();
+    else if (name == "Share")
+        VantroUtils::shareSocial("", "", "", "", nullptr);
+    else if (name == "HomePage")
+        VantroUtils::visitHomePage();
+    else if (name == "Privacy")
+        VantroUtils::visitPrivacyPolicy();
+    else if (name == "Feedback")
+        VantroUtils::emailFeedback();
 }

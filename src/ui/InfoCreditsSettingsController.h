@@ -22,7 +22,6 @@ class InfoCreditsSettingsController : public engine::Component, public Overlay {
 public:
     static constexpr int TAB_SETTINGS = 0, TAB_INFO = 1, TAB_CREDITS = 2;
     static constexpr float SLIDE_IN_FROM_Y = -700, SLIDE_OUT_TO_Y = -1100;
-    static constexpr float TAB_SWIPE_X = 800;
     static constexpr const char* TAB_SWIPE_ANIM = "infoTabSwipeAnim";
 
     // ---- Fields, in declaration order ----

@@ -6,7 +6,7 @@
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
-#include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 
 namespace {
@@ -95,16 +95,18 @@ void LevelActivity::setSingleButton(const std::string& imageFileName, bool isUnl
 }
 
 void LevelActivity::unlockLevel(engine::GameObject* thisButton) {
-    if (!thisButton || !gameController || !gameController->modalDialog) return;
-    const std::string text = formatText(gameController->tr("CODE.LEVELUNLOCK.FREEPLAY"), {static_cast<long long>(Settings::getStagePrice(FREEPLAY))});
-    gameController->modalDialog->ShowModalYesNo(
+    if (!thisButton || !gameController || !gameController->screens().dialogObject()) return;
+    const std::string text =
+        formatText(gameController->tr("CODE.LEVELUNLOCK.FREEPLAY"), {static_cast<long long>(Settings::getStagePrice(FREEPLAY))});
+    gameController->screens().showDialog(
         "UNLOCK_LEVEL", ModalButtonsType::YESNO, text,
         [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, thisButton->name());
 }
 
 void LevelActivity::unlockLevel(const std::string& stageName, bool isFreeUnlock) {
-    if (isFreeUnlock) Settings::unlockLevel(stageName);
-    else if (::StoreController* store = gameController ? gameController->storeController() : nullptr)
+    if (isFreeUnlock)
+        Settings::unlockLevel(stageName);
+    else if (::StoreController* store = gameStore(gameController))
         store->buyStageFromOutside(stageName, &transform());
     else
         VantroUtils::MyLogger("No gem store in the scene: " + stageName + " stays locked");
@@ -124,6 +126,8 @@ void LevelActivity::enterStage(const std::string& stageName) {
 
 void LevelActivity::onPressed() {
     if (!gameController) return;
-    if (currentLevel == FREEPLAY) gameController->enterFreePlay();
-    else enterStage(currentLevel);
+    if (currentLevel == FREEPLAY)
+        gameController->enterFreePlay();
+    else
+        enterStage(currentLevel);
 }

@@ -1,7 +1,6 @@
 #include "ui/MainMenuController.h"
 
 #include "engine/Engine.h"
-#include "game/GameControllerScript.h"
 #include "ui/LevelActivity.h"
 
 void MainMenuController::setUpLevelsStatusIcons() {
@@ -33,8 +32,8 @@ void MainMenuController::SetInitialPositions(engine::GameObject* goToActive, eng
     }
 }
 
-void MainMenuController::switchPages(engine::GameObject* leaving, engine::GameObject* arriving, float outX,
-                                     const float (&outDurations)[3], const float (&outDelays)[3], const float (&inDelays)[3]) {
+void MainMenuController::switchPages(engine::GameObject* leaving, engine::GameObject* arriving, float outX, const float (&outDurations)[3],
+                                     const float (&outDelays)[3], const float (&inDelays)[3]) {
     auto& tw = engine().tweens();
     for (int i = 0; i < 3 && i < leaving->transform().childCount(); ++i) {
         engine::Transform& row = *leaving->transform().child(i);
@@ -55,21 +54,21 @@ void MainMenuController::NextLevelsPage() {
     if (gameController) gameController->playAudio("game", "swipe", 1.0f);
     if (!Page1 || !Page2) return;
     // Pressed on the other page, the control goes the other way (one sound only).
-    if (Page1->activeSelf()) toPage2();
-    else toPage1();
+    if (Page1->activeSelf())
+        toPage2();
+    else
+        toPage1();
 }
 
 void MainMenuController::PreviousLevelsPage() {
     if (gameController) gameController->playAudio("game", "swipe", 1.0f);
     if (!Page1 || !Page2) return;
-    if (Page2->activeSelf()) toPage1();
-    else toPage2();
+    if (Page2->activeSelf())
+        toPage1();
+    else
+        toPage2();
 }
 
-void MainMenuController::toPage2() {
-    switchPages(Page1, Page2, ROW_OFFSET_X, {0.5f, 0.5f, 0.25f}, {0, 0.25f, 0.5f}, {0.75f, 1.0f, 1.25f});
-}
+void MainMenuController::toPage2() { switchPages(Page1, Page2, ROW_OFFSET_X, {0.5f, 0.5f, 0.25f}, {0, 0.25f, 0.5f}, {0.75f, 1.0f, 1.25f}); }
 
-void MainMenuController::toPage1() {
-    switchPages(Page2, Page1, -ROW_OFFSET_X, {0.5f, 0.5f, 0.5f}, {0, 0.25f, 0.5f}, {0.5f, 0.75f, 1.0f});
-}
+void MainMenuController::toPage1() { switchPages(Page2, Page1, -ROW_OFFSET_X, {0.5f, 0.5f, 0.5f}, {0, 0.25f, 0.5f}, {0.5f, 0.75f, 1.0f}); }

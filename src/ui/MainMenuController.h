@@ -3,8 +3,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-
-class GameControllerScript;
+#include "game/OverlayHost.h"
 
 class MainMenuController : public engine::Component {
 public:
@@ -12,7 +11,7 @@ public:
 
     engine::GameObject* Page1 = nullptr;
     engine::GameObject* Page2 = nullptr;
-    GameControllerScript* gameController = nullptr;
+    OverlayHost* gameController = nullptr;  // the game behind this screen
 
     /// Every stage button of both pages takes its look for the current progress.
     void setUpLevelsStatusIcons();

@@ -1,7 +1,6 @@
 #include "ui/ModalController.h"
 
 #include "engine/Engine.h"
-#include "game/GameControllerScript.h"
 #include "themes/Constants.h"
 
 namespace {
@@ -17,7 +16,7 @@ engine::GameObject* ModalController::backdrop() const {
 void ModalController::setModalVisible(bool visible) {
     isThisModalVisible = visible;
     if (!gameController) return;
-    gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    gameController->overlayVisibilityChanged(visible);
 }
 
 void ModalController::ShowModalYesNo(const std::string& id, ModalButtonsType yesnoButtons, const std::string& questionTxt,
@@ -34,7 +33,7 @@ void ModalController::ShowModalYesNo(const std::string& id, ModalButtonsType yes
     messageID = id;
     parameters = param;
     isThisModalVisible = true;
-    if (gameController) gameController->isGamePaused = true;
+    if (gameController) gameController->overlayVisibilityChanged(true);
 
     if (modalDialogYesNoText) modalDialogYesNoText->text = questionTxt;
 

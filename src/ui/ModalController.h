@@ -5,20 +5,17 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "game/ModalButtonsType.h"
 #include "game/Overlay.h"
-#include "ui/ModalButtonsType.h"
+#include "game/OverlayHost.h"
 
 #include <functional>
 #include <string>
 
-class GameControllerScript;
-
-using DialogResultMethod = std::function<void(const std::string& id, const std::string& result, const std::string& param)>;
-
 class ModalController : public engine::Component, public Overlay {
 public:
     static constexpr float PARKED_X = 6.8f, PARKED_Y = 3.6f;  // world units, while hidden
-    static constexpr float DROP_Y = -6.0f;                      // where the close animation falls to
+    static constexpr float DROP_Y = -6.0f;                    // where the close animation falls to
     static constexpr float SLIDE_SECONDS = 0.5f;
 
     engine::GameObject* modalDialogYesNo = nullptr;  // the panel (this component's object)
@@ -27,11 +24,11 @@ public:
     DialogResultMethod calledMethod;
     std::string messageID;
     std::string parameters;
-    GameControllerScript* gameController = nullptr;
+    OverlayHost* gameController = nullptr;  // the game behind this screen
     bool clickNoOnBackButton = false;
 
-    void ShowModalYesNo(const std::string& id, ModalButtonsType yesnoButtons, const std::string& questionTxt,
-                        DialogResultMethod method, const std::string& param);
+    void ShowModalYesNo(const std::string& id, ModalButtonsType yesnoButtons, const std::string& questionTxt, DialogResultMethod method,
+                        const std::string& param);
     /// Drops the panel out of sight; the result method is not called.
     void CloseModalYesNo();
     /// The back key: "NO" where the layout says so, otherwise a plain close.

@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/TweenShortcuts.h"
-#include "game/GameControllerScript.h"
 
 namespace {
 engine::GameObject* graphicOf(engine::GameObject& spinner) {
@@ -12,7 +11,7 @@ engine::GameObject* graphicOf(engine::GameObject& spinner) {
 
 void SpinnerController::setSpinnerVisible(bool visible) {
     isThisSpinnerVisible = visible;
-    if (gameController) gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    if (gameController) gameController->overlayVisibilityChanged(visible);
 }
 
 void SpinnerController::ShowSpinner(bool) {

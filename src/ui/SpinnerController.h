@@ -5,15 +5,14 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "game/Overlay.h"
-
-class GameControllerScript;
+#include "game/OverlayHost.h"
 
 class SpinnerController : public engine::Component, public Overlay {
 public:
     static constexpr float ABORT_AFTER_SECONDS = 20.0f;
     static constexpr float DIMMER_ALPHA = 150.0f / 255.0f;
 
-    GameControllerScript* gameController = nullptr;
+    OverlayHost* gameController = nullptr;  // the game behind this screen
     engine::GameObject* AbortBTN = nullptr;
     bool isThisSpinnerVisible = false;
     engine::RoutineHandle abortRoutine = 0;

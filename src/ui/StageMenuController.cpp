@@ -1,6 +1,7 @@
 #include "ui/StageMenuController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/Rendering.h"
 #include "engine/UI.h"
 #include "engine/Widgets.h"
@@ -9,7 +10,7 @@
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
-#include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 
 #include <cctype>
@@ -27,17 +28,8 @@ std::string stageNameKey(const std::string& stage) {
 
 std::string colorsName(int colors) { return std::to_string(colors) + " colors"; }
 
-engine::GameObject* childNamed(engine::GameObject* parent, const char* name) {
-    if (!parent) return nullptr;
-    engine::Transform* t = parent->transform().find(name);
-    return t ? &t->gameObject() : nullptr;
-}
-
-template <class T>
-T* childComponent(engine::GameObject* parent, const char* name) {
-    engine::GameObject* o = childNamed(parent, name);
-    return o ? o->getComponent<T>() : nullptr;
-}
+using engine::childComponent;
+using engine::childNamed;
 }  // namespace
 
 std::string StageMenuController::stageName() const { return Settings::getWheelNameForGameMode(currentStage); }
@@ -76,7 +68,8 @@ void StageMenuController::setUpLockedColors() {
         if (!button) continue;
         const bool unlocked = *currentProgress->unlockedFor(n);
         if (auto* b = button->getComponent<engine::Button>()) b->interactable = unlocked;
-        if (auto* icon = childComponent<engine::Image>(button, "Icon")) icon->color = unlocked ? Constants::colorFullAlpha : Constants::colorIconLocked;
+        if (auto* icon = childComponent<engine::Image>(button, "Icon"))
+            icon->color = unlocked ? Constants::colorFullAlpha : Constants::colorIconLocked;
         if (engine::GameObject* lock = childNamed(button, "Locked")) lock->setActive(!unlocked);
         if (!unlocked) setFreeInfo(button, UnlockPossible(n));
     }
@@ -143,9 +136,10 @@ void StageMenuController::unlockColors(engine::GameObject* colorsNum) {
         unlockColorsDoItNow(std::to_string(n), true);
         return;
     }
-    if (!gameController || !gameController->modalDialog) return;
-    const std::string text = formatText(gameController->tr("CODE.LEVELUNLOCK.COLOR"), {static_cast<long long>(Settings::getStageColorsPrice(stageName()))});
-    gameController->modalDialog->ShowModalYesNo(
+    if (!gameController || !gameController->screens().dialogObject()) return;
+    const std::string text =
+        formatText(gameController->tr("CODE.LEVELUNLOCK.COLOR"), {static_cast<long long>(Settings::getStageColorsPrice(stageName()))});
+    gameController->screens().showDialog(
         "UNLOCK_COLORS", ModalButtonsType::YESNO, text,
         [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, std::to_string(n));
 }
@@ -158,7 +152,7 @@ void StageMenuController::unlockColorsDoItNow(const std::string& colorsNum, bool
         unlockAnimation(colorsNum);
         return;
     }
-    if (::StoreController* store = gameController ? gameController->storeController() : nullptr)
+    if (::StoreController* store = gameStore(gameController))
         store->buyColorFromOutside(stageName(), n, colorButton(n));
     else
         VantroUtils::MyLogger("No gem store in the scene: " + stageName() + " " + colorsName(n) + " stays locked");

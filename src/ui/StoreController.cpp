@@ -2,21 +2,23 @@
 #include "ui/StoreController.h"
 
 #include "engine/Engine.h"
+#include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
+#include "ui/TabSwipe.h"
 
 #include <array>
 #include <vector>
 
 namespace {
-constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_OUT_SECONDS = 0.3f, TAB_SWIPE_SECONDS = 0.3f;
+constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_OUT_SECONDS = 0.3f;
 constexpr float BOUGHT_GEM_DELAY = 0.7f, BOUGHT_GEM_SECONDS = 0.5f, BOUGHT_GEM_Y = 50;
 constexpr const char* TAB_SCREENS[] = {"MENU: SHOP GEMS", "MENU: SHOP STAGES", "MENU: SHOP FREEPLAY"};
 
-engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->getComponent<engine::RectTransform>() : nullptr; }
+using engine::rectOf;
 
 void allBelow(engine::GameObject& root, std::vector<engine::GameObject*>& out) {
     for (engine::Transform* ch : root.transform().children()) {
@@ -46,13 +48,15 @@ void StoreController::playAudio(const std::string& type, const std::string& name
 
 void StoreController::setStoreVisible(bool visible) {
     isStoreVisibleVal = visible;
-    if (gameController) gameController->isGamePaused = visible ? true : gameController->isAnyPausingPaused();
+    if (gameController) gameController->overlayVisibilityChanged(visible);
 }
 
 void StoreController::showStore(int newTabIndex) {
     if (isStoreVisibleVal) {
-        if (newTabIndex == -1 || newTabIndex == tabIndex) hideStore(true);
-        else changeTab(newTabIndex);
+        if (newTabIndex == -1 || newTabIndex == tabIndex)
+            hideStore(true);
+        else
+            changeTab(newTabIndex);
         return;
     }
     if (newTabIndex == TAB_GEMS) VantroUtils::RecordAnalyticsScreen(TAB_SCREENS[TAB_GEMS]);
@@ -62,11 +66,15 @@ void StoreController::showStore(int newTabIndex) {
     gameObject().setActive(true);
 
     updateBuyButtonsForOwned();
-    if (newTabIndex != -1 && newTabIndex != tabIndex) changeTab(newTabIndex);
-    else applyTabLook(tabIndex);
+    if (newTabIndex != -1 && newTabIndex != tabIndex)
+        changeTab(newTabIndex);
+    else
+        applyTabLook(tabIndex);
 
-    if (isRewardedVideoReady && isRewardedVideoReady()) ShowEarnOnAdsButton();
-    else HideEarnOnAdsButton();
+    if (isRewardedVideoReady && isRewardedVideoReady())
+        ShowEarnOnAdsButton();
+    else
+        HideEarnOnAdsButton();
 
     if (auto* panel = rectOf(&gameObject())) {
         auto& tw = engine().tweens();
@@ -82,10 +90,7 @@ void StoreController::showStore(int newTabIndex) {
 
     updateGemsInfo(std::to_string(Settings::gemsValue));
     playAudio("game", "menu_open");
-    if (gameController) {
-        gameController->isContinuePaused = true;
-        gameController->isGamePaused = true;
-    }
+    if (gameController) gameController->pausingScreenOpens();
     setStoreVisible(true);
 }
 
@@ -111,8 +116,8 @@ void StoreController::deactivateStore() {
 }
 
 void StoreController::applyTabLook(int tab) {
-    const std::array<std::pair<engine::Button*, engine::Text*>, 3> buttons{{
-        {GemsBTN, GemsBTNCaption}, {StagesBTN, StagesBTNCaption}, {ItemsBTN, ItemsBTNCaption}}};
+    const std::array<std::pair<engine::Button*, engine::Text*>, 3> buttons{
+        {{GemsBTN, GemsBTNCaption}, {StagesBTN, StagesBTNCaption}, {ItemsBTN, ItemsBTNCaption}}};
     for (int i = 0; i < 3; ++i) {
         const bool active = i == tab;
         if (buttons[i].first)
@@ -140,22 +145,11 @@ void StoreController::nextTab() { changeTab(tabIndex < TAB_FREEPLAY ? tabIndex +
 void StoreController::previousTab() { changeTab(tabIndex > TAB_GEMS ? tabIndex - 1 : TAB_GEMS); }
 
 void StoreController::tabSwipeAnimation(engine::GameObject* gObj, int direction) {
-    auto& tw = engine().tweens();
-    if (tw.isTweening(TAB_SWIPE_ANIM)) {
-        tw.rewind(TAB_SWIPE_ANIM);
-        tw.kill(TAB_SWIPE_ANIM, false);
-    }
-    engine::RectTransform* r = rectOf(gObj);
-    if (!r) return;
     // Always to the tab's own resting place: a rewound swipe leaves its tab off to the side.
     engine::Vec2 rest{};
     for (int tab = 0; tab < 3; ++tab)
         if (tabContent(tab) == gObj) rest = tabRest_[tab];
-    r->setAnchoredPosition(rest);
-    engine::anchorPos(tw, *r, rest, TAB_SWIPE_SECONDS)
-        ->from({direction * TAB_SWIPE_X + rest.x, rest.y, 0, 0})
-        .setEase(engine::Ease::OutBack)
-        .setId(TAB_SWIPE_ANIM);
+    swipeTabIn(engine().tweens(), rectOf(gObj), TAB_SWIPE_ANIM, direction, rest, PreviousSwipe::DropWhileRunning);
 }
 
 void StoreController::updateGemsInfo(const std::string& gems) {
@@ -207,15 +201,19 @@ void showPrice(engine::Text& label, engine::Image* icon, int price) {
 void StoreController::setPriceForStage(engine::GameObject* item, const std::string& stageName, int stagePrice) {
     engine::Text* label = getPriceLabelForStage(item);
     if (!label) return;
-    if (Settings::isStageUnlocked(stageName)) showOwned(engine(), *label, getItemGemForStage(item));
-    else showPrice(*label, getItemGemForStage(item), stagePrice);
+    if (Settings::isStageUnlocked(stageName))
+        showOwned(engine(), *label, getItemGemForStage(item));
+    else
+        showPrice(*label, getItemGemForStage(item), stagePrice);
 }
 
 void StoreController::setPriceForItem(engine::GameObject* item, const std::string& itemName, int itemPrice, bool isBG) {
     engine::Text* label = getPriceLabelForItem(item);
     if (!label) return;
-    if (Settings::isFreePlayItemUnlocked(itemName, isBG)) showOwned(engine(), *label, getItemGemForItem(item));
-    else showPrice(*label, getItemGemForItem(item), itemPrice);
+    if (Settings::isFreePlayItemUnlocked(itemName, isBG))
+        showOwned(engine(), *label, getItemGemForItem(item));
+    else
+        showPrice(*label, getItemGemForItem(item), itemPrice);
 }
 
 void StoreController::updateBuyButtonsForOwned() {
@@ -270,6 +268,8 @@ void StoreController::HideEarnOnAdsButton() {
 }
 
 void StoreController::EarnOnAds() {
-    if (earnOnAdsHook) earnOnAdsHook("gems");
-    else VantroUtils::MyLogger("No rewarded videos in this build: no gems for a video");
+    if (earnOnAdsHook)
+        earnOnAdsHook("gems");
+    else
+        VantroUtils::MyLogger("No rewarded videos in this build: no gems for a video");
 }

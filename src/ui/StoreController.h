@@ -27,7 +27,6 @@ public:
     /// How far the entries below the earn-gems entry move when it shows or hides (pixels).
     static constexpr float EARN_ENTRY_HEIGHT = 170;
     static constexpr float SLIDE_IN_FROM_Y = -700, SLIDE_OUT_TO_Y = -1100;
-    static constexpr float TAB_SWIPE_X = 800;
     static constexpr const char* TAB_SWIPE_ANIM = "storeTabSwipeAnim";
 
     // ---- Fields, in declaration order ----

@@ -10,6 +10,7 @@
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 namespace {
 constexpr float BUY_EFFECT_SECONDS = 3.0f;  // the copy of the effect goes once its particles are done
@@ -26,15 +27,15 @@ bool StoreController::buyIfPossible(int stagePrice) {
 
 ModalController* StoreController::dialog() const {
     if (modalDialog) return modalDialog;
-    return gameController ? gameController->modalDialog : nullptr;
+    return gameDialog(gameController);
 }
 
 void StoreController::notEnoughGems() {
     if (gameController) gameController->playAudio("voice", "voice_nogems", 1.0f);
     if (ModalController* d = dialog())
-        d->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
-                          gameController ? gameController->tr("CODE.STORE.BUYCOLORS.MODAL") : std::string(),
-                          [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "");
+        d->ShowModalYesNo(
+            "VISIT_STORE", ModalButtonsType::YESNO, gameController ? gameController->tr("CODE.STORE.BUYCOLORS.MODAL") : std::string(),
+            [this](const std::string& i, const std::string& b, const std::string& p) { ModalResult(i, b, p); }, "");
 }
 
 void StoreController::ModalResult(const std::string& id, const std::string& btn, const std::string&) {
@@ -72,8 +73,10 @@ void StoreController::buy(engine::GameObject* itemInStore) {
 }
 
 void StoreController::buyThis(engine::GameObject* item, const std::string& name, int price, bool isBG, bool onFreePlayTab) {
-    if (onFreePlayTab) buyOrSellItem(item, name, price, isBG);
-    else buyOrSellStage(item, name, price);
+    if (onFreePlayTab)
+        buyOrSellItem(item, name, price, isBG);
+    else
+        buyOrSellStage(item, name, price);
 }
 
 void StoreController::buyOrSellItem(engine::GameObject* item, const std::string& itemName, int itemPrice, bool isBG) {
@@ -104,8 +107,10 @@ void StoreController::buyOrSellStage(engine::GameObject*, const std::string&, in
 
 void StoreController::buyCredits(engine::GameObject* item, int howMany, int stagePrice) {
     if (buyIfPossible(stagePrice)) {
-        if (gameController) gameController->continueAddDel(howMany);
-        else Settings::bonusContinueCount += howMany;
+        if (gameController)
+            gameController->continueAddDel(howMany);
+        else
+            Settings::bonusContinueCount += howMany;
         Settings::saveSettings();
         buyAnimation(item ? &item->transform() : nullptr);
     } else {

@@ -25,7 +25,9 @@ void SwipeDetector::update() {
     if (in.pointerUp()) {
         const engine::Vec2 p = in.pointerPosition();
         const int way = classify({p.x - mStartPosition.x, p.y - mStartPosition.y}, e.time().time() - mSwipeStartTime);
-        if (way > 0) swipedRight();
-        else if (way < 0) swipedLeft();
+        if (way > 0)
+            swipedRight();
+        else if (way < 0)
+            swipedLeft();
     }
 }

@@ -25,11 +25,11 @@ public:
     engine::GameObject* swipeController = nullptr;
     engine::Vec2 mXAxis{1, 0};
     engine::Vec2 mYAxis{0, 1};
-    float mAngleRange = 30.0f;      // degrees either side of the horizontal
-    float mMinSwipeDist = 50.0f;    // screen pixels
-    float mMinVelocity = 1000.0f;   // screen pixels per second
+    float mAngleRange = 30.0f;     // degrees either side of the horizontal
+    float mMinSwipeDist = 50.0f;   // screen pixels
+    float mMinVelocity = 1000.0f;  // screen pixels per second
     engine::Vec2 mStartPosition{};
-    float mSwipeStartTime = 0;      // game clock, seconds
+    float mSwipeStartTime = 0;  // game clock, seconds
     SwipeEvent m_OnSwipeLeft, m_OnSwipeRight;
 
     void swipedLeft() { m_OnSwipeLeft.invoke(); }

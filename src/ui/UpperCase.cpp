@@ -8,8 +8,7 @@ char32_t upper(char32_t c) {
     // Latin Extended-A pairs capital and small letter; the two runs below put the capital on
     // the odd code point instead of the even one.
     const bool capitalOdd = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (c >= 0x100 && c <= 0x17F && c != 0x138 && c != 0x149 && c != 0x17F)
-        return (capitalOdd ? (c % 2 == 0) : (c % 2 == 1)) ? c - 1 : c;
+    if (c >= 0x100 && c <= 0x17F && c != 0x138 && c != 0x149 && c != 0x17F) return (capitalOdd ? (c % 2 == 0) : (c % 2 == 1)) ? c - 1 : c;
     return c;
 }
 

@@ -45,10 +45,9 @@ void WonStarsScreen::showResults() {
         animateResults();
         return;
     }
-    engine::fade(engine().tweens(), *group, 1.0f, PANEL_FADE_SECONDS)
-        ->from(0.0f)
-        .setEase(engine::Ease::Linear)
-        .onComplete([this] { animateResults(); });
+    engine::fade(engine().tweens(), *group, 1.0f, PANEL_FADE_SECONDS)->from(0.0f).setEase(engine::Ease::Linear).onComplete([this] {
+        animateResults();
+    });
 }
 
 void WonStarsScreen::animateResults() {

@@ -126,7 +126,8 @@ void WonStarsScreen::fadeUpdate(float newAlpha) {
 }
 
 void WonStarsScreen::closeWonMessageAndShowMenu(bool backtoHome, bool fromBackButton) {
-    for (engine::GameObject* o : {BirthdayFireworks, ResultsPanel, &gameObject(), ButtonsPanel, CongratulationsMsg, CongratulationsMsgBottom})
+    for (engine::GameObject* o :
+         {BirthdayFireworks, ResultsPanel, &gameObject(), ButtonsPanel, CongratulationsMsg, CongratulationsMsgBottom})
         if (o) o->setActive(false);
     if (gameController) {
         gameController->updateGemsText();
@@ -161,12 +162,12 @@ void WonStarsScreen::replayStageClick() {
 
 void WonStarsScreen::shareBTNClick() {
     const std::string text = formatText(tr("CODE.RESULTS.SHARE.MORE"), {std::string_view(Settings::getWheelNameInCurrentMode()),
-                                                                         std::string_view(std::to_string(gemsWon))});
+                                                                        std::string_view(std::to_string(gemsWon))});
     if (shareSocialHook) shareSocialHook(tr("CODE.RESULTS.SHARE.TITLE"), text);
 }
 
 void WonStarsScreen::rateBTNClick() {
-    if (rateInAppStoreHook) rateInAppStoreHook();
+    if (gameController) gameController->screens().rateInAppStore();
 }
 
 void WonStarsScreen::storeBTNClick() {
@@ -174,5 +175,5 @@ void WonStarsScreen::storeBTNClick() {
 }
 
 void WonStarsScreen::leaderBoardBTNClick() {
-    if (showLeaderBoardsHook) showLeaderBoardsHook();
+    if (gameController) gameController->screens().showLeaderBoards();
 }

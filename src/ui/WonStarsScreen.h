@@ -19,7 +19,7 @@ public:
     static constexpr int ONE_STAR_SCORE = 15, TWO_STARS_SCORE = 30, THREE_STARS_SCORE = 50;
     static constexpr float BUTTON_REVEAL_GAP = 0.09f;
     /// The names of the screen's buttons, found anywhere in the scene.
-    static constexpr const char* BUTTON_NAMES[] = {"PlayNextBTN", "ShareBTN", "RateBTN", "StoreBTN",
+    static constexpr const char* BUTTON_NAMES[] = {"PlayNextBTN",    "ShareBTN",  "RateBTN", "StoreBTN",
                                                    "LeaderBoardBTN", "ReplayBTN", "BackBTN"};
 
     /// One row of the grading table.
@@ -58,12 +58,10 @@ public:
     };
     BirthdayGreeting birthdayGreeting, boyslifeGreeting;
 
-    /// Screens this one calls but does not own; empty: not there. `playStageHook` is the
+    /// What this screen calls but does not own; empty: not there. `playStageHook` is the
     /// stage menu's playStage(colors, setNewBG); without it the game restarts the same way.
     std::function<void(int, bool)> playStageHook;
     std::function<void(const std::string& title, const std::string& text)> shareSocialHook;
-    std::function<void()> rateInAppStoreHook;
-    std::function<void()> showLeaderBoardsHook;
 
     // ---- Interfaces ----
     void showWonMessageWithStars(int scoreValue);

@@ -1,14 +1,15 @@
 // The game program as a person or a script runs it.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "harness/TempFolder.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -30,13 +31,8 @@ GameRun game(const std::string& args, const fs::path& dir) {
 }
 
 struct CommandLine : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantro-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder temp;
+    const fs::path& dir = temp.path();
     std::string prefs() const { return "--prefs \"" + (dir / "prefs").string() + "\""; }
 };
 }  // namespace
@@ -54,7 +50,10 @@ TEST_F(CommandLine, HeadlessRunWritesAValidStateDump) {
 }
 
 TEST_F(CommandLine, BadInputExitsWithStatusTwoAndSaysWhy) {
-    struct Case { std::string args; std::string says; };
+    struct Case {
+        std::string args;
+        std::string says;
+    };
     const Case cases[] = {
         {"--headless --dance", "unknown option --dance"},
         {"--headless --frames many", "--frames"},

@@ -2,29 +2,24 @@
 // button and goes to whatever is drawn on top there.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "harness/TempFolder.h"
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 struct MenuRun : ::testing::Test {
-    fs::path dir;
+    TempFolder temp;
+    const fs::path& dir = temp.path();
     std::string err;
     nlohmann::json state;
-
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantro-menus-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the script on a fresh player; false when the program failed.
     bool run(const std::string& script) {
@@ -62,27 +57,24 @@ const std::string LOSE = [] {
 }  // namespace
 
 TEST_F(MenuRun, FromTheHomeScreenToAStoryGameAndBackThroughEveryMenu) {
-    const std::string script = "wait 1\n"
-                               "press playButton\nwait 1\n"
-                               "press Hearts\nwait 1\n"
-                               "press 2 colors\nwait 1\n" +
-                               LOSE +
-                               "press BackBTN\nwait 1\n"  // the results screen, back to the stage
-                               "back\nwait 1\n"           // the stage menu, back to the level menu
-                               "press FREEPLAY\nwait 1\n"
-                               "press FreePlayPlayBTN\nwait 1.5\n"
-                               "press FreePlayExitBTN\nwait 1\n"
-                               "press YesBTN\nwait 1.5\n";
+    const std::string script =
+        "wait 1\n"
+        "press playButton\nwait 1\n"
+        "press Hearts\nwait 1\n"
+        "press 2 colors\nwait 1\n" +
+        LOSE +
+        "press BackBTN\nwait 1\n"  // the results screen, back to the stage
+        "back\nwait 1\n"           // the stage menu, back to the level menu
+        "press FREEPLAY\nwait 1\n"
+        "press FreePlayPlayBTN\nwait 1.5\n"
+        "press FreePlayExitBTN\nwait 1\n"
+        "press YesBTN\nwait 1.5\n";
     ASSERT_TRUE(run(script)) << err;
     EXPECT_EQ(err.find("script line"), std::string::npos) << "every press found its button:\n" << err;
-    const std::vector<std::string> expected = {"MENU: SELECTING STAGE",
-                                               "MENU: STORY STAGEMENU_HEARTS",
-                                               "START PLAYING STORY STAGEMENU_HEARTS: 2 colors",
-                                               "RESULTS: 0 STARS",
-                                               "MENU: STORY STAGEMENU_HEARTS",
-                                               "MENU: SELECTING STAGE",
-                                               "MENU: FREEPLAY MENU WHEELS",
-                                               "MENU: SELECTING STAGE"};
+    const std::vector<std::string> expected = {
+        "MENU: SELECTING STAGE",      "MENU: STORY STAGEMENU_HEARTS", "START PLAYING STORY STAGEMENU_HEARTS: 2 colors",
+        "RESULTS: 0 STARS",           "MENU: STORY STAGEMENU_HEARTS", "MENU: SELECTING STAGE",
+        "MENU: FREEPLAY MENU WHEELS", "MENU: SELECTING STAGE"};
     EXPECT_EQ(screens(), expected) << err;
     EXPECT_EQ(state["currentGameMode"], "LEVELMENU");
     EXPECT_TRUE(state["isGameOver"].get<bool>());
@@ -94,11 +86,12 @@ TEST_F(MenuRun, FromTheHomeScreenToAStoryGameAndBackThroughEveryMenu) {
 }
 
 TEST_F(MenuRun, TheBackKeyLeadsFromAStageMenuToTheQuitQuestionAndYesEndsTheProgram) {
-    const std::string script = "wait 1\npress playButton\nwait 1\npress Circle\nwait 1\n"
-                               "back\nwait 1\n"  // stage menu -> level menu
-                               "back\nwait 1\n"  // level menu closes: the home screen
-                               "back\nwait 1\n"  // asks to quit
-                               "press YesBTN\nwait 30\n";
+    const std::string script =
+        "wait 1\npress playButton\nwait 1\npress Circle\nwait 1\n"
+        "back\nwait 1\n"  // stage menu -> level menu
+        "back\nwait 1\n"  // level menu closes: the home screen
+        "back\nwait 1\n"  // asks to quit
+        "press YesBTN\nwait 30\n";
     ASSERT_TRUE(run(script)) << err;
     const std::vector<std::string> expected = {"MENU: SELECTING STAGE", "MENU: STORY STAGEMENU_CIRCLE", "MENU: SELECTING STAGE"};
     EXPECT_EQ(screens(), expected) << err;

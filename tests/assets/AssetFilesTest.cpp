@@ -13,26 +13,23 @@
 
 namespace {
 
-const std::vector<std::string> WHEELS = {
-    "Vantro", "Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
-    "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
-const std::vector<std::string> THEMED_BACKGROUNDS = {
-    "Hearts", "Leaves", "Lollipop", "Pizza", "Birthday", "Animals",
-    "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
-const std::vector<std::string> VOICES = {
-    "voice_highscore", "voice_gamesplayed", "voice_fantastic", "voice_awesome", "voice_greatjob",
-    "voice_incredible", "voice_cute", "voice_sweet", "voice_great", "voice_jipijaj", "voice_nogems",
-    "voice_tryagain", "voice_dontworry", "voice_youwin", "voice_marvelous", "voice_perfect"};
-const std::vector<std::string> EFFECTS = {
-    "ball_spawn", "ball_dropped", "ball_scored", "level_up", "game_over", "ball_scored_water",
-    "ball_scored_backschool", "unlock_explosion", "buy_sound", "menu_open", "menu_close",
-    "levelmenu_open", "modal_sound", "menuitem_selected", "swipe", "game_tap", "badluck",
-    "stars_1", "stars_2", "stars_3",
-    // The wheel-specific level-up sources.
-    "level_up_summertime", "level_up_backschool", "level_up_halloween_1", "level_up_halloween_2",
-    "level_up_halloween_3", "level_up_christmas_1", "level_up_christmas_2", "level_up_christmas_3"};
-const std::vector<std::string> LOOPS = {
-    "music_main", "background_summertime", "background_halloween", "background_christmas"};
+const std::vector<std::string> WHEELS = {"Vantro",     "Circle",   "Triangle",   "Gear",      "Square",   "Hearts",
+                                         "Leaves",     "Lollipop", "Pizza",      "Birthday",  "Animals",  "Planets",
+                                         "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
+const std::vector<std::string> THEMED_BACKGROUNDS = {"Hearts",  "Leaves",     "Lollipop", "Pizza",      "Birthday",  "Animals",
+                                                     "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
+const std::vector<std::string> VOICES = {"voice_highscore", "voice_gamesplayed", "voice_fantastic", "voice_awesome",
+                                         "voice_greatjob",  "voice_incredible",  "voice_cute",      "voice_sweet",
+                                         "voice_great",     "voice_jipijaj",     "voice_nogems",    "voice_tryagain",
+                                         "voice_dontworry", "voice_youwin",      "voice_marvelous", "voice_perfect"};
+const std::vector<std::string> EFFECTS = {"ball_spawn", "ball_dropped", "ball_scored", "level_up", "game_over", "ball_scored_water",
+                                          "ball_scored_backschool", "unlock_explosion", "buy_sound", "menu_open", "menu_close",
+                                          "levelmenu_open", "modal_sound", "menuitem_selected", "swipe", "game_tap", "badluck", "stars_1",
+                                          "stars_2", "stars_3",
+                                          // The wheel-specific level-up sources.
+                                          "level_up_summertime", "level_up_backschool", "level_up_halloween_1", "level_up_halloween_2",
+                                          "level_up_halloween_3", "level_up_christmas_1", "level_up_christmas_2", "level_up_christmas_3"};
+const std::vector<std::string> LOOPS = {"music_main", "background_summertime", "background_halloween", "background_christmas"};
 
 std::vector<std::string> imagePaths() {
     std::vector<std::string> out;
@@ -50,9 +47,8 @@ std::vector<std::string> imagePaths() {
         out.push_back("Backgrounds/Icons/" + std::to_string(i));
     }
     for (const auto& t : THEMED_BACKGROUNDS) out.push_back("Backgrounds/" + t);
-    for (const char* s : {"music_on", "music_off", "menu_button_completed", "StageMenuBTNBG",
-                          "StageMenuBTNBG_completed", "earnonads", "circled_earnonads", "gem",
-                          "continue", "star", "lock", "santa_hat", "toggle_box", "toggle_check"})
+    for (const char* s : {"music_on", "music_off", "menu_button_completed", "StageMenuBTNBG", "StageMenuBTNBG_completed", "earnonads",
+                          "circled_earnonads", "gem", "continue", "star", "lock", "santa_hat", "toggle_box", "toggle_check"})
         out.push_back(std::string("Sprites/") + s);
     return out;
 }
@@ -105,8 +101,7 @@ TEST(AssetFiles, EveryVoiceIsSpokenInEnglishAndInPolish) {
 
 TEST(AssetFiles, EveryManifestEntryWasGenerated) {
     auto manifest = assetgen::assetManifest();
-    for (const auto& entry : manifest)
-        EXPECT_TRUE(std::filesystem::is_regular_file(file(assetgen::assetFile(entry)))) << entry.name;
+    for (const auto& entry : manifest) EXPECT_TRUE(std::filesystem::is_regular_file(file(assetgen::assetFile(entry)))) << entry.name;
     // The manifest covers at least everything the game names.
     std::set<std::string> listed;
     for (const auto& e : manifest) listed.insert(assetgen::assetFile(e));
@@ -123,10 +118,10 @@ TEST(AssetFiles, PicturesHaveTheSizesTheSceneIsLaidOutFor) {
     const Row rows[] = {
         {"PlayerThemes/Wheels/3 colors/Hearts/Wheel", 700, 700},  // 7 units at 100 px per unit
         {"PlayerThemes/Dots/Gear/BlueDot", 64, 64},
-        {"Backgrounds/7", 720, 1280},                             // the whole portrait view
+        {"Backgrounds/7", 720, 1280},  // the whole portrait view
         {"Backgrounds/Icons/7", 180, 320},
         {"Backgrounds/Pizza", 720, 1280},
-        {"Backgrounds/Planets", 1280, 1280},                      // spins: square
+        {"Backgrounds/Planets", 1280, 1280},  // spins: square
     };
     for (const auto& r : rows) {
         PngImage img = readPng(file(assetgen::imageFile(r.path)));

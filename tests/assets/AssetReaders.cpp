@@ -20,15 +20,13 @@ PngImage readPng(const std::string& file) {
     cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
     cairo_format_t format = cairo_image_surface_get_format(s);
     // Opaque pictures come back as RGB24, whose top byte means nothing.
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
-        (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
         img.width = cairo_image_surface_get_width(s);
         img.height = cairo_image_surface_get_height(s);
         int stride = cairo_image_surface_get_stride(s);
         const unsigned char* data = cairo_image_surface_get_data(s);
         img.argb.resize(static_cast<size_t>(img.width) * img.height);
-        for (int y = 0; y < img.height; ++y)
-            std::memcpy(&img.argb[static_cast<size_t>(y) * img.width], data + y * stride, img.width * 4);
+        for (int y = 0; y < img.height; ++y) std::memcpy(&img.argb[static_cast<size_t>(y) * img.width], data + y * stride, img.width * 4);
         if (format == CAIRO_FORMAT_RGB24)
             for (auto& v : img.argb) v |= 0xff000000u;
         img.ok = img.width > 0 && img.height > 0;
@@ -51,8 +49,7 @@ WavInfo readWav(const std::string& file) {
         std::memcpy(&v, bytes.data() + at, 2);
         return v;
     };
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(bytes.data() + 8, "WAVE", 4))
-        return info;
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(bytes.data() + 8, "WAVE", 4)) return info;
     // Walk the chunks: espeak-ng and our writer both use fmt then data, but do not rely on it.
     size_t pos = 12;
     bool haveFormat = false;

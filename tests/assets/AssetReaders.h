@@ -7,9 +7,12 @@ struct PngImage {
     int width = 0, height = 0;
     bool ok = false;
     /// Straight (not premultiplied) 8-bit RGBA of one pixel.
-    struct Pixel { int r, g, b, a; };
+    struct Pixel {
+        int r, g, b, a;
+    };
     Pixel at(int x, int y) const;
     std::string file;
+
 private:
     friend PngImage readPng(const std::string&);
     std::basic_string<uint32_t> argb;

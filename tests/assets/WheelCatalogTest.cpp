@@ -14,13 +14,9 @@ constexpr float PI = 3.14159265358979f;
 
 using Case = WheelCase;
 
-std::string caseName(const testing::TestParamInfo<Case>& info) {
-    return info.param.wheel + "_" + std::to_string(info.param.colors);
-}
+std::string caseName(const testing::TestParamInfo<Case>& info) { return info.param.wheel + "_" + std::to_string(info.param.colors); }
 
-float cross(engine::Vec2 o, engine::Vec2 a, engine::Vec2 b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
+float cross(engine::Vec2 o, engine::Vec2 a, engine::Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 float area(const std::vector<engine::Vec2>& p) {
     float s = 0;
@@ -106,8 +102,7 @@ TEST_P(EveryWheel, TriggerPolygonsAreConvexAndFillTheBand) {
             ASSERT_GE(p.size(), 3u);
             ASSERT_LE(p.size(), 8u) << "Box2D takes at most 8 vertices";
             for (size_t i = 0; i < p.size(); ++i)
-                EXPECT_GE(cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]), -1e-5)
-                    << "not convex and counter-clockwise";
+                EXPECT_GE(cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]), -1e-5) << "not convex and counter-clockwise";
             triggerArea += area(p);
         }
         // The middle of the segment is inside its own trigger and nobody else's.
@@ -132,9 +127,9 @@ TEST_P(EveryWheel, TriggerPolygonsAreConvexAndFillTheBand) {
 INSTANTIATE_TEST_SUITE_P(AllWheels, EveryWheel, testing::ValuesIn(allWheelCases()), caseName);
 
 TEST(WheelCatalog, KnowsTheSeventeenWheelsInStageOrder) {
-    const std::vector<std::string_view> expected = {
-        "Vantro", "Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
-        "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
+    const std::vector<std::string_view> expected = {"Vantro",     "Circle",   "Triangle",   "Gear",      "Square",   "Hearts",
+                                                    "Leaves",     "Lollipop", "Pizza",      "Birthday",  "Animals",  "Planets",
+                                                    "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
     auto names = WheelCatalog::wheelNames();
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
 }
@@ -153,10 +148,9 @@ TEST(WheelCatalog, TagsFollowTheBallColourTable) {
         std::string_view tag;
     };
     const Row rows[] = {
-        {1, 2, "RedBall"},   {2, 2, "WhiteBall"},  {1, 3, "RedBall"},    {2, 3, "GreenBall"},
-        {3, 3, "YellowBall"}, {2, 4, "GreenBall"}, {4, 4, "BlueBall"},   {2, 5, "GreenBall"},
-        {4, 5, "BlueBall"},  {5, 5, "WhiteBall"},  {3, 2, ""},           {0, 3, ""},
-        {5, 4, ""},          {1, 6, ""},           {1, 1, ""},
+        {1, 2, "RedBall"},   {2, 2, "WhiteBall"}, {1, 3, "RedBall"},   {2, 3, "GreenBall"}, {3, 3, "YellowBall"},
+        {2, 4, "GreenBall"}, {4, 4, "BlueBall"},  {2, 5, "GreenBall"}, {4, 5, "BlueBall"},  {5, 5, "WhiteBall"},
+        {3, 2, ""},          {0, 3, ""},          {5, 4, ""},          {1, 6, ""},          {1, 1, ""},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(WheelCatalog::tagForIndex(r.index, r.colors), r.tag) << r.index << " of " << r.colors;
@@ -181,8 +175,6 @@ TEST(WheelCatalog, AngleUnderBallPointsStraightUpInTheWorld) {
     }
 }
 
-TEST(WheelCatalog, SegmentSetNamesMatchTheTemplates) {
-    EXPECT_EQ(WheelCatalog::segmentSetName(3, "Hearts"), "3 colors Hearts");
-}
+TEST(WheelCatalog, SegmentSetNamesMatchTheTemplates) { EXPECT_EQ(WheelCatalog::segmentSetName(3, "Hearts"), "3 colors Hearts"); }
 
 }  // namespace

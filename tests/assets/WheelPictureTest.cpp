@@ -19,8 +19,7 @@ TEST_P(WheelPicture, SegmentMiddlesShowTheirTriggerColour) {
     const auto& [wheel, colors] = GetParam();
     const WheelDescription* d = WheelCatalog::find(wheel, colors);
     ASSERT_NE(d, nullptr);
-    PngImage img = readPng(assetsFolder() + "/PlayerThemes/Wheels/" + std::to_string(colors) + " colors/" +
-                           wheel + "/Wheel.png");
+    PngImage img = readPng(assetsFolder() + "/PlayerThemes/Wheels/" + std::to_string(colors) + " colors/" + wheel + "/Wheel.png");
     ASSERT_TRUE(img.ok) << img.file;
     ASSERT_EQ(img.width, assetgen::WHEEL_IMAGE_SIZE);
     ASSERT_EQ(img.height, assetgen::WHEEL_IMAGE_SIZE);
@@ -41,9 +40,8 @@ TEST_P(WheelPicture, SegmentMiddlesShowTheirTriggerColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllWheels, WheelPicture, testing::ValuesIn(allWheelCases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return info.param.wheel + "_" + std::to_string(info.param.colors);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllWheels, WheelPicture, testing::ValuesIn(allWheelCases()), [](const testing::TestParamInfo<Case>& info) {
+    return info.param.wheel + "_" + std::to_string(info.param.colors);
+});
 
 }  // namespace

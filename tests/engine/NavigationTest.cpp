@@ -12,12 +12,12 @@ namespace {
 // A screen like a menu: a title button, a row of three, a wide button below, a small one
 // far off to the side.
 const std::vector<Box> MENU = {
-    {{270, 100}, {200, 60}},  // 0 title
-    {{90, 400}, {120, 120}},  // 1 row left
-    {{270, 405}, {120, 120}}, // 2 row middle (a little lower: still the same row)
-    {{450, 400}, {120, 120}}, // 3 row right
-    {{270, 700}, {460, 100}}, // 4 wide button, right under the whole row
-    {{520, 900}, {40, 40}},   // 5 corner
+    {{270, 100}, {200, 60}},   // 0 title
+    {{90, 400}, {120, 120}},   // 1 row left
+    {{270, 405}, {120, 120}},  // 2 row middle (a little lower: still the same row)
+    {{450, 400}, {120, 120}},  // 3 row right
+    {{270, 700}, {460, 100}},  // 4 wide button, right under the whole row
+    {{520, 900}, {40, 40}},    // 5 corner
 };
 }  // namespace
 
@@ -27,11 +27,10 @@ TEST(Navigation, ArrowsGoToTheNearestWidgetThatWay) {
         NavigationMove move;
         int to;
     } cases[] = {
-        {0, NavigationMove::Down, 2},  {2, NavigationMove::Up, 0},     {2, NavigationMove::Left, 1},
-        {2, NavigationMove::Right, 3}, {1, NavigationMove::Right, 2},  {2, NavigationMove::Down, 4},
-        {3, NavigationMove::Down, 4},  {1, NavigationMove::Down, 4},   {4, NavigationMove::Right, 5},  {0, NavigationMove::Up, -1},
-        {1, NavigationMove::Left, -1}, {3, NavigationMove::Right, -1}, {5, NavigationMove::Down, -1},
-        {1, NavigationMove::Up, 0},  // diagonal, but the only thing above
+        {0, NavigationMove::Down, 2},  {2, NavigationMove::Up, 0},   {2, NavigationMove::Left, 1},  {2, NavigationMove::Right, 3},
+        {1, NavigationMove::Right, 2}, {2, NavigationMove::Down, 4}, {3, NavigationMove::Down, 4},  {1, NavigationMove::Down, 4},
+        {4, NavigationMove::Right, 5}, {0, NavigationMove::Up, -1},  {1, NavigationMove::Left, -1}, {3, NavigationMove::Right, -1},
+        {5, NavigationMove::Down, -1}, {1, NavigationMove::Up, 0},  // diagonal, but the only thing above
     };
     for (const Case& c : cases)
         EXPECT_EQ(nav::neighbour(MENU, c.from, c.move), c.to) << "from " << c.from << " move " << static_cast<int>(c.move);

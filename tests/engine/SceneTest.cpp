@@ -61,8 +61,8 @@ TEST_F(SceneFixture, LifeCycleOrderAndControllerLast) {
     scene.flushAwake();
     eng.frame(1.0 / 60);
     eng.frame(1.0 / 60);
-    EXPECT_EQ(log, (std::vector<std::string>{"late.awake", "early.awake", "early.start", "early.update",
-                                             "late.start", "late.update", "early.update", "late.update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"late.awake", "early.awake", "early.start", "early.update", "late.start", "late.update",
+                                             "early.update", "late.update"}));
 }
 
 TEST_F(SceneFixture, InactiveObjectsAwakeOnFirstActivationAndGetNoUpdates) {
@@ -93,10 +93,10 @@ TEST_F(SceneFixture, DestroyAfterADelayTakesTheChildrenToo) {
 
 TEST_F(SceneFixture, TemplatesAreCopiedUnderAParentKeepingLocalOrWorldPlacement) {
     Prefab prefab{"3 colors Hearts", [](Scene& s) -> GameObject& {
-        auto& o = s.create("3 colors Hearts");
-        o.transform().setLocalPosition({0, 0.5f, 0});
-        return o;
-    }};
+                      auto& o = s.create("3 colors Hearts");
+                      o.transform().setLocalPosition({0, 0.5f, 0});
+                      return o;
+                  }};
     auto& wheel = scene.create("circle");
     wheel.transform().setPosition({2, 3, 0});
     wheel.transform().setLocalEulerAngles({0, 0, 90});
@@ -128,7 +128,9 @@ TEST(Lifecycle, PauseAndQuitReachOnlyListenersWhoseObjectsLive) {
     std::vector<std::string> heard;
     GameObject& stays = e.scene().create("stays");
     GameObject& goes = e.scene().create("goes");
-    e.addLifecycleListener(stays, [&](bool paused, bool quitting) { heard.push_back(std::string("stays ") + (quitting ? "quit" : paused ? "pause" : "resume")); });
+    e.addLifecycleListener(stays, [&](bool paused, bool quitting) {
+        heard.push_back(std::string("stays ") + (quitting ? "quit" : paused ? "pause" : "resume"));
+    });
     e.addLifecycleListener(goes, [&](bool, bool) { heard.push_back("goes"); });
     e.notifyApplicationPause(true);
     e.scene().destroy(goes);

@@ -52,7 +52,10 @@ TEST_F(ScriptFixture, HoldKeepsThePointerDownUntilRelease) {
 }
 
 TEST_F(ScriptFixture, BadScriptsNameTheLine) {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"wait\n", "line 1"},
         {"tap\nwait soon\n", "line 2"},

@@ -90,8 +90,12 @@ TEST(HttpRedirects, NeverFromHttpsDownToHttp) {
     StandInServer plain([&](httplib::Server& s) { s.Get("/landing", answer(plainAsked)); });
     StandInServer secure([&](httplib::Server& s) { s.Get("/landing", answer(secureAsked)); }, &cert);
     auto redirecting = [&](httplib::Server& s) {
-        s.Get("/to-http", [&](const httplib::Request& req, httplib::Response& res) { res.set_redirect(plain.url("/landing?" + req.target.substr(req.target.find('?') + 1))); });
-        s.Get("/to-https", [&](const httplib::Request& req, httplib::Response& res) { res.set_redirect(secure.url("/landing?" + req.target.substr(req.target.find('?') + 1))); });
+        s.Get("/to-http", [&](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(plain.url("/landing?" + req.target.substr(req.target.find('?') + 1)));
+        });
+        s.Get("/to-https", [&](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(secure.url("/landing?" + req.target.substr(req.target.find('?') + 1)));
+        });
     };
     StandInServer fromPlain(redirecting), fromSecure(redirecting, &cert);
     ASSERT_TRUE(secure.valid() && fromSecure.valid());
@@ -132,7 +136,11 @@ TEST(HttpRedirects, NeverFromHttpsDownToHttp) {
 
 TEST(HttpRedirects, AServerWithAnUntrustedCertificateIsRefused) {
     TestCertificate cert;
-    StandInServer secure([](httplib::Server& s) { s.Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); }); }, &cert);
+    StandInServer secure(
+        [](httplib::Server& s) {
+            s.Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+        },
+        &cert);
     Http http;  // trusts the system's list only
     auto h = http.get(secure.url("/x"));
     pollUntilDone(http, h);

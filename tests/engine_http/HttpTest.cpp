@@ -2,8 +2,8 @@
 #include "harness/ClosedPort.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -59,7 +59,6 @@ int pollUntilDone(Http& http, const engine::HttpHandle& h, std::chrono::millisec
     }
     return frames;
 }
-
 
 TEST(Http, ARequestCompletesWhileTheCallerKeepsPolling) {
     LocalServer server;

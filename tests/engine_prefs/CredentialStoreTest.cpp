@@ -1,13 +1,13 @@
 #include "engine/CredentialStore.h"
 #include "engine/PlayerPrefs.h"
 #include "engine_prefs/LogCapture.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 using engine::CredentialStore;
 

@@ -3,14 +3,13 @@
 // never older than the last batch the child reported as committed.
 #include "engine/PlayerPrefs.h"
 #include "engine_prefs/LogCapture.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/KilledWriter.h"
+#include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <random>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <random>
 
 using engine::PlayerPrefs;
 
@@ -41,22 +40,9 @@ TEST(PlayerPrefsCrash, AKilledWriterNeverLeavesAPartOfABatch) {
     int lastReported = 0;
 
     for (int round = 0; round < 40; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeBatchesForever(dir.str(), fds[1]);
-        }
-        close(fds[1]);
-        usleep(std::uniform_int_distribution<int>(0, 15000)(rng));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
-        for (int b; read(fds[0], &b, sizeof b) == sizeof b;) lastReported = b;
-        close(fds[0]);
+        const KilledWriter run = killWriterAtRandom([&](int reportFd) { writeBatchesForever(dir.str(), reportFd); }, rng, 0, 15000);
+        ASSERT_TRUE(run.killed()) << "writer stopped by itself, status " << run.status;
+        if (run.lastReported) lastReported = *run.lastReported;
 
         PlayerPrefs prefs(dir.str());
         ASSERT_FALSE(prefs.movedAsidePath().has_value()) << log.joined();

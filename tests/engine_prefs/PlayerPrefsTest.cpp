@@ -1,6 +1,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine_prefs/LogCapture.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,9 +17,7 @@ std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
 
 // What the sqlite3 command shows for the table: key -> "type|value".
 std::map<std::string, std::string> rowsOf(const std::string& file) {
@@ -199,22 +197,23 @@ TEST_P(PlayerPrefsDamagedFileTest, IsMovedAsideKeptByteForByteAndTheStoreStartsE
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerPrefsDamagedFileTest,
-    ::testing::Values(
-        DamagedFile{"PlainText", [](const std::string&) { return std::string("{\"gemsValue\": 500}\n"); }},
-        DamagedFile{"ZeroedHeader", [](const std::string& db) { return std::string(100, '\0') + db.substr(100); }},
-        DamagedFile{"GarbledPages", [](const std::string& db) {
-                        std::string out = db;
-                        for (size_t i = 4096; i < out.size(); ++i) out[i] = static_cast<char>(i * 7);
-                        return out;
-                    }},
-        DamagedFile{"ForeignDatabase", [](const std::string&) {
-                        TempFolder other;
-                        sqlite3* db = nullptr;
-                        sqlite3_open(other.file("x.db").c_str(), &db);
-                        sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER)", nullptr, nullptr, nullptr);
-                        sqlite3_close(db);
-                        return readFile(other.file("x.db"));
-                    }}),
+    ::testing::Values(DamagedFile{"PlainText", [](const std::string&) { return std::string("{\"gemsValue\": 500}\n"); }},
+                      DamagedFile{"ZeroedHeader", [](const std::string& db) { return std::string(100, '\0') + db.substr(100); }},
+                      DamagedFile{"GarbledPages",
+                                  [](const std::string& db) {
+                                      std::string out = db;
+                                      for (size_t i = 4096; i < out.size(); ++i) out[i] = static_cast<char>(i * 7);
+                                      return out;
+                                  }},
+                      DamagedFile{"ForeignDatabase",
+                                  [](const std::string&) {
+                                      TempFolder other;
+                                      sqlite3* db = nullptr;
+                                      sqlite3_open(other.file("x.db").c_str(), &db);
+                                      sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER)", nullptr, nullptr, nullptr);
+                                      sqlite3_close(db);
+                                      return readFile(other.file("x.db"));
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerPrefsTest, AnEmptyFileIsAFreshStoreNotADamagedOne) {

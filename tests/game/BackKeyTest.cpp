@@ -1,4 +1,5 @@
 // The back key closes one layer per press, front first, and on the home screen asks to quit.
+#include "harness/DialogAnswers.h"
 #include "harness/SceneHarness.h"
 
 #include "game/ContinueController.h"
@@ -6,6 +7,7 @@
 #include "progress/Settings.h"
 #include "ui/FreePlayController.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 #include "ui/WonStarsScreen.h"
 
@@ -18,33 +20,39 @@ struct FakeOverlay : engine::Component, Overlay {
     bool isOverlayVisible() const override { return visible; }
 };
 
+// The back steps of the fake screens, recorded; the rest reaches the scene.
+struct BackStepSpy : ForwardingScreens {
+    using ForwardingScreens::ForwardingScreens;
+    std::function<void(const char*)> step;
+    void hideInfoCreditsPanel(bool) override { step("info"); }
+    void leaderBoardsBackKey() override { step("leaderboards"); }
+};
+
 struct BackKey : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    ModalController& m = *g.modalDialog;
-    StoreController& store = *g.storeController();
+    ModalController& m = *gameDialog(&g);
+    StoreController& store = *gameStore(&g);
     ContinueController& cc = *g.continueController();
     FreePlayController& fp = *g.freePlaySelector->getComponent<FreePlayController>();
     FakeOverlay& info = fake("InfoCreditsSettings", g.infoCreditsSetting);
     FakeOverlay& boards = fake("LeaderBoards", g.LeaderBoardsGUI);
     std::vector<std::string> calls;  // the fake screens' back steps
+    BackStepSpy spy{h.screens()};
 
     BackKey() {
-        g.screenHooks.hideInfoCreditsPanel = [this](bool) {
-            calls.push_back("info");
-            info.visible = false;
+        spy.step = [this](const char* screen) {
+            calls.push_back(screen);
+            (std::string(screen) == "info" ? info : boards).visible = false;
         };
-        g.screenHooks.leaderBoardsBackKey = [this] {
-            calls.push_back("leaderboards");
-            boards.visible = false;
-        };
+        g.setScreens(&spy);
     }
     FakeOverlay& fake(const char* name, engine::GameObject*& slot) {
         auto& o = h.scene().create(name);
         slot = &o;
         return o.addComponent<FakeOverlay>();
     }
-    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
+    std::string shown() const { return shownDialog(m); }
     void settle() { h.run(0.8); }
     void loseFreePlay() {
         Settings::freePlayWheelName = "Circle";
@@ -73,7 +81,7 @@ TEST_F(BackKey, EveryLayerClosesFrontFirstOnePerPress) {
     settle();
     Settings::currentWheelName = "Hearts";
     Settings::currentColorsNumber = 2;
-    g.wonStarsScreen()->showWonMessageWithStars(20);
+    gameResults(&g)->showWonMessageWithStars(20);
     g.freePlaySelector->setActive(true);
     fp.showFreePlayMenu();
     boards.visible = true;
@@ -130,7 +138,7 @@ TEST_F(BackKey, TheLevelMenuClosesBeforeTheResultsScreenUnderIt) {
     g.showStageMenu(GameMode::STAGEMENU_HEARTS);
     Settings::currentWheelName = "Hearts";
     Settings::currentColorsNumber = 2;
-    g.wonStarsScreen()->showWonMessageWithStars(20);
+    gameResults(&g)->showWonMessageWithStars(20);
     g.showLevelMenu(true);
     settle();
     h.back();
@@ -147,9 +155,10 @@ TEST_F(BackKey, OnTheHomeScreenItAsksToQuitOrOffersTheUpdateFirst) {
         const char* key;
         const char* param;
     };
-    for (Row r : {Row{false, false, false, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""}, Row{true, false, false, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""},
-                  Row{true, true, true, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""},
-                  Row{true, true, false, "UPDATEAVAILABLE", "CODE.VERSIONCHECK.NEWAVAILABLE", "exitapp"}}) {
+    for (Row r :
+         {Row{false, false, false, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""}, Row{true, false, false, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""},
+          Row{true, true, true, "QUIT_APP", "CODE.MODAL.GAME.EXIT", ""},
+          Row{true, true, false, "UPDATEAVAILABLE", "CODE.VERSIONCHECK.NEWAVAILABLE", "exitapp"}}) {
         SCOPED_TRACE(r.id);
         Settings::wasVersionChecked = r.checked;
         Settings::isUpdateAvailable = r.available;

@@ -1,15 +1,16 @@
 // A scripted run loses a game, buys a continue for 100 gems through the named buttons and
 // plays on with its score: in the scene harness and in the real headless game.
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 
 #include "progress/Settings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 namespace {
 const std::string SCRIPT = std::string(VANTRO_TEST_SCRIPTS) + "/continue_for_gems.txt";
@@ -19,21 +20,17 @@ std::vector<std::string> scriptParts() {
     std::ifstream in(SCRIPT);
     std::vector<std::string> parts(1);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# --- ", 0) == 0) parts.emplace_back();
-        else parts.back() += line + "\n";
+        if (line.rfind("# --- ", 0) == 0)
+            parts.emplace_back();
+        else
+            parts.back() += line + "\n";
     }
     return parts;
 }
 
 struct Headless : ::testing::Test {
-    std::string dir;
-    Headless() {
-        char folder[] = "/tmp/vantro-continue-XXXXXX";
-        if (mkdtemp(folder)) dir = folder;
-    }
-    ~Headless() override {
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
+    TempFolder temp;
+    const std::string dir = temp.str();
     // Runs the first `parts` parts of the script in the real game (fresh player state, the
     // harness's seed) until the script ends, and reads the state it leaves.
     nlohmann::ordered_json run(size_t parts, const std::string& name) {
@@ -44,8 +41,8 @@ struct Headless : ::testing::Test {
             for (size_t i = 0; i < parts && i < all.size(); ++i) out << all[i];
         }
         const std::string state = dir + "/" + name + ".json";
-        const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --date 2025-03-12 --prefs '" + dir + "/" + name +
-                                "' --script '" + script + "' --dump-state '" + state + "' >'" + dir + "/" + name + ".log' 2>&1";
+        const std::string cmd = std::string("'") + VANTRO_GAME_BINARY + "' --headless --seed 7 --date 2025-03-12 --prefs '" + dir + "/" +
+                                name + "' --script '" + script + "' --dump-state '" + state + "' >'" + dir + "/" + name + ".log' 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::ifstream in(state);
         return nlohmann::ordered_json::parse(in, nullptr, false);

@@ -3,6 +3,7 @@
 #include "game/ContinueController.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,7 @@ struct Continue : ::testing::Test {
         ASSERT_TRUE(g.isGameOver);
         ASSERT_TRUE(g.isContinuePossible);
     }
-    std::string prompt() const {
-        return g.continueTextObject->transform().child(0)->gameObject().getComponent<engine::Text>()->text;
-    }
+    std::string prompt() const { return g.continueTextObject->transform().child(0)->gameObject().getComponent<engine::Text>()->text; }
     std::string promptAt(int n) const { return g.tr("CODE.CONTINUE.Q") + " " + std::to_string(n); }
     // Presses the prompt as the player does.
     void pressPrompt() { g.continueTextButton->getComponent<engine::Button>()->click(); }
@@ -31,10 +30,12 @@ struct Continue : ::testing::Test {
     // Prompt texts with the game time each appeared, until the countdown is over.
     std::vector<std::pair<std::string, double>> watchCountdown(double maxSeconds) {
         std::vector<std::pair<std::string, double>> seen{{prompt(), h.engine().time().timePrecise()}};
-        h.runUntil([&] {
-            if (prompt() != seen.back().first) seen.push_back({prompt(), h.engine().time().timePrecise()});
-            return !g.isContinuePossible;
-        }, maxSeconds);
+        h.runUntil(
+            [&] {
+                if (prompt() != seen.back().first) seen.push_back({prompt(), h.engine().time().timePrecise()});
+                return !g.isContinuePossible;
+            },
+            maxSeconds);
         seen.push_back({"(over)", h.engine().time().timePrecise()});
         return seen;
     }
@@ -193,15 +194,15 @@ TEST_F(Continue, BuyingAContinueIntoTheStock) {
     for (const Row& r : rows) {
         Settings::gemsValue = r.gems;
         Settings::bonusContinueCount = 0;
-        g.modalDialog->CloseModalYesNo();
+        gameDialog(&g)->CloseModalYesNo();
         h.sounds.clear();
         g.buyContinue(r.price);
         EXPECT_EQ(Settings::gemsValue, r.gemsAfter) << r.gems;
         EXPECT_EQ(Settings::bonusContinueCount, r.stockAfter) << r.gems;
-        EXPECT_EQ(g.modalDialog->isModalVisible(), r.asksForStore) << r.gems;
+        EXPECT_EQ(gameDialog(&g)->isModalVisible(), r.asksForStore) << r.gems;
         EXPECT_EQ(h.countSound(r.asksForStore ? "voice_nogems" : "buy_sound"), 1) << r.gems;
         if (r.asksForStore) {
-            EXPECT_EQ(g.modalDialog->messageID, "VISIT_STORE");
+            EXPECT_EQ(gameDialog(&g)->messageID, "VISIT_STORE");
         } else {
             h.step(15);
             EXPECT_EQ(g.levelUpText->getComponent<engine::Text>()->text, g.tr("CODE.GAME.INFO.GOODLUCK"));

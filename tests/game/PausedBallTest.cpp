@@ -1,10 +1,12 @@
 // A ball dropped just before a screen pauses the game: contacts are ignored while paused, so
 // it waits in the air and falls on when the screen closes, whichever screen it was; one that
 // slipped through uncounted anyway is replaced.
+#include "harness/DialogAnswers.h"
 #include "harness/SceneHarness.h"
 
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +21,20 @@ struct PauseCase {
     friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void answerNo(GameControllerScript& g) {
-    engine::Transform* no = g.modalDialog->gameObject().transform().find("NoBTN");
-    ASSERT_NE(no, nullptr);
-    no->gameObject().getComponent<engine::Button>()->click();
-}
+void answerNo(GameControllerScript& g) { answerDialog(*gameDialog(&g), "NO"); }
 
 const PauseCase CASES[] = {
     {"AbandonQuestion", [](GameControllerScript&, SceneHarness& h) { h.back(); },
      [](GameControllerScript& g, SceneHarness&) {
-         ASSERT_EQ(g.modalDialog->messageID, "GOTO_LEVELSELECTOR");
+         ASSERT_EQ(gameDialog(&g)->messageID, "GOTO_LEVELSELECTOR");
          answerNo(g);
      }},
     {"Store", [](GameControllerScript& g, SceneHarness&) { g.showStore(0); },
-     [](GameControllerScript& g, SceneHarness&) { g.storeController()->hideStore(true); }},
+     [](GameControllerScript& g, SceneHarness&) { gameStore(&g)->hideStore(true); }},
     {"FreePlayMenu", [](GameControllerScript& g, SceneHarness&) { g.showFreePlayMenu(); },
      [](GameControllerScript& g, SceneHarness&) { g.hideFreePlayMenu(); }},
-    {"InfoPanel", [](GameControllerScript& g, SceneHarness&) { g.screenHooks.showInfoCreditsPanel(1); },
-     [](GameControllerScript& g, SceneHarness&) { g.screenHooks.hideInfoCreditsPanel(true); }},
+    {"InfoPanel", [](GameControllerScript& g, SceneHarness&) { g.screens().showInfoCreditsPanel(1); },
+     [](GameControllerScript& g, SceneHarness&) { g.screens().hideInfoCreditsPanel(true); }},
 };
 
 struct BallFallsWhilePaused : ::testing::TestWithParam<PauseCase> {
@@ -78,7 +76,7 @@ TEST(BallLostWhilePaused, IsReplacedWhenTheGameGoesOn) {
     ASSERT_TRUE(h.runUntil([&] { return h.ballWaiting(); }, 2));
     h.tap();
     h.back();
-    ASSERT_EQ(g.modalDialog->messageID, "GOTO_LEVELSELECTOR");
+    ASSERT_EQ(gameDialog(&g)->messageID, "GOTO_LEVELSELECTOR");
     g.ball->setActive(false);  // as the wheel's centre does with a ball whose contact was missed
     answerNo(g);
     ASSERT_TRUE(h.runUntil([&] { return h.ballWaiting(); }, 2)) << "a new ball, not a game without one";

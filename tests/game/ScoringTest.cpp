@@ -55,9 +55,12 @@ TEST_F(Game, AWrongColourEndsTheGameAndOffersAContinue) {
 }
 
 TEST_F(Game, LevelAndSpeedFollowTheScoreTable) {
-    struct Row { int score, level; float speed; };
-    const Row rows[] = {{0, 1, 150}, {4, 1, 150}, {5, 2, 150}, {9, 2, 150}, {10, 3, 200}, {19, 4, 200},
-                        {20, 5, 250}, {39, 8, 250}, {40, 9, 300}, {45, 10, 300}, {59, 12, 300}, {60, 13, 400},
+    struct Row {
+        int score, level;
+        float speed;
+    };
+    const Row rows[] = {{0, 1, 150},   {4, 1, 150},   {5, 2, 150},   {9, 2, 150},    {10, 3, 200},  {19, 4, 200},
+                        {20, 5, 250},  {39, 8, 250},  {40, 9, 300},  {45, 10, 300},  {59, 12, 300}, {60, 13, 400},
                         {79, 16, 400}, {80, 17, 500}, {99, 20, 500}, {100, 21, 600}, {120, 25, 700}};
     for (const auto& r : rows) {
         g.scoreValue = r.score;
@@ -70,9 +73,13 @@ TEST_F(Game, LevelAndSpeedFollowTheScoreTable) {
 
 TEST_F(Game, SpeedUpMessageOnlyForRealChanges) {
     engine::Text* big = g.levelUpText->getComponent<engine::Text>();
-    struct Case { float from, to; bool fromContinue; bool shown; };
-    const Case cases[] = {{150, 200, false, true}, {150, 200, true, false}, {200, 150, false, false},
-                          {200, 0, false, false}, {200, 200, false, false}};
+    struct Case {
+        float from, to;
+        bool fromContinue;
+        bool shown;
+    };
+    const Case cases[] = {
+        {150, 200, false, true}, {150, 200, true, false}, {200, 150, false, false}, {200, 0, false, false}, {200, 200, false, false}};
     for (const auto& c : cases) {
         g.rotationAngle = c.from;
         big->text = "";
@@ -125,11 +132,15 @@ TEST_F(Game, AStoryGameIsWonAtFiftyAndTheResultsComeASecondLater) {
 }
 
 TEST_F(Game, HighScoreGiftAndMilestonesAsTables) {
-    struct Gift { int score, gems; };
+    struct Gift {
+        int score, gems;
+    };
     for (auto [score, gems] : {Gift{1, 4}, Gift{3, 12}, Gift{10, 40}, Gift{12, 40}, Gift{300, 40}})
         EXPECT_EQ(GameControllerScript::highScoreGift(score), gems) << score;
-    struct Mile { int games, gems; };
-    for (auto [games, gems] : {Mile{9, 0}, Mile{10, 20}, Mile{25, 50}, Mile{50, 100}, Mile{100, 200}, Mile{250, 500},
-                               Mile{500, 1000}, Mile{1000, 2000}, Mile{5000, 10000}, Mile{10000, 200000}, Mile{10001, 0}})
+    struct Mile {
+        int games, gems;
+    };
+    for (auto [games, gems] : {Mile{9, 0}, Mile{10, 20}, Mile{25, 50}, Mile{50, 100}, Mile{100, 200}, Mile{250, 500}, Mile{500, 1000},
+                               Mile{1000, 2000}, Mile{5000, 10000}, Mile{10000, 200000}, Mile{10001, 0}})
         EXPECT_EQ(GameControllerScript::gamesPlayedMilestoneGift(games), gems) << games;
 }

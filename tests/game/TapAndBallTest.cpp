@@ -3,14 +3,13 @@
 #include "engine/Physics2D.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
 namespace {
-float gravityOfBall(GameControllerScript& g) {
-    return g.ball->getComponent<engine::Rigidbody2D>()->gravityScale();
-}
+float gravityOfBall(GameControllerScript& g) { return g.ball->getComponent<engine::Rigidbody2D>()->gravityScale(); }
 
 struct FreePlayGame : ::testing::Test {
     SceneHarness h;
@@ -56,9 +55,9 @@ TEST_F(FreePlayGame, ATapThatFoundNoBallStillStartsTheLock) {
 TEST_F(FreePlayGame, TheBackKeyLocksTapsForHalfASecond) {
     h.back();
     // In a running game the press asks whether to abandon it; the answer comes at once.
-    ASSERT_TRUE(g.modalDialog->isModalVisible());
-    ASSERT_EQ(g.modalDialog->messageID, "GOTO_LEVELSELECTOR");
-    g.modalDialog->buttonClicked("NO");
+    ASSERT_TRUE(gameDialog(&g)->isModalVisible());
+    ASSERT_EQ(gameDialog(&g)->messageID, "GOTO_LEVELSELECTOR");
+    gameDialog(&g)->buttonClicked("NO");
     EXPECT_NEAR(g.nextFire, h.engine().time().time() + 0.5f, 1e-3);
     h.tap();
     EXPECT_TRUE(h.ballWaiting());
@@ -125,7 +124,10 @@ TEST_F(FreePlayGame, SpaceDropsTheBallWhereverTheIdleMouseRests) {
 }
 
 TEST(BallColours, ByColourCount) {
-    struct Case { int colours; std::set<std::string> tags; };
+    struct Case {
+        int colours;
+        std::set<std::string> tags;
+    };
     const Case cases[] = {
         {2, {"RedBall", "WhiteBall"}},
         {3, {"RedBall", "GreenBall", "YellowBall"}},

@@ -57,7 +57,11 @@ TEST(WheelTheme, TheWheelTurnsAtItsSpeedOnlyDuringAGame) {
 }
 
 TEST(WheelTheme, LollipopStickShowsForLollipopAndSummertime) {
-    struct Case { const char* wheel; bool shown; float scaleX; };
+    struct Case {
+        const char* wheel;
+        bool shown;
+        float scaleX;
+    };
     for (const auto& c : {Case{"Lollipop", true, 1.0f}, Case{"Summertime", true, 0.5f}, Case{"Gear", false, 0}}) {
         SceneHarness h;
         Settings::freePlayWheelName = c.wheel;

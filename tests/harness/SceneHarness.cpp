@@ -8,6 +8,21 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+class SoundRecorder : public ForwardingScreens {
+public:
+    SoundRecorder(GameScreens& scene, std::function<void(const std::string&, const std::string&, float)> record)
+        : ForwardingScreens(scene), record_(std::move(record)) {}
+    void soundRequested(const std::string& type, const std::string& name, float volume) override {
+        record_(type, name, volume);
+        ForwardingScreens::soundRequested(type, name, volume);
+    }
+
+private:
+    std::function<void(const std::string&, const std::string&, float)> record_;
+};
+}  // namespace
+
 SceneHarness::SceneHarness() : SceneHarness(Config{}) {}
 
 SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
@@ -19,8 +34,10 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     engine_->tweens().seed(config_.seed);
     engine_->platform().setUrlOpeningEnabled(false);
     engine_->platform().setNetworkReachableOverride(false);
-    if (auto d = engine::Platform::parseDate(config_.date)) engine_->platform().setFixedDate(d->year, d->month, d->day);
-    else if (!config_.date.empty()) throw std::runtime_error("not a date: " + config_.date);
+    if (auto d = engine::Platform::parseDate(config_.date))
+        engine_->platform().setFixedDate(d->year, d->month, d->day);
+    else if (!config_.date.empty())
+        throw std::runtime_error("not a date: " + config_.date);
     services_.languageForRun = config_.lang;
     services_.seed = config_.seed;
     services_.serverHost = config_.server;
@@ -33,9 +50,10 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     auto* obj = engine_->scene().findWithTag("GameController");
     game_ = obj ? obj->getComponent<GameControllerScript>() : nullptr;
     if (!game_) throw std::runtime_error("the game scene has no controller");
-    game_->soundRequestHook = [this](const std::string& type, const std::string& name, float volume) {
+    recorder_ = std::make_unique<SoundRecorder>(game_->screens(), [this](const std::string& type, const std::string& name, float volume) {
         sounds.push_back({engine_->time().timePrecise(), type, name, volume});
-    };
+    });
+    game_->setScreens(recorder_.get());
     step();  // the scene starts
 }
 

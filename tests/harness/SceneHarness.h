@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/ScriptDriver.h"
 #include "game/GameControllerScript.h"
+#include "harness/ForwardingScreens.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     GameControllerScript& game() { return *game_; }
+    /// The scene's screens as the game sees them (they record every sound request). A test
+    /// that puts its own screens in front passes these on.
+    GameScreens& screens() { return *recorder_; }
     engine::Scene& scene() { return engine_->scene(); }
 
     /// One frame of 1/60 s.
@@ -49,7 +53,7 @@ public:
         return done();
     }
 
-    void tap();            // pointer held for one frame
+    void tap();  // pointer held for one frame
     void hold();
     void release();
     void back();
@@ -74,5 +78,6 @@ private:
     std::unique_ptr<engine::ScriptDriver> driver_;
     GameServices services_;
     GameControllerScript* game_ = nullptr;
+    std::unique_ptr<GameScreens> recorder_;
     bool releaseNext_ = false;
 };

@@ -41,11 +41,8 @@ void writePem(const std::string& file, bool key, EVP_PKEY* k, X509* c) {
 }  // namespace
 
 TestCertificate::TestCertificate() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantro-cert.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("test certificate: no temporary folder");
-    dir_ = pattern;
-    cert_ = dir_ + "/cert.pem";
-    key_ = dir_ + "/key.pem";
+    cert_ = folder_.file("cert.pem");
+    key_ = folder_.file("key.pem");
 
     Key key(EVP_EC_gen("P-256"));
     Cert cert(X509_new());
@@ -65,7 +62,4 @@ TestCertificate::TestCertificate() {
     writePem(cert_, false, nullptr, cert.get());
 }
 
-TestCertificate::~TestCertificate() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
+TestCertificate::~TestCertificate() = default;

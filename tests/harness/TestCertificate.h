@@ -1,6 +1,8 @@
 // A self-signed certificate for 127.0.0.1, made afresh in a temporary folder, for local HTTPS
 // stand-ins; clients trust it through its own file.
 #pragma once
+#include "harness/TempFolder.h"
+
 #include <string>
 
 class TestCertificate {
@@ -14,5 +16,6 @@ public:
     const std::string& keyFile() const { return key_; }
 
 private:
-    std::string dir_, cert_, key_;
+    TempFolder folder_;
+    std::string cert_, key_;
 };

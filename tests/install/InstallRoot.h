@@ -1,14 +1,16 @@
 // A throw-away folder, commands run in it, and what the installed game says when it starts.
 #pragma once
+#include "harness/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -33,18 +35,13 @@ inline CommandResult run(const std::string& command) {
 inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 struct InstallRoot : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vantro-install-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder temp;
+    const fs::path& dir = temp.path();
 
     /// The installed game, headless for a second, with its own prefs and no hint of where
     /// the build put the assets.
     CommandResult playInstalled(const std::string& program) {
-        return run("env -u VANTRO_ASSETS SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + program +
-                   " --headless --seconds 1 --prefs " + quoted(dir / "prefs"));
+        return run("env -u VANTRO_ASSETS SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + program + " --headless --seconds 1 --prefs " +
+                   quoted(dir / "prefs"));
     }
 };

@@ -23,8 +23,6 @@ TEST(FormatText, LeavesWhatItCannotFill) {
     EXPECT_EQ(formatText("no placeholders", {"x"}), "no placeholders");
 }
 
-TEST(FormatText, ArgumentsAreNotFilledAgain) {
-    EXPECT_EQ(formatText("{0} and {1}", {"{1}", "x"}), "{1} and x");
-}
+TEST(FormatText, ArgumentsAreNotFilledAgain) { EXPECT_EQ(formatText("{0} and {1}", {"{1}", "x"}), "{1} and x"); }
 
 }  // namespace

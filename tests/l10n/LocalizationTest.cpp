@@ -24,20 +24,17 @@ TEST_P(DeviceLanguage, FollowsTheEnvironmentInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environment, DeviceLanguage,
-    ::testing::Values(
-        EnvCase{"LanguageFirst", {{"LANGUAGE", "pl:en"}, {"LC_ALL", "de_DE.UTF-8"}, {"LANG", "fr_FR.UTF-8"}}, "pl"},
-        EnvCase{"LcAllBeforeMessages",
-                {{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "es_ES"}, {"LANG", "fr_FR"}}, "de-DE"},
-        EnvCase{"MessagesBeforeLang", {{"LC_MESSAGES", "es_ES.UTF-8"}, {"LANG", "fr_FR"}}, "es-ES"},
-        EnvCase{"LangAlone", {{"LANG", "pl_PL.UTF-8"}}, "pl-PL"},
-        EnvCase{"ModifierDropped", {{"LANG", "de_AT@euro"}}, "de-AT"},
-        EnvCase{"EmptyValuesSkipped", {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "it_IT.UTF-8"}}, "it-IT"},
-        EnvCase{"EmptyListEntriesSkipped", {{"LANGUAGE", ":pt_BR:en"}}, "pt-BR"},
-        EnvCase{"CMeansNone", {{"LANG", "C"}}, std::nullopt},
-        EnvCase{"CUtf8MeansNone", {{"LANG", "C.UTF-8"}}, std::nullopt},
-        EnvCase{"PosixOverridesLang", {{"LC_ALL", "POSIX"}, {"LANG", "pl_PL.UTF-8"}}, std::nullopt},
-        EnvCase{"NothingSet", {}, std::nullopt},
-        EnvCase{"GarbagePassedOver", {{"LC_ALL", "../../x"}, {"LANG", "pl_PL"}}, "pl-PL"}),
+    ::testing::Values(EnvCase{"LanguageFirst", {{"LANGUAGE", "pl:en"}, {"LC_ALL", "de_DE.UTF-8"}, {"LANG", "fr_FR.UTF-8"}}, "pl"},
+                      EnvCase{"LcAllBeforeMessages", {{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "es_ES"}, {"LANG", "fr_FR"}}, "de-DE"},
+                      EnvCase{"MessagesBeforeLang", {{"LC_MESSAGES", "es_ES.UTF-8"}, {"LANG", "fr_FR"}}, "es-ES"},
+                      EnvCase{"LangAlone", {{"LANG", "pl_PL.UTF-8"}}, "pl-PL"},
+                      EnvCase{"ModifierDropped", {{"LANG", "de_AT@euro"}}, "de-AT"},
+                      EnvCase{"EmptyValuesSkipped", {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "it_IT.UTF-8"}}, "it-IT"},
+                      EnvCase{"EmptyListEntriesSkipped", {{"LANGUAGE", ":pt_BR:en"}}, "pt-BR"},
+                      EnvCase{"CMeansNone", {{"LANG", "C"}}, std::nullopt}, EnvCase{"CUtf8MeansNone", {{"LANG", "C.UTF-8"}}, std::nullopt},
+                      EnvCase{"PosixOverridesLang", {{"LC_ALL", "POSIX"}, {"LANG", "pl_PL.UTF-8"}}, std::nullopt},
+                      EnvCase{"NothingSet", {}, std::nullopt},
+                      EnvCase{"GarbagePassedOver", {{"LC_ALL", "../../x"}, {"LANG", "pl_PL"}}, "pl-PL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocaleCode, LocaleNamesBecomeLanguageCodes) {
@@ -84,9 +81,9 @@ TEST_F(LocalizationPackage, LooksUpKeysInTheLoadedTableOnly) {
 
 TEST_F(LocalizationPackage, MalformedTablesAreLoggedOnceAndSkipped) {
     folder.table("en", {{"HELLO", "Hello"}});
-    folder.write("pl.json", "{ \"HELLO\": \"Cze");       // cut off
+    folder.write("pl.json", "{ \"HELLO\": \"Cze");      // cut off
     folder.write("de.json", "[\"HELLO\", \"Hallo\"]");  // not an object
-    folder.write("fr.json", "{\"HELLO\": 3}");           // a number for a text
+    folder.write("fr.json", "{\"HELLO\": 3}");          // a number for a text
     folder.write("es.json", "");
     folder.write("it.json", "{\"HELLO\": \"\xff\xfe\"}");  // not UTF-8
     folder.write("bad name.json", "{}");
@@ -127,15 +124,14 @@ TEST_P(DeviceCulture, MatchesTheDeviceLanguageToATable) {
     EXPECT_EQ(culture ? std::optional(culture->languageCode) : std::nullopt, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, DeviceCulture,
-    ::testing::Values(DeviceCultureCase{"Exact", "pt_BR.UTF-8", "pt-BR"},
-                      DeviceCultureCase{"RegionDropped", "pl_PL.UTF-8", "pl"},
-                      DeviceCultureCase{"OtherRegionOfTheLanguage", "zh_TW.UTF-8", "zh-CN"},
-                      DeviceCultureCase{"PortugalReadsBrazil", "pt_PT", "pt-BR"},
-                      DeviceCultureCase{"Unsupported", "ja_JP.UTF-8", std::nullopt},
-                      DeviceCultureCase{"NoLanguage", "C", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, DeviceCulture,
+                         ::testing::Values(DeviceCultureCase{"Exact", "pt_BR.UTF-8", "pt-BR"},
+                                           DeviceCultureCase{"RegionDropped", "pl_PL.UTF-8", "pl"},
+                                           DeviceCultureCase{"OtherRegionOfTheLanguage", "zh_TW.UTF-8", "zh-CN"},
+                                           DeviceCultureCase{"PortugalReadsBrazil", "pt_PT", "pt-BR"},
+                                           DeviceCultureCase{"Unsupported", "ja_JP.UTF-8", std::nullopt},
+                                           DeviceCultureCase{"NoLanguage", "C", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LanguageChanged, ASetHandlerReplacesEveryEarlierOne) {
     TableFolder folder;

@@ -1,6 +1,7 @@
 // A throw-away folder of string tables for one test, and a recorder of log lines.
 #pragma once
 #include "engine/Log.h"
+#include "harness/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,21 +12,8 @@
 
 class TableFolder {
 public:
-    TableFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantro-lang-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TableFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TableFolder(const TableFolder&) = delete;
-    TableFolder& operator=(const TableFolder&) = delete;
-
     /// Writes "<name>" with exactly this content.
-    void write(const std::string& name, const std::string& content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-    }
+    void write(const std::string& name, const std::string& content) const { std::ofstream(path_ / name, std::ios::binary) << content; }
     /// A valid table whose "LANG" key names its own code, plus the given entries.
     void table(const std::string& code, const std::map<std::string, std::string>& entries = {}) const {
         std::string json = "{\"LANG\": \"" + code + "\"";
@@ -35,7 +23,8 @@ public:
     std::string path() const { return path_.string(); }
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_;
+    const std::filesystem::path& path_ = folder_.path();
 };
 
 /// Collects every log line while it lives; keeps stderr quiet.

@@ -38,22 +38,21 @@ TEST_P(LanguageSwitch, LoadsWithFallbacksAndStoresTheRequest) {
 
 const std::vector<std::string> MANY = {"en", "pl", "de", "zh-CN", "pt"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LanguageSwitch,
-    ::testing::Values(
-        SwitchCase{"SysOnUnsupportedDevice", MANY, "ja_JP.UTF-8", "SYS", "en", "en"},
-        SwitchCase{"SysWithoutDeviceLanguage", MANY, nullptr, "SYS", "en", "en"},
-        SwitchCase{"SysOnPolishDevice", MANY, "pl_PL.UTF-8", "SYS", "pl", "pl"},
-        SwitchCase{"SysOnChineseDevice", MANY, "zh_CN.UTF-8", "sys", "zh-CN", "zh-CN"},
-        SwitchCase{"RegionFallsBackToLanguage", {"en", "de"}, nullptr, "de-AT", "de", "de-at"},
-        SwitchCase{"TraditionalChineseLoadsSimplified", {"en", "zh-CN"}, nullptr, "zh-TW", "zh-CN", "zh-tw"},
-        SwitchCase{"PlainChineseLoadsSimplified", {"en", "zh-CN"}, nullptr, "zh", "zh-CN", "zh"},
-        SwitchCase{"SupportedRegionCode", {"en", "zh-CN"}, nullptr, "zh-CN", "zh-CN", "zh-cn"},
-        SwitchCase{"UnknownLoadsEnglish", MANY, nullptr, "xx", "en", "xx"},
-        SwitchCase{"UpperCaseCode", MANY, nullptr, "PL", "pl", "pl"},
-        SwitchCase{"BrazilianLoadsPortuguese", MANY, nullptr, "pt-BR", "pt", "pt-br"},
-        SwitchCase{"EmptyCodeLoadsEnglish", MANY, nullptr, "", "en", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageSwitch,
+                         ::testing::Values(SwitchCase{"SysOnUnsupportedDevice", MANY, "ja_JP.UTF-8", "SYS", "en", "en"},
+                                           SwitchCase{"SysWithoutDeviceLanguage", MANY, nullptr, "SYS", "en", "en"},
+                                           SwitchCase{"SysOnPolishDevice", MANY, "pl_PL.UTF-8", "SYS", "pl", "pl"},
+                                           SwitchCase{"SysOnChineseDevice", MANY, "zh_CN.UTF-8", "sys", "zh-CN", "zh-CN"},
+                                           SwitchCase{"RegionFallsBackToLanguage", {"en", "de"}, nullptr, "de-AT", "de", "de-at"},
+                                           SwitchCase{
+                                               "TraditionalChineseLoadsSimplified", {"en", "zh-CN"}, nullptr, "zh-TW", "zh-CN", "zh-tw"},
+                                           SwitchCase{"PlainChineseLoadsSimplified", {"en", "zh-CN"}, nullptr, "zh", "zh-CN", "zh"},
+                                           SwitchCase{"SupportedRegionCode", {"en", "zh-CN"}, nullptr, "zh-CN", "zh-CN", "zh-cn"},
+                                           SwitchCase{"UnknownLoadsEnglish", MANY, nullptr, "xx", "en", "xx"},
+                                           SwitchCase{"UpperCaseCode", MANY, nullptr, "PL", "pl", "pl"},
+                                           SwitchCase{"BrazilianLoadsPortuguese", MANY, nullptr, "pt-BR", "pt", "pt-br"},
+                                           SwitchCase{"EmptyCodeLoadsEnglish", MANY, nullptr, "", "en", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TranslatorTest : public ::testing::Test {
 protected:

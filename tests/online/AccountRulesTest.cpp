@@ -5,10 +5,11 @@
 #include "LeaderBoardsScene.h"
 
 #include "l10n/FormatText.h"
-#include "online/Crypt.h"
 #include "progress/Settings.h"
+#include "protocol/Crypt.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,9 @@ std::string scoresReply(const std::vector<std::pair<std::string, int>>& rows, in
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     int i = 0;
     for (const auto& [login, score] : rows)
-        data[std::to_string(++i)] = {{"userid", login}, {"usr", login}, {"scr", std::to_string(score)}, {"gem", "1"},
-                                     {"ply", "1"}, {"tme", "60"}, {"os", "and"}, {"country", ""}};
+        data[std::to_string(++i)] = {{"userid", login}, {"usr", login}, {"scr", std::to_string(score)},
+                                     {"gem", "1"},      {"ply", "1"},   {"tme", "60"},
+                                     {"os", "and"},     {"country", ""}};
     nlohmann::ordered_json reply;
     reply["count"] = static_cast<int>(rows.size()) + 1;
     reply["playerpos"] = playerpos;
@@ -41,7 +43,7 @@ struct AccountRules : ::testing::Test {
     CannedServer server;
     LeaderBoardsScene s{server.baseUrl()};
     LeaderBoardsController& lb = s.lb;
-    ModalController& dialog = *s.g.modalDialog;
+    ModalController& dialog = *gameDialog(&s.g);
 
     void openRegistration() {
         s.open();
@@ -134,7 +136,9 @@ TEST_F(AccountRules, NamesKeepTheLettersOfEveryScript) {
     EXPECT_EQ(s.part<engine::InputField>("PublicName").text(), "Zofia Łukasiewicz");
     s.type("PublicName", "Kai 凯 ٣");
     EXPECT_EQ(s.part<engine::InputField>("PublicName").text(), "Kai 凯 ٣") << "letters and digits of any script stay";
-    s.type("PublicName", "Zofia\xC5\x81" "e\xCC\x81");  // an e and its accent typed apart
+    s.type("PublicName",
+           "Zofia\xC5\x81"
+           "e\xCC\x81");  // an e and its accent typed apart
     EXPECT_EQ(s.part<engine::InputField>("PublicName").text(), "Zofia\xC5\x81\xC3\xA9") << "in NFC";
 
     // A user name that would lose a character is refused, not changed behind the player's back.

@@ -1,7 +1,7 @@
 #include "CannedServer.h"
 
-#include "online/MessagePacking.h"
-#include "online/ServerMessages.h"
+#include "protocol/MessagePacking.h"
+#include "protocol/ServerMessages.h"
 
 namespace testing_support {
 
@@ -22,8 +22,7 @@ CannedServer::~CannedServer() { server_.reset(); }
 
 void CannedServer::answer(const httplib::Request& req, httplib::Response& res, const std::string& endpoint, bool account) {
     nlohmann::json message;
-    if (auto unpacked = online::tryDecryptSimple(req.get_param_value("data")))
-        message = nlohmann::json::parse(*unpacked, nullptr, false);
+    if (auto unpacked = online::tryDecryptSimple(req.get_param_value("data"))) message = nlohmann::json::parse(*unpacked, nullptr, false);
     if (!message.is_object()) message = nlohmann::json::object();
     message["endpoint"] = endpoint;
     std::lock_guard lock(mutex_);
@@ -69,9 +68,14 @@ std::string rankingReply(int rows, int playerpos, std::vector<std::string> login
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     for (int i = 1; i <= rows; ++i) {
         const std::string login = static_cast<size_t>(i) <= logins.size() ? logins[static_cast<size_t>(i - 1)] : "p" + std::to_string(i);
-        data[std::to_string(i)] = {{"userid", login}, {"usr", "Name " + login}, {"scr", std::to_string(1000 - i)},
-                                   {"gem", std::to_string(500 - i)}, {"ply", std::to_string(100 - i)}, {"tme", "3725"},
-                                   {"os", i % 3 == 0 ? "ios" : (i % 3 == 1 ? "and" : "win")}, {"country", "PL"}};
+        data[std::to_string(i)] = {{"userid", login},
+                                   {"usr", "Name " + login},
+                                   {"scr", std::to_string(1000 - i)},
+                                   {"gem", std::to_string(500 - i)},
+                                   {"ply", std::to_string(100 - i)},
+                                   {"tme", "3725"},
+                                   {"os", i % 3 == 0 ? "ios" : (i % 3 == 1 ? "and" : "win")},
+                                   {"country", "PL"}};
     }
     nlohmann::ordered_json reply;
     reply["count"] = count >= 0 ? count : rows + 1;

@@ -20,7 +20,7 @@ public:
         int status = 200;
         std::string body;
         std::map<std::string, std::string> headers = {};  // a "Content-Encoding" sends the body as it is
-        std::string redirectTo = {};  // a base URL: answered 302 to it with the same path and query
+        std::string redirectTo = {};                      // a base URL: answered 302 to it with the same path and query
     };
 
     explicit CannedServer(const TestCertificate* tls = nullptr);

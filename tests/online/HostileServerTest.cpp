@@ -7,10 +7,10 @@
 #include "engine/Utf8.h"
 #include "harness/GzipBomb.h"
 #include "harness/TestCertificate.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
-#include "online/ServerMessages.h"
 #include "progress/Settings.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
+#include "protocol/ServerMessages.h"
 #include "render/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +24,14 @@ namespace {
 std::string rankingOf(int rows, const std::string& usr, const std::string& login, const std::string& country) {
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     for (int i = 1; i <= rows; ++i)
-        data[std::to_string(i)] = {{"userid", login + std::to_string(i)}, {"usr", usr}, {"scr", "10"}, {"gem", "5"},
-                                   {"ply", "3"}, {"tme", "60"}, {"os", "and"}, {"country", country}};
+        data[std::to_string(i)] = {{"userid", login + std::to_string(i)},
+                                   {"usr", usr},
+                                   {"scr", "10"},
+                                   {"gem", "5"},
+                                   {"ply", "3"},
+                                   {"tme", "60"},
+                                   {"os", "and"},
+                                   {"country", country}};
     return nlohmann::ordered_json{{"count", rows + 1}, {"playerpos", 1}, {"data", data}}.dump();
 }
 
@@ -157,7 +163,8 @@ TEST(HostileSecureServer, ARedirectToPlainHttpIsNotFollowedWithThePasswordDigest
     EXPECT_EQ(secure.received("account")[0]["pwd"], online::GetSha256HashOnly("secret1"));
     EXPECT_TRUE(plain.received().empty()) << "the digest went out in clear";
     EXPECT_FALSE(s.lb.playerProfile.isLoggedIn);
-    EXPECT_EQ(s.h.countLog("http: " + secure.baseUrl() + std::string(online::ACCOUNT_ENDPOINT) + " redirects away from https; not followed"), 1);
+    EXPECT_EQ(
+        s.h.countLog("http: " + secure.baseUrl() + std::string(online::ACCOUNT_ENDPOINT) + " redirects away from https; not followed"), 1);
     EXPECT_EQ(s.h.countLog(" login error: redirect to a weaker scheme refused"), 1);
     EXPECT_TRUE(s.shown(s.lb.NotAvailableInfo));
 

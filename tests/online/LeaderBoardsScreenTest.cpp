@@ -3,14 +3,16 @@
 // refresh, the tabs, the back key and the account panel's checks.
 #include "CannedServer.h"
 #include "LeaderBoardsScene.h"
+#include "harness/Colors.h"
 
-#include "online/Crypt.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
+#include "protocol/Crypt.h"
 #include "themes/Constants.h"
 #include "ui/ListScroller.h"
-#include "ui/WonStarsScreen.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
+#include "ui/WonStarsScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +23,6 @@ using testing_support::CannedServer;
 using testing_support::rankingReply;
 
 namespace {
-
-bool sameColor(engine::Color a, engine::Color b) {
-    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f && std::abs(a.a - b.a) < 1e-3f;
-}
 
 struct LeaderBoardsScreen : ::testing::Test {
     CannedServer server;
@@ -60,8 +58,8 @@ TEST_F(LeaderBoardsScreen, TheHomeScreenAndTheResultsScreenOpenIt) {
     s.g.gameMenuClick("leaderBoards");  // the same command again closes it
     s.settle();
     EXPECT_FALSE(lb.isLeaderBoardsVisible());
-    ASSERT_NE(s.g.wonStarsScreen(), nullptr);
-    s.g.wonStarsScreen()->leaderBoardBTNClick();
+    ASSERT_NE(gameResults(&s.g), nullptr);
+    gameResults(&s.g)->leaderBoardBTNClick();
     s.settle();
     EXPECT_TRUE(lb.isLeaderBoardsVisible());
     EXPECT_TRUE(s.g.isAnyPausingPaused());
@@ -291,7 +289,8 @@ TEST_F(LeaderBoardsScreen, TheConfirmButtonWantsANameAndSixCharacters) {
     EXPECT_EQ(sent[0]["op"], "logupd");
     EXPECT_EQ(sent[0]["pwd"], online::GetSha256HashOnly("123456"));
     EXPECT_EQ(sent[0]["os"], "Android");
-    EXPECT_EQ(sent[0]["hsh"], online::integrityHash(0, Settings::gemsValue, Settings::gamesPlayedValue, "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt"));
+    EXPECT_EQ(sent[0]["hsh"],
+              online::integrityHash(0, Settings::gemsValue, Settings::gamesPlayedValue, "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt"));
     EXPECT_FALSE(lb.isLoginPanelOpen()) << "a login the server accepted closes the panel";
     EXPECT_TRUE(lb.playerProfile.isLoggedIn);
     EXPECT_EQ(s.h.countLog("123456"), 0);
@@ -310,11 +309,12 @@ TEST_F(LeaderBoardsScreen, RegistrationChecksItsFieldsAndSendsOnlyTheDigest) {
     s.type("Password", "pass12");
     s.type("ConfirmPassword", "pass13");
     s.click("LoginRegisterBTN");
-    auto& dialog = *s.g.modalDialog;
+    auto& dialog = *gameDialog(&s.g);
     EXPECT_TRUE(dialog.isModalVisible());
     EXPECT_EQ(dialog.messageID, "CREATEACCOUNTDATA_MISSING");
     EXPECT_TRUE(sameColor(placeholderColor("ConfirmPassword"), Constants::ErrorColorForText));
-    EXPECT_TRUE(sameColor(VantroUtils::Find(&s.at("Legal"), "Label", true)->getComponent<engine::Text>()->color, Constants::ErrorColorForText));
+    EXPECT_TRUE(
+        sameColor(VantroUtils::Find(&s.at("Legal"), "Label", true)->getComponent<engine::Text>()->color, Constants::ErrorColorForText));
     lb.ModalResult("CREATEACCOUNTDATA_MISSING", "YES", "");
     s.settle();
     EXPECT_FALSE(dialog.isModalVisible());
@@ -324,7 +324,7 @@ TEST_F(LeaderBoardsScreen, RegistrationChecksItsFieldsAndSendsOnlyTheDigest) {
     s.setToggle("Newsletter", true);
     s.click("LoginRegisterBTN");
     EXPECT_EQ(dialog.messageID, "CREATEACCOUNTDATA_MISSING") << "news wanted, no address";
-    EXPECT_EQ(s.g.modalDialog->modalDialogYesNoText->text, s.tr("CODE.LEADERBOARD.ACCOUNTEMAIL"));
+    EXPECT_EQ(gameDialog(&s.g)->modalDialogYesNoText->text, s.tr("CODE.LEADERBOARD.ACCOUNTEMAIL"));
     lb.ModalResult("CREATEACCOUNTDATA_MISSING", "YES", "");
     EXPECT_TRUE(server.received("account").empty());
 
@@ -335,8 +335,14 @@ TEST_F(LeaderBoardsScreen, RegistrationChecksItsFieldsAndSendsOnlyTheDigest) {
     s.settle();
     const auto sent = server.received("account");
     ASSERT_EQ(sent.size(), 1u);
-    const nlohmann::json expected = {{"op", "signup"}, {"nuid", "bob"}, {"npwd", online::GetSha256HashOnly("pass12")}, {"npub", "abc"},
-                                     {"nema", ""}, {"nnws", "0"}, {"naid", "com.vantro.wheel"}, {"endpoint", "account"}};
+    const nlohmann::json expected = {{"op", "signup"},
+                                     {"nuid", "bob"},
+                                     {"npwd", online::GetSha256HashOnly("pass12")},
+                                     {"npub", "abc"},
+                                     {"nema", ""},
+                                     {"nnws", "0"},
+                                     {"naid", "com.vantro.wheel"},
+                                     {"endpoint", "account"}};
     EXPECT_EQ(sent[0], expected);
     EXPECT_FALSE(lb.playerProfile.isLoggedIn) << "a new account still has to log in";
     EXPECT_FALSE(s.part<engine::Toggle>("RegisterToggle").isOn()) << "back in login mode";
@@ -367,7 +373,8 @@ TEST_F(LeaderBoardsScreen, InvitationsAndScreenSharesCarryThePlayersTotals) {
         std::string title, descr, url;
     };
     std::vector<Shared> shared;
-    VantroUtils::links.share = [&](const std::string& t, const std::string& d, const std::string& u, const std::string&, const engine::Sprite*) {
+    VantroUtils::links.share = [&](const std::string& t, const std::string& d, const std::string& u, const std::string&,
+                                   const engine::Sprite*) {
         shared.push_back({t, d, u});
     };
     Settings::highScoreValue = 120;

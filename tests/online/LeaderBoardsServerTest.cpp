@@ -3,9 +3,9 @@
 #include "LeaderBoardsScene.h"
 #include "ServerProcess.h"
 
-#include "online/Crypt.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 #include "progress/Settings.h"
+#include "protocol/Crypt.h"
 
 #include <gtest/gtest.h>
 

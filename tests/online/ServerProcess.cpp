@@ -27,9 +27,7 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 ServerProcess::ServerProcess(double waitSeconds) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantro-online-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    dir_ = pattern;
+    dir_ = folder_.str();
     {
         std::ofstream salt(dir_ + "/salt");
         salt << SALT << "\n";
@@ -41,8 +39,8 @@ ServerProcess::ServerProcess(double waitSeconds) {
         if (chdir(dir_.c_str()) != 0) _exit(126);
         if (!std::freopen(logPath.c_str(), "w", stderr)) _exit(126);
         unsetenv("VANTRO_HASH_SALT");
-        std::vector<std::string> args = {VANTRO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db", "sqlite:" + dir_ + "/test.db",
-                                         "--salt-file", dir_ + "/salt", "--threads", "8"};
+        std::vector<std::string> args = {VANTRO_SERVER_BINARY, "--listen",     "127.0.0.1:0", "--db", "sqlite:" + dir_ + "/test.db",
+                                         "--salt-file",        dir_ + "/salt", "--threads",   "8"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -73,11 +71,7 @@ ServerProcess::ServerProcess(double waitSeconds) {
     }
 }
 
-ServerProcess::~ServerProcess() {
-    stop();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-}
+ServerProcess::~ServerProcess() { stop(); }
 
 std::string ServerProcess::log() const { return readAll(dir_ + "/server.log"); }
 

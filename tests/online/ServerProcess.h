@@ -1,8 +1,10 @@
 // The real vantro-server as a child process on a free port of 127.0.0.1, with a SQLite file
 // and a salt file in a folder of its own; stopped with SIGTERM and the folder removed.
 #pragma once
-#include <string>
+#include "harness/TempFolder.h"
+
 #include <sys/types.h>
+#include <string>
 
 namespace testing_support {
 
@@ -27,6 +29,7 @@ public:
     void kill();
 
 private:
+    TempFolder folder_;  // the server's salt, database and log, removed with it
     std::string dir_;
     pid_t pid_ = -1;
     int port_ = 0;

@@ -2,12 +2,14 @@
 // questions and the results screen, and the text forms the links use.
 #include "PanelFixture.h"
 
+#include "ui/ScreensOfGame.h"
 #include "ui/WonStarsScreen.h"
 
 namespace {
 struct Links : PanelScene {
     std::string feedbackMail() {
-        return std::string("mailto:") + FEEDBACK + "?subject=" + VantroUtils::MyEscapeURL(g.tr("CODE.EMAILFEEDBACK.SUBJECT") + " [android]") +
+        return std::string("mailto:") + FEEDBACK +
+               "?subject=" + VantroUtils::MyEscapeURL(g.tr("CODE.EMAILFEEDBACK.SUBJECT") + " [android]") +
                "&body=" + VantroUtils::MyEscapeURL(g.tr("CODE.EMAILFEEDBACK.BODY"));
     }
     void ask(const char* id, const std::string& param) { m.ShowModalYesNo(id, ModalButtonsType::YESNO, "?", g.modalResultMethod(), param); }
@@ -127,7 +129,7 @@ TEST_F(Links, TheQuestionsOfTheHomeScreenAndTheResultsScreenReachTheLinks) {
     EXPECT_TRUE(Settings::userHasUpdatedTheApp) << "no update offer for the rest of the run";
     EXPECT_FALSE(GameControllerScript::isUpdateKnownToBeAvailable());
 
-    WonStarsScreen& results = *g.wonStarsScreen();
+    WonStarsScreen& results = *gameResults(&g);
     shares.clear();
     results.shareBTNClick();
     ASSERT_EQ(shares.size(), 1u);
@@ -141,8 +143,8 @@ TEST_F(Links, TheQuestionsOfTheHomeScreenAndTheResultsScreenReachTheLinks) {
 
 TEST(LinkTexts, EscapingSendsSpacesAsPercent20) {
     const std::pair<const char*, const char*> rows[] = {
-        {"a b", "a%20b"},         {"a+b", "a%2Bb"},   {"x&y=z?", "x%26y%3Dz%3F"},
-        {"zażółć", "za%C5%BC%C3%B3%C5%82%C4%87"}, {"", ""}, {"keep-_.*", "keep-_.*"},
+        {"a b", "a%20b"}, {"a+b", "a%2Bb"},         {"x&y=z?", "x%26y%3Dz%3F"}, {"zażółć", "za%C5%BC%C3%B3%C5%82%C4%87"},
+        {"", ""},         {"keep-_.*", "keep-_.*"},
     };
     for (auto [text, escaped] : rows) EXPECT_EQ(VantroUtils::MyEscapeURL(text), escaped) << text;
 }

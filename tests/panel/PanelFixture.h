@@ -28,7 +28,9 @@ struct PanelScene : MenuScene {
         VantroUtils::links.storePage = STORE_PAGE;
         VantroUtils::links.feedbackAddress = FEEDBACK;
         VantroUtils::links.share = [this](const std::string& t, const std::string& d, const std::string& u, const std::string& x,
-                                          const engine::Sprite* image) { shares.push_back({t, d, u, x, image != nullptr}); };
+                                          const engine::Sprite* image) {
+            shares.push_back({t, d, u, x, image != nullptr});
+        };
     }
     engine::GameObject& inPanel(const std::string& name) { return at(g.infoCreditsSetting, name); }
     engine::Button& panelButton(const std::string& name) { return part<engine::Button>(g.infoCreditsSetting, name); }

@@ -5,9 +5,7 @@
 
 namespace {
 struct Panel : PanelScene {
-    engine::GameObject* content(int tab) const {
-        return tab == 0 ? panel.SettingsTab : tab == 1 ? panel.InfoTab : panel.CreditsTab;
-    }
+    engine::GameObject* content(int tab) const { return tab == 0 ? panel.SettingsTab : tab == 1 ? panel.InfoTab : panel.CreditsTab; }
     engine::Button* tabButton(int tab) const { return tab == 0 ? panel.SettingsBTN : tab == 1 ? panel.InfoBTN : panel.CreditsBTN; }
     engine::Text* tabCaption(int tab) const {
         return tab == 0 ? panel.SettingsBTNCaption : tab == 1 ? panel.InfoBTNCaption : panel.CreditsBTNCaption;

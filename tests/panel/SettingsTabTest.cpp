@@ -64,10 +64,16 @@ TEST_F(SettingsTab, TheSwitchesReachMusicVoicesAndSounds) {
     EXPECT_EQ(g.lastPlayedVoiceTime, lastVoice) << "voices are dropped";
 
     // The click of the sounds switch is asked for after the switch: heard only when turning on.
-    std::vector<bool> soundsOnAtClick;
-    g.soundRequestHook = [&](const std::string&, const std::string& name, float) {
-        if (name == "menuitem_selected") soundsOnAtClick.push_back(Settings::playSoundsMusic);
-    };
+    struct ClickSpy : ForwardingScreens {
+        using ForwardingScreens::ForwardingScreens;
+        std::vector<bool> soundsOnAtClick;
+        void soundRequested(const std::string& type, const std::string& name, float volume) override {
+            if (name == "menuitem_selected") soundsOnAtClick.push_back(Settings::playSoundsMusic);
+            ForwardingScreens::soundRequested(type, name, volume);
+        }
+    } spy{h.screens()};
+    std::vector<bool>& soundsOnAtClick = spy.soundsOnAtClick;
+    g.setScreens(&spy);
     toggle(2).click();
     EXPECT_FALSE(g.audioManager->PlaySoundsAndMusic());
     toggle(2).click();
@@ -105,7 +111,9 @@ TEST_F(SettingsTab, TheHomeScreensMusicButtonIsShownWhenThePanelOpensAgain) {
 
 TEST_F(SettingsTab, ALanguageButtonSwitchesEveryTextAndKeepsItsCode) {
     const std::string englishCaption = panel.SettingsBTNCaption->text;
-    auto resetCaption = [&] { return at(g.infoCreditsSetting, "ResetStoryBTN").transform().find("Text")->gameObject().getComponent<engine::Text>()->text; };
+    auto resetCaption = [&] {
+        return at(g.infoCreditsSetting, "ResetStoryBTN").transform().find("Text")->gameObject().getComponent<engine::Text>()->text;
+    };
     const std::string englishReset = resetCaption();
     h.sounds.clear();
     press("de");

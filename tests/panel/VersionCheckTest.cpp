@@ -4,11 +4,13 @@
 
 #include "engine/Http.h"
 #include "engine/PlayerPrefs.h"
+#include "harness/TempFolder.h"
 #include "l10n/FormatText.h"
-#include "online/ServerMessages.h"
 #include "progress/AppConfig.h"
 #include "progress/Settings.h"
+#include "protocol/ServerMessages.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -68,7 +70,6 @@ private:
     std::thread thread_;
 };
 
-
 SceneHarness::Config withServer(const std::string& address) {
     SceneHarness::Config c;
     c.server = address;
@@ -90,7 +91,7 @@ void awaitReplies(SceneHarness& h) {
 // The back key on the home screen: the update offer when one is known, else the quit question.
 std::string backKeyQuestion(SceneHarness& h) {
     h.back();
-    ModalController& m = *h.game().modalDialog;
+    ModalController& m = *gameDialog(&h.game());
     std::string id = m.isModalVisible() ? m.messageID : "(closed)";
     if (m.isModalVisible()) m.CloseModalYesNo();
     h.run(0.6);
@@ -104,7 +105,10 @@ TEST(VersionCheck, AsksTheServerWithTheAppAndItsVersion) {
     awaitReplies(h);
     ASSERT_EQ(server.requests(), 1u);
     const httplib::Params q = server.lastQuery();
-    auto value = [&](const char* key) { auto it = q.find(key); return it == q.end() ? std::string("(none)") : it->second; };
+    auto value = [&](const char* key) {
+        auto it = q.find(key);
+        return it == q.end() ? std::string("(none)") : it->second;
+    };
     EXPECT_EQ(value("appid"), AppConfig::APP_ID);
     EXPECT_EQ(value("appver"), "1.9.1.0");
     EXPECT_FALSE(value("unique").empty());
@@ -220,13 +224,12 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
         bool rated;
         bool asks;
     };
-    const Row rows[] = {{5, false, true},  {10, false, true}, {20, false, true}, {30, false, true},
-                        {0, false, false}, {6, false, false}, {15, false, false}, {1, false, false},
-                        {10, true, false}, {5, true, false}};
+    const Row rows[] = {{5, false, true},  {10, false, true},  {20, false, true}, {30, false, true}, {0, false, false},
+                        {6, false, false}, {15, false, false}, {1, false, false}, {10, true, false}, {5, true, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE("run " + std::to_string(r.runs) + (r.rated ? " rated" : ""));
-        char folder[] = "/tmp/vantro-rating-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        TempFolder temp;
+        const std::string folder = temp.str();
         {
             engine::PlayerPrefs prefs(folder);
             prefs.setInt("gameRunCounter", r.runs);
@@ -234,17 +237,17 @@ TEST(RatingReminder, AsksOnTheFifthAndEveryTenthRunUntilRated) {
         }
         {
             SceneHarness h(SceneHarness::Config{folder});
-            ModalController& m = *h.game().modalDialog;
+            ModalController& m = *gameDialog(&h.game());
             h.run(0.9);
             EXPECT_FALSE(m.isModalVisible()) << "a second after the start";
             h.run(0.3);
             EXPECT_EQ(m.isModalVisible() && m.messageID == "RATE_PROMPT", r.asks);
             if (r.asks) {
-                EXPECT_EQ(m.modalDialogYesNoText->text, formatText(h.game().tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(r.runs)}));
+                EXPECT_EQ(m.modalDialogYesNoText->text,
+                          formatText(h.game().tr("CODE.MODAL.RATINGREMINDER"), {static_cast<long long>(r.runs)}));
                 EXPECT_NE(m.modalDialogYesNoText->text.find(std::to_string(r.runs)), std::string::npos);
                 EXPECT_EQ(m.parameters, "");
             }
         }
-        std::filesystem::remove_all(folder);
     }
 }

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-const char* const DEFAULT_RECORD =
-    R"({"IFPU":true,"IFPWVTU":true,"IFPWCIU":false,"IFPWSQU":false,"IFPWTRU":false,"IFPWGEU":false,)"
-    R"("IFPWPIU":false,"IFPWHEU":false,"IFPWLOU":false,"IFPWLEU":false,"IFPWBIU":false,"IFPWANU":false,)"
-    R"("IFPWPLU":false,"IFPWSLU":false,"IFPWBLU":false,"IFPWBSU":false,"IFPWHWU":false,"IFPWCHU":false,)"
-    R"("IFPBGEU":true,"IFPBSOU":false,"IFPBPIU":false,"IFPBHEU":false,"IFPBLOU":false,"IFPBLEU":false,)"
-    R"("IFPBBIU":false,"IFPBANU":false,"IFPBPLU":false,"IFPBSLU":false,"IFPBBLU":false,"IFPBBSU":false,)"
-    R"("IFPBHWU":false,"IFPBCHU":false})";
+const char* const DEFAULT_RECORD = R"({"IFPU":true,"IFPWVTU":true,"IFPWCIU":false,"IFPWSQU":false,"IFPWTRU":false,"IFPWGEU":false,)"
+                                   R"("IFPWPIU":false,"IFPWHEU":false,"IFPWLOU":false,"IFPWLEU":false,"IFPWBIU":false,"IFPWANU":false,)"
+                                   R"("IFPWPLU":false,"IFPWSLU":false,"IFPWBLU":false,"IFPWBSU":false,"IFPWHWU":false,"IFPWCHU":false,)"
+                                   R"("IFPBGEU":true,"IFPBSOU":false,"IFPBPIU":false,"IFPBHEU":false,"IFPBLOU":false,"IFPBLEU":false,)"
+                                   R"("IFPBBIU":false,"IFPBANU":false,"IFPBPLU":false,"IFPBSLU":false,"IFPBBLU":false,"IFPBBSU":false,)"
+                                   R"("IFPBHWU":false,"IFPBCHU":false})";
 }  // namespace
 
 TEST(FreePlayProgress, NewRecordIsWrittenCharacterForCharacter) {
@@ -85,13 +84,11 @@ TEST(FreePlayPrices, WheelsAndBackgroundsFollowTheTable) {
         int wheel;
         int background;
     };
-    const Row rows[] = {{"Circle", 400, -1},      {"Triangle", 400, -1},    {"Gear", 400, -1},
-                        {"Square", 400, -1},      {"Hearts", 400, 600},     {"Leaves", 400, 600},
-                        {"Lollipop", 400, 600},   {"Pizza", 400, 600},      {"Birthday", 800, 1000},
-                        {"Animals", 800, 1000},   {"Planets", 800, 1000},   {"Summertime", 1000, 1000},
-                        {"Boyslife", 1000, 1000}, {"Backschool", 1000, 1000}, {"Halloween", 1500, 1500},
-                        {"Christmas", 1500, 1500}, {"Vantro", -1, -1},       {"Geometric", -1, -1},
-                        {"pizza", -1, -1}};
+    const Row rows[] = {{"Circle", 400, -1},      {"Triangle", 400, -1},      {"Gear", 400, -1},         {"Square", 400, -1},
+                        {"Hearts", 400, 600},     {"Leaves", 400, 600},       {"Lollipop", 400, 600},    {"Pizza", 400, 600},
+                        {"Birthday", 800, 1000},  {"Animals", 800, 1000},     {"Planets", 800, 1000},    {"Summertime", 1000, 1000},
+                        {"Boyslife", 1000, 1000}, {"Backschool", 1000, 1000}, {"Halloween", 1500, 1500}, {"Christmas", 1500, 1500},
+                        {"Vantro", -1, -1},       {"Geometric", -1, -1},      {"pizza", -1, -1}};
     for (const Row& row : rows) {
         EXPECT_EQ(Settings::getItemPrice(row.item, false), row.wheel) << row.item;
         EXPECT_EQ(Settings::getItemPrice(row.item, true), row.background) << row.item;

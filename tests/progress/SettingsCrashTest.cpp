@@ -2,12 +2,12 @@
 // reads is always exactly one complete save, never older than the last one that finished.
 #include "progress/SettingsFixture.h"
 
+#include "harness/KilledWriter.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <random>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <random>
 
 namespace {
 // Every stored value of save number n is derived from n, so a mixed store is visible.
@@ -42,32 +42,19 @@ TEST_F(SettingsFixture, AGameKilledWhileSavingKeepsTheLastCompleteSave) {
         Settings::attachStore(nullptr, nullptr, nullptr);
         credentials.reset();
         prefs.reset();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            restart();
-            Settings::readSettings();
-            for (int n = Settings::gemsValue + 1;; ++n) {
-                fillFromSaveNumber(n);
-                Settings::saveSettings();
-                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(4);
-            }
-        }
-        close(fds[1]);
-        // Wait for one finished save, so a loaded machine still kills the child mid-save
-        // rather than before it ever wrote.
-        int first = 0;
-        if (read(fds[0], &first, sizeof first) == sizeof first) lastFinished = first;
-        usleep(std::uniform_int_distribution<int>(1000, 20000)(rng));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        for (int n; read(fds[0], &n, sizeof n) == sizeof n;) lastFinished = n;
-        close(fds[0]);
+        const KilledWriter run = killWriterAtRandom(
+            [&](int reportFd) {
+                restart();
+                Settings::readSettings();
+                for (int n = Settings::gemsValue + 1;; ++n) {
+                    fillFromSaveNumber(n);
+                    Settings::saveSettings();
+                    if (write(reportFd, &n, sizeof n) != sizeof n) _exit(4);
+                }
+            },
+            rng, 1000, 20000, true);
+        ASSERT_TRUE(run.killed()) << "status " << run.status;
+        if (run.lastReported) lastFinished = *run.lastReported;
 
         restart();
         Settings::readSettings();

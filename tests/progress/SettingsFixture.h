@@ -5,7 +5,7 @@
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine_prefs/LogCapture.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 #include "progress/Settings.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sqlite3.h>
+#include <algorithm>
 
 #include <fstream>
 #include <map>
@@ -18,8 +18,7 @@ std::map<std::string, std::string> storedTypes(const std::string& file) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT key, type FROM prefs", -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
-        rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-            reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
     sqlite3_finalize(st);
     sqlite3_close(db);
     return rows;
@@ -30,10 +29,9 @@ std::string readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-const char* const RUN_ONLY[] = {"wasVersionChecked",  "newestVersionAvailable",      "isUpdateAvailable",
-                                "userHasUpdatedTheApp", "isNetworkAvailable",        "currentGameMode",
-                                "currentColorsNumber", "currentWheelName",           "halloweenThemeWasAlreadySet",
-                                "christmasThemeWasAlreadySet"};
+const char* const RUN_ONLY[] = {
+    "wasVersionChecked", "newestVersionAvailable", "isUpdateAvailable", "userHasUpdatedTheApp",        "isNetworkAvailable",
+    "currentGameMode",   "currentColorsNumber",    "currentWheelName",  "halloweenThemeWasAlreadySet", "christmasThemeWasAlreadySet"};
 
 nlohmann::ordered_json storedPart(nlohmann::ordered_json state) {
     for (const char* key : RUN_ONLY) state.erase(key);
@@ -96,9 +94,9 @@ TEST_F(SettingsFixture, FirstStartWithAnEmptyStoreGivesEveryDefault) {
 }
 
 TEST_F(SettingsFixture, NumberWordsGiveTheCounterDefaults) {
-    const std::pair<const char*, int> words[] = {{"ZERO", 0}, {"JEDEN", 1},   {"DWA", 2},           {"CZTERY", 4},
-                                                 {"PIEC", 5}, {"SZESC", 6},   {"OSIEM", 8},         {"PIECDZIESIAT", 50},
-                                                 {"PIECSET", 500}, {"piec", -1}, {"", -1},          {"SIEDEM", -1}};
+    const std::pair<const char*, int> words[] = {{"ZERO", 0},      {"JEDEN", 1}, {"DWA", 2},   {"CZTERY", 4},
+                                                 {"PIEC", 5},      {"SZESC", 6}, {"OSIEM", 8}, {"PIECDZIESIAT", 50},
+                                                 {"PIECSET", 500}, {"piec", -1}, {"", -1},     {"SIEDEM", -1}};
     for (auto [word, value] : words) EXPECT_EQ(Settings::translatePLToInt(word), value) << word;
 
     StartingWords words2;
@@ -158,25 +156,44 @@ TEST_F(SettingsFixture, EveryStoredKeyRoundTripsThroughARealStoreFile) {
     // Each key is a row of the specified type; the password digest lives only in the
     // owner-only credential file.
     auto types = storedTypes(prefs->filePath());
-    const std::map<std::string, std::string> expected = {
-        {"highScoreValue", "int"},           {"highLevelValue", "int"},           {"userAccountLogin", "string"},
-        {"gemsValue", "int"},                {"LBFiltersDate", "int"},            {"LBFiltersOS", "int"},
-        {"gamesPlayedValue", "int"},         {"playBackgroundMusic", "bool"},     {"playSoundsMusic", "bool"},
-        {"bonusContinueCount", "int"},       {"timePlayed", "float"},             {"gameRunCounter", "int"},
-        {"userHasRatedTheApp", "bool"},      {"firstRunDate", "long"},            {"playVoiceMessages", "bool"},
-        {"backgroundUsed", "string"},        {"backgroundUsedColor", "string"},   {"userThemeForWheelAndDots", "string"},
-        {"userColorsForWheelAndDots", "int"}, {"userWheelTheme", "string"},       {"freePlayWheelName", "string"},
-        {"freePlayWheelColors", "int"},      {"freePlayWheelTheme", "string"},    {"freePlaySolidColor", "string"},
-        {"useRandomGeometric", "bool"},      {"lastGeometricFileName", "int"},    {"currentLangCode", "string"},
-        {"summerThemeWasAlreadySet", "bool"}, {"backToSchoolThemeWasAlreadySet", "bool"},
-        {"FreePlayProgress", "string"}};
+    const std::map<std::string, std::string> expected = {{"highScoreValue", "int"},
+                                                         {"highLevelValue", "int"},
+                                                         {"userAccountLogin", "string"},
+                                                         {"gemsValue", "int"},
+                                                         {"LBFiltersDate", "int"},
+                                                         {"LBFiltersOS", "int"},
+                                                         {"gamesPlayedValue", "int"},
+                                                         {"playBackgroundMusic", "bool"},
+                                                         {"playSoundsMusic", "bool"},
+                                                         {"bonusContinueCount", "int"},
+                                                         {"timePlayed", "float"},
+                                                         {"gameRunCounter", "int"},
+                                                         {"userHasRatedTheApp", "bool"},
+                                                         {"firstRunDate", "long"},
+                                                         {"playVoiceMessages", "bool"},
+                                                         {"backgroundUsed", "string"},
+                                                         {"backgroundUsedColor", "string"},
+                                                         {"userThemeForWheelAndDots", "string"},
+                                                         {"userColorsForWheelAndDots", "int"},
+                                                         {"userWheelTheme", "string"},
+                                                         {"freePlayWheelName", "string"},
+                                                         {"freePlayWheelColors", "int"},
+                                                         {"freePlayWheelTheme", "string"},
+                                                         {"freePlaySolidColor", "string"},
+                                                         {"useRandomGeometric", "bool"},
+                                                         {"lastGeometricFileName", "int"},
+                                                         {"currentLangCode", "string"},
+                                                         {"summerThemeWasAlreadySet", "bool"},
+                                                         {"backToSchoolThemeWasAlreadySet", "bool"},
+                                                         {"FreePlayProgress", "string"}};
     for (auto& [key, type] : expected) EXPECT_EQ(types[key], type) << key;
     for (auto stage : StageProgress::stageNames()) EXPECT_EQ(types["StageProgress_" + std::string(stage)], "string");
     EXPECT_EQ(types.size(), expected.size() + 17);
     EXPECT_EQ(types.count("userAccountPassword"), 0u);
     EXPECT_EQ(prefs->getString("backgroundUsedColor"), "RGBA(0.250, 0.500, 0.125, 1.000)");
     EXPECT_EQ(prefs->getString("freePlaySolidColor"), "RGBA(0.039, 0.078, 0.118, 1.000 )");
-    EXPECT_NE(prefs->getString("StageProgress_Summertime").find(R"("unlocked5colors":true,"stars2Colors":0,"stars3Colors":0,"stars4Colors":0,"stars5Colors":2)"),
+    EXPECT_NE(prefs->getString("StageProgress_Summertime")
+                  .find(R"("unlocked5colors":true,"stars2Colors":0,"stars3Colors":0,"stars4Colors":0,"stars5Colors":2)"),
               std::string::npos);
     EXPECT_EQ(readAll(prefs->filePath()).find("0123456789abcdef"), std::string::npos);
     EXPECT_FALSE(log.contains("0123456789abcdef"));
@@ -242,8 +259,7 @@ TEST_F(SettingsFixture, FirstRunDateIsStoredOnceAtTheFirstSave) {
     Settings::readSettings();
     Settings::saveSettings();
     const int64_t first = prefs->getLong("firstRunDate", 0);
-    EXPECT_EQ(first, static_cast<int64_t>((uint64_t{1} << 63) |
-                                          uint64_t(DateTime::TICKS_AT_UNIX_EPOCH + 1546300800LL * 10'000'000)));
+    EXPECT_EQ(first, static_cast<int64_t>((uint64_t{1} << 63) | uint64_t(DateTime::TICKS_AT_UNIX_EPOCH + 1546300800LL * 10'000'000)));
     now += std::chrono::hours(3);
     Settings::saveSettings();  // same first run, later time
     EXPECT_EQ(prefs->getLong("firstRunDate", 0), first);

@@ -7,11 +7,10 @@ TEST_F(SettingsFixture, ColoursAndWheelFollowTheStoryOnlyInStoryMode) {
     Settings::currentWheelName = "Pizza";
     Settings::freePlayWheelColors = 2;
     Settings::freePlayWheelName = "Gear";
-    for (GameMode mode : {GameMode::LEVELMENU, GameMode::FREEPLAY, GameMode::STAGEMENU, GameMode::STAGEMENU_PIZZA,
-                          GameMode::NOT_DEFINED}) {
-        EXPECT_EQ(Settings::getColorsForWheelInCurrentMode(), 2) << gameModeName(mode);
-        EXPECT_EQ(Settings::getWheelNameInCurrentMode(), "Gear");
+    for (GameMode mode : {GameMode::LEVELMENU, GameMode::FREEPLAY, GameMode::STAGEMENU, GameMode::STAGEMENU_PIZZA, GameMode::NOT_DEFINED}) {
         Settings::currentGameMode = mode;
+        EXPECT_EQ(Settings::getColorsForWheelInCurrentMode(), 2) << gameModeName(mode);
+        EXPECT_EQ(Settings::getWheelNameInCurrentMode(), "Gear") << gameModeName(mode);
     }
     Settings::currentGameMode = GameMode::STORYMODE;
     EXPECT_EQ(Settings::getColorsForWheelInCurrentMode(), 4);
@@ -35,8 +34,8 @@ TEST(SettingsGameModes, StageMenuModesAndStageNamesMapBothWays) {
         EXPECT_EQ(Settings::getWheelNameForGameMode(mode), name);
         EXPECT_EQ(Settings::getGameStateForWheelName(name), mode);
     }
-    for (GameMode other : {GameMode::NOT_DEFINED, GameMode::LEVELMENU, GameMode::FREEPLAY, GameMode::STORYMODE,
-                           GameMode::STAGEMENU, static_cast<GameMode>(99)})
+    for (GameMode other : {GameMode::NOT_DEFINED, GameMode::LEVELMENU, GameMode::FREEPLAY, GameMode::STORYMODE, GameMode::STAGEMENU,
+                           static_cast<GameMode>(99)})
         EXPECT_EQ(Settings::getWheelNameForGameMode(other), "");
     for (const char* other : {"vantro", "FREEPLAY", "", "Geometric", "Vantro "})
         EXPECT_EQ(Settings::getGameStateForWheelName(other), GameMode::NOT_DEFINED) << other;
@@ -67,17 +66,48 @@ TEST_F(SettingsFixture, DumpNamesEveryFieldInDeclarationOrder) {
     const auto state = Settings::toJson();
     std::vector<std::string> keys;
     for (auto& [key, value] : state.items()) keys.push_back(key);
-    const std::vector<std::string> expected = {
-        "gemsValue", "bonusContinueCount", "highScoreValue", "highLevelValue", "gamesPlayedValue", "LBFiltersDate",
-        "LBFiltersOS", "userAccountLogin", "userAccountPassword", "timePlayed", "gameRunCounter",
-        "userHasRatedTheApp", "wasVersionChecked", "newestVersionAvailable", "isUpdateAvailable",
-        "userHasUpdatedTheApp", "playBackgroundMusic", "playSoundsMusic", "backgroundUsed", "backgroundUsedColor",
-        "currentLangCode", "playVoiceMessages", "firstRunDate", "stageProgressArray", "freePlayProgress",
-        "userThemeForWheelAndDots", "userColorsForWheelAndDots", "userWheelTheme", "isNetworkAvailable",
-        "currentGameMode", "currentColorsNumber", "currentWheelName", "freePlayWheelName", "freePlayWheelColors",
-        "freePlayWheelTheme", "freePlaySolidColor", "useRandomGeometric", "summerThemeWasAlreadySet",
-        "backToSchoolThemeWasAlreadySet", "halloweenThemeWasAlreadySet", "christmasThemeWasAlreadySet",
-        "lastGeometricFileName"};
+    const std::vector<std::string> expected = {"gemsValue",
+                                               "bonusContinueCount",
+                                               "highScoreValue",
+                                               "highLevelValue",
+                                               "gamesPlayedValue",
+                                               "LBFiltersDate",
+                                               "LBFiltersOS",
+                                               "userAccountLogin",
+                                               "userAccountPassword",
+                                               "timePlayed",
+                                               "gameRunCounter",
+                                               "userHasRatedTheApp",
+                                               "wasVersionChecked",
+                                               "newestVersionAvailable",
+                                               "isUpdateAvailable",
+                                               "userHasUpdatedTheApp",
+                                               "playBackgroundMusic",
+                                               "playSoundsMusic",
+                                               "backgroundUsed",
+                                               "backgroundUsedColor",
+                                               "currentLangCode",
+                                               "playVoiceMessages",
+                                               "firstRunDate",
+                                               "stageProgressArray",
+                                               "freePlayProgress",
+                                               "userThemeForWheelAndDots",
+                                               "userColorsForWheelAndDots",
+                                               "userWheelTheme",
+                                               "isNetworkAvailable",
+                                               "currentGameMode",
+                                               "currentColorsNumber",
+                                               "currentWheelName",
+                                               "freePlayWheelName",
+                                               "freePlayWheelColors",
+                                               "freePlayWheelTheme",
+                                               "freePlaySolidColor",
+                                               "useRandomGeometric",
+                                               "summerThemeWasAlreadySet",
+                                               "backToSchoolThemeWasAlreadySet",
+                                               "halloweenThemeWasAlreadySet",
+                                               "christmasThemeWasAlreadySet",
+                                               "lastGeometricFileName"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(state["stageProgressArray"].size(), 17u);
     EXPECT_EQ(state["stageProgressArray"][0]["name"], "Halloween");

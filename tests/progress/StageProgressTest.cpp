@@ -36,8 +36,8 @@ TEST(StageProgress, ReadingIsForgiving) {
     EXPECT_NE(sparse.getAsJSON().find(R"("isUnLocked":true)"), std::string::npos);
 
     // The stored name is ignored, numbers truncate toward zero, another order reads the same.
-    StageProgress shuffled = read(
-        R"({"stars5Colors":-1.7,"name":"Gear","highScore5Colors":1e20,"unlocked3colors":"yes","stars2Colors":2})");
+    StageProgress shuffled =
+        read(R"({"stars5Colors":-1.7,"name":"Gear","highScore5Colors":1e20,"unlocked3colors":"yes","stars2Colors":2})");
     EXPECT_EQ(shuffled.name, "Circle");
     EXPECT_EQ(shuffled.stars5Colors, -1);
     EXPECT_EQ(shuffled.highScore5Colors, 2147483647);
@@ -82,8 +82,8 @@ TEST_P(StarRuleTest, ScoreGivesStarsAndRaisesTheBestScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, StarRuleTest,
-                         ::testing::Values(StarCase{0, 0}, StarCase{14, 0}, StarCase{15, 1}, StarCase{29, 1},
-                                           StarCase{30, 2}, StarCase{49, 2}, StarCase{50, 3}, StarCase{120, 3}));
+                         ::testing::Values(StarCase{0, 0}, StarCase{14, 0}, StarCase{15, 1}, StarCase{29, 1}, StarCase{30, 2},
+                                           StarCase{49, 2}, StarCase{50, 3}, StarCase{120, 3}));
 
 TEST_F(SettingsFixture, StarsAndBestScoresOnlyEverRise) {
     Settings::initStagesProgress();
@@ -140,11 +140,11 @@ TEST_F(SettingsFixture, StageIsCompletedWhenAllFourLevelsHaveAStar) {
 }
 
 TEST_F(SettingsFixture, PricesOfColourLevelsAndSpecialItems) {
-    const std::pair<const char*, int> colourPrices[] = {
-        {"Vantro", 300},    {"Circle", 300},     {"Triangle", 300},  {"Gear", 300},     {"Square", 300},
-        {"Hearts", 300},    {"Leaves", 300},     {"Lollipop", 300},  {"Pizza", 300},    {"Birthday", 500},
-        {"Animals", 500},   {"Planets", 500},    {"Summertime", 700}, {"Boyslife", 700}, {"Backschool", 700},
-        {"Halloween", 1000}, {"Christmas", 1000}, {"NoSuchStage", 300}, {"christmas", 300}};
+    const std::pair<const char*, int> colourPrices[] = {{"Vantro", 300},     {"Circle", 300},      {"Triangle", 300},   {"Gear", 300},
+                                                        {"Square", 300},     {"Hearts", 300},      {"Leaves", 300},     {"Lollipop", 300},
+                                                        {"Pizza", 300},      {"Birthday", 500},    {"Animals", 500},    {"Planets", 500},
+                                                        {"Summertime", 700}, {"Boyslife", 700},    {"Backschool", 700}, {"Halloween", 1000},
+                                                        {"Christmas", 1000}, {"NoSuchStage", 300}, {"christmas", 300}};
     for (auto [stage, gems] : colourPrices) EXPECT_EQ(Settings::getStageColorsPrice(stage), gems) << stage;
     EXPECT_EQ(Settings::getStagePrice("FREEPLAY"), 100);
     EXPECT_EQ(Settings::getStagePrice("10 CREDITS"), 800);

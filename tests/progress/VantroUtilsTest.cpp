@@ -1,6 +1,6 @@
+#include "progress/SettingsFixture.h"
 #include "progress/StageProgress.h"
 #include "progress/VantroUtils.h"
-#include "progress/SettingsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +46,12 @@ TEST_P(StringToColorTest, ReadsBothTextForms) {
     EXPECT_FLOAT_EQ(parsed->a, GetParam().expected.a);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StringToColorTest,
-    ::testing::Values(ColorParseCase{"RGBA(0.580, 0.627, 0.831, 1.000)", {0.58f, 0.627f, 0.831f, 1.0f}},
-                      ColorParseCase{"RGBA(1.000, 0.000, 0.502, 1.000 )", {1.0f, 0.0f, 0.502f, 1.0f}},
-                      ColorParseCase{"RGBA(0.573, 0.624, 0.824, 1.000 )", {0.573f, 0.624f, 0.824f, 1.0f}},
-                      ColorParseCase{"RGBA(0.573,0.624,0.824,1.000)", {0.573f, 0.624f, 0.824f, 1.0f}},
-                      ColorParseCase{"RGBA(0.1, 0.2, 0.3, 0.4, 0.9)", {0.1f, 0.2f, 0.3f, 0.4f}}));
+INSTANTIATE_TEST_SUITE_P(Cases, StringToColorTest,
+                         ::testing::Values(ColorParseCase{"RGBA(0.580, 0.627, 0.831, 1.000)", {0.58f, 0.627f, 0.831f, 1.0f}},
+                                           ColorParseCase{"RGBA(1.000, 0.000, 0.502, 1.000 )", {1.0f, 0.0f, 0.502f, 1.0f}},
+                                           ColorParseCase{"RGBA(0.573, 0.624, 0.824, 1.000 )", {0.573f, 0.624f, 0.824f, 1.0f}},
+                                           ColorParseCase{"RGBA(0.573,0.624,0.824,1.000)", {0.573f, 0.624f, 0.824f, 1.0f}},
+                                           ColorParseCase{"RGBA(0.1, 0.2, 0.3, 0.4, 0.9)", {0.1f, 0.2f, 0.3f, 0.4f}}));
 
 TEST(StringToColor, MalformedTextGivesTheFallback) {
     const Color fallback{0.25f, 0.5f, 0.75f, 1.0f};
@@ -64,8 +63,8 @@ TEST(StringToColor, MalformedTextGivesTheFallback) {
 
 TEST(ColorRoundTrip, EveryColourTextIsAFixedPointOfReadThenSave) {
     // Saving rounds to the nearest byte, so the text that comes back is the text that went in.
-    for (const char* stored : {"RGBA(0.580, 0.627, 0.831, 1.000 )", "RGBA(0.576, 0.624, 0.827, 1.000 )",
-                               "RGBA(0.002, 0.998, 0.500, 0.004 )"}) {
+    for (const char* stored :
+         {"RGBA(0.580, 0.627, 0.831, 1.000 )", "RGBA(0.576, 0.624, 0.827, 1.000 )", "RGBA(0.002, 0.998, 0.500, 0.004 )"}) {
         std::string once = VantroUtils::ColorToString(VantroUtils::StringToColor(stored));
         EXPECT_EQ(VantroUtils::ColorToString(VantroUtils::StringToColor(once)), once) << stored;
     }
@@ -126,8 +125,7 @@ TEST(ColorTextLocale, DecimalCommaLocaleStillWritesAndReadsPoints) {
     EXPECT_EQ(VantroUtils::ColorToString(Color32{255, 0, 128, 255}), "RGBA(1.000, 0.000, 0.502, 1.000 )");
     EXPECT_EQ(VantroUtils::ColorToFloatString({0.58f, 1, 1, 1}), "RGBA(0.580, 1.000, 1.000, 1.000)");
     EXPECT_EQ(VantroUtils::StringToColor("RGBA(0.580, 0.627, 0.831, 1.000)"), (Color{0.58f, 0.627f, 0.831f, 1.0f}));
-    EXPECT_EQ(VantroUtils::GetUniqueStringVal(DateTime{DateTime::TICKS_AT_UNIX_EPOCH + 15463008005000000}),
-              "154630080005");
+    EXPECT_EQ(VantroUtils::GetUniqueStringVal(DateTime{DateTime::TICKS_AT_UNIX_EPOCH + 15463008005000000}), "154630080005");
 }
 
 // ---- IntParseFast ----
@@ -143,15 +141,14 @@ TEST_P(IntParseFastTest, ParsesLeftToRightWithNonDigitsCountingMinusOne) {
     EXPECT_EQ(VantroUtils::IntParseFast(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IntParseFastTest,
-    ::testing::Values(IntParseCase{"0042", 42}, IntParseCase{"", 0}, IntParseCase{"1a", 9}, IntParseCase{"-5", -5},
-                      IntParseCase{" 7", -3}, IntParseCase{"2147483647", 2147483647},
-                      // Past the int range the arithmetic wraps at 32 bits instead of being undefined.
-                      IntParseCase{"2147483648", -2147483647 - 1}, IntParseCase{"4294967296", 0},
-                      IntParseCase{"99999999999", 1215752191},
-                      // A two-byte letter is one character, a four-byte one is two (as UTF-16 counts).
-                      IntParseCase{"1\xC5\xBC", 9}, IntParseCase{"1\xF0\x9F\x98\x80", 89}));
+INSTANTIATE_TEST_SUITE_P(Cases, IntParseFastTest,
+                         ::testing::Values(IntParseCase{"0042", 42}, IntParseCase{"", 0}, IntParseCase{"1a", 9}, IntParseCase{"-5", -5},
+                                           IntParseCase{" 7", -3}, IntParseCase{"2147483647", 2147483647},
+                                           // Past the int range the arithmetic wraps at 32 bits instead of being undefined.
+                                           IntParseCase{"2147483648", -2147483647 - 1}, IntParseCase{"4294967296", 0},
+                                           IntParseCase{"99999999999", 1215752191},
+                                           // A two-byte letter is one character, a four-byte one is two (as UTF-16 counts).
+                                           IntParseCase{"1\xC5\xBC", 9}, IntParseCase{"1\xF0\x9F\x98\x80", 89}));
 
 // ---- Times ----
 
@@ -162,7 +159,10 @@ protected:
         oldTz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
     }
     ~UnixTimeTest() override {
-        if (oldTz_) setenv("TZ", oldTz_->c_str(), 1); else unsetenv("TZ");
+        if (oldTz_)
+            setenv("TZ", oldTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     void useZone(const char* tz) {
@@ -213,8 +213,7 @@ TEST(VantroUtils, LoggerWritesLinesUnchangedAndNullForAMissingText) {
     VantroUtils::MyLogger(0.5f);
     VantroUtils::MyLogger(true);
     VantroUtils::RecordAnalyticsScreen("StageMenu");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Null", "Null", " NETOWORK AVAILABLE? True", "42", "0.5", "True",
-                                                   "ANDROID|StageMenu"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Null", "Null", " NETOWORK AVAILABLE? True", "42", "0.5", "True", "ANDROID|StageMenu"}));
 }
 
 TEST(VantroUtils, FindCurrentProgressMatchesNamesExactly) {

@@ -1,9 +1,9 @@
 // What the renderer draws on top of what, and that the pointer finds UI where it is drawn.
 #include "engine/Engine.h"
-#include "engine/Rendering.h"
-#include "engine/UI.h"
 #include "engine/Log.h"
+#include "engine/Rendering.h"
 #include "engine/Resources.h"
+#include "engine/UI.h"
 #include "render/OffscreenRenderer.h"
 
 #include <SDL.h>
@@ -67,7 +67,10 @@ constexpr render::Rgba RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255}, GREEN{0, 255, 
 }  // namespace
 
 TEST_F(Stage, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
-    struct Case { int redOrder, blueOrder; render::Rgba expected; };
+    struct Case {
+        int redOrder, blueOrder;
+        render::Rgba expected;
+    };
     for (Case c : std::vector<Case>{{1, 2, BLUE}, {2, 1, RED}, {-5, 7, BLUE}}) {
         World fresh;
         fresh.panel({1, 0, 0, 1}, c.redOrder);

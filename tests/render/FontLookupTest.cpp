@@ -1,5 +1,6 @@
 // Fonts by family name through fontconfig, and the message that names the package when the
 // family is not installed.
+#include "harness/TempFolder.h"
 #include "render/FontLookup.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ TEST(FontLookup, TheGamesFamiliesAreFoundByNameAndNoStandInPassesForThem) {
 }
 
 TEST(FontLookup, AGameWithoutItsFontSaysWhichPackageToInstall) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vantro-fonts-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    TempFolder temp;
+    const auto& dir = temp.path();
     // A fontconfig that knows no fonts at all, as on a machine without the font packages.
     std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (dir / "cache").string()
                                       << "</cachedir></fontconfig>\n";
@@ -41,5 +42,4 @@ TEST(FontLookup, AGameWithoutItsFontSaysWhichPackageToInstall) {
     }
     EXPECT_NE(out.find(render::missingFontMessage(render::TEXT_FONT)), std::string::npos) << out;
     EXPECT_NE(out.find("fonts-dejavu-core"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include "engine/Widgets.h"
 #include "ui/ListScroller.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <set>
 
@@ -88,8 +89,8 @@ TEST_F(KeyboardOnGame, ADialogTakesTheFocusAndHidesWhatIsBehindIt) {
     h.step(5);
     keyAndStep(SDLK_DOWN);
     keyAndStep(SDLK_ESCAPE);  // the quit question
-    ASSERT_TRUE(h.game().modalDialog->isModalVisible());
-    const engine::GameObject* panel = &h.game().modalDialog->gameObject();
+    ASSERT_TRUE(gameDialog(&h.game())->isModalVisible());
+    const engine::GameObject* panel = &gameDialog(&h.game())->gameObject();
     ASSERT_TRUE(h.runUntil([&] { return focused() && isUnder(focused()->gameObject(), panel); }, 2))
         << "the focus moves into the dialog by itself, on " << focusedName();
     for (int i = 0; i < 6; ++i) {
@@ -98,7 +99,7 @@ TEST_F(KeyboardOnGame, ADialogTakesTheFocusAndHidesWhatIsBehindIt) {
     }
     ASSERT_TRUE(tabTo("NoBTN"));
     keyAndStep(SDLK_SPACE);
-    ASSERT_TRUE(h.runUntil([&] { return !h.game().modalDialog->isModalVisible(); }, 1)) << "No answers and closes the question";
+    ASSERT_TRUE(h.runUntil([&] { return !gameDialog(&h.game())->isModalVisible(); }, 1)) << "No answers and closes the question";
     EXPECT_FALSE(h.engine().platform().quitRequested());
 }
 
@@ -140,7 +141,7 @@ TEST_F(KeyboardOnGame, AStoryGameFromTheHomeScreenWithTheKeyboardAlone) {
     ASSERT_TRUE(h.runUntil([&] { return h.game().scoreValue == 1; }, 3));
     // The back key asks to abandon; the dialog takes the focus for its answer.
     keyAndStep(SDLK_ESCAPE);
-    ASSERT_TRUE(h.game().modalDialog->isModalVisible());
+    ASSERT_TRUE(gameDialog(&h.game())->isModalVisible());
     ASSERT_TRUE(h.runUntil([&] { return focused() != nullptr; }, 2));
     ASSERT_TRUE(tabTo("YesBTN"));
     keyAndStep(SDLK_RETURN);

@@ -23,7 +23,8 @@ TEST(RowBands, EveryRowIsVisitedOnceWhateverTheRangeAndThreads) {
             };
             bands.run(c.first, c.last, band);
             for (int y = c.first; y < c.last; ++y)
-                ASSERT_EQ(seen[static_cast<size_t>(y - c.first)].load(), 1) << "row " << y << " of [" << c.first << "," << c.last << ") with " << c.helpers;
+                ASSERT_EQ(seen[static_cast<size_t>(y - c.first)].load(), 1)
+                    << "row " << y << " of [" << c.first << "," << c.last << ") with " << c.helpers;
         }
     }
 }

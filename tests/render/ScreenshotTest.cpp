@@ -1,8 +1,9 @@
 // Offscreen pictures of the real game scene: the home screen and a game in progress.
-#include "harness/SceneHarness.h"
 #include "engine/Rendering.h"
-#include "render/OffscreenRenderer.h"
+#include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 #include "progress/Settings.h"
+#include "render/OffscreenRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -31,12 +32,6 @@ double differingShare(const render::OffscreenRenderer& a, const render::Offscree
     return total ? static_cast<double>(differ) / total : 0;
 }
 
-std::filesystem::path tempDir() {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("vantro-render-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 }  // namespace
 
 TEST(Screenshot, HomeScreenAndRunningGameAreDrawnAndDiffer) {
@@ -77,24 +72,26 @@ TEST(Screenshot, TheCameraClearColourFillsWhatNothingCovers) {
 }
 
 TEST(Screenshot, TheProgramWritesAPictureOfAScriptedMoment) {
-    auto dir = tempDir();
+    TempFolder temp;
+    const auto& dir = temp.path();
     const auto shot = dir / "shot.png";
-    const std::string cmd = std::string(VANTRO_WHEEL_EXE) + " --headless --prefs :memory: --seed 3 --autoplay --seconds 2.5 --screenshot 2:" +
-                            shot.string() + " 2>" + (dir / "log.txt").string();
+    const std::string cmd = std::string(VANTRO_WHEEL_EXE) +
+                            " --headless --prefs :memory: --seed 3 --autoplay --seconds 2.5 --screenshot 2:" + shot.string() + " 2>" +
+                            (dir / "log.txt").string();
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     SDL_Surface* s = IMG_Load(shot.string().c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();
     EXPECT_EQ(s->w, 540);
     EXPECT_EQ(s->h, 960);
     SDL_FreeSurface(s);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Screenshot, AMomentTheRunNeverReachesIsAnError) {
-    auto dir = tempDir();
-    const std::string cmd = std::string(VANTRO_WHEEL_EXE) + " --headless --prefs :memory: --frames 5 --screenshot 9:" +
-                            (dir / "late.png").string() + " 2>" + (dir / "log.txt").string();
+    TempFolder temp;
+    const auto& dir = temp.path();
+    const std::string cmd = std::string(VANTRO_WHEEL_EXE) +
+                            " --headless --prefs :memory: --frames 5 --screenshot 9:" + (dir / "late.png").string() + " 2>" +
+                            (dir / "log.txt").string();
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "late.png"));
-    std::filesystem::remove_all(dir);
 }

@@ -45,9 +45,12 @@ struct StartUp {
 }  // namespace
 
 TEST(Splash, TheSantaHatShowsFromTheEighteenthToTheTwentySeventhOfDecember) {
-    struct Case { int month, day; bool hat; };
-    for (Case c : std::vector<Case>{{12, 17, false}, {12, 18, true}, {12, 24, true}, {12, 27, true}, {12, 28, false},
-                                    {11, 20, false}, {1, 1, false}}) {
+    struct Case {
+        int month, day;
+        bool hat;
+    };
+    for (Case c : std::vector<Case>{
+             {12, 17, false}, {12, 18, true}, {12, 24, true}, {12, 27, true}, {12, 28, false}, {11, 20, false}, {1, 1, false}}) {
         StartUp s(c.month, c.day);
         s.e.loadScene("splash");
         ASSERT_NE(s.hat(), nullptr);

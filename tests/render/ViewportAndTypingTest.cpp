@@ -10,11 +10,14 @@
 #include <vector>
 
 TEST(Viewport, PhoneShapesFillTheWindowOthersGetBars) {
-    struct Case { int w, h; render::Viewport expected; };
+    struct Case {
+        int w, h;
+        render::Viewport expected;
+    };
     for (Case c : std::vector<Case>{{540, 960, {0, 0, 540, 960}},
                                     {450, 960, {0, 0, 450, 960}},       // narrower: the game sees it
                                     {1920, 1080, {656, 0, 608, 1080}},  // landscape: bars at the sides
-                                    {400, 1200, {0, 133, 400, 933}},     // very tall: bars above and below
+                                    {400, 1200, {0, 133, 400, 933}},    // very tall: bars above and below
                                     {0, 0, {0, 0, 1, 1}}}) {
         render::Viewport v = render::fitViewport(c.w, c.h);
         EXPECT_EQ(v.x, c.expected.x) << c.w << "x" << c.h;
@@ -35,7 +38,11 @@ struct Field : ::testing::Test {
 
 TEST_F(Field, EachContentTypeKeepsWhatItAllows) {
     using T = engine::InputField::ContentType;
-    struct Case { T type; const char* typed; const char* kept; };
+    struct Case {
+        T type;
+        const char* typed;
+        const char* kept;
+    };
     for (Case c : std::vector<Case>{{T::Standard, "Ala ma kota", "Ala ma kota"},
                                     {T::IntegerNumber, "-12a3.4", "-1234"},
                                     {T::Email, "a b@c.pl", "ab@c.pl"},

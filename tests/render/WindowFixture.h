@@ -1,9 +1,9 @@
 // The real game scene in a real window on the dummy video driver, and SDL events pushed into
 // it as the desktop would send them.
 #pragma once
-#include "harness/SceneHarness.h"
 #include "engine/UI.h"
 #include "engine/Widgets.h"
+#include "harness/SceneHarness.h"
 #include "render/GameWindow.h"
 
 #include <SDL.h>

@@ -9,7 +9,6 @@
 
 #include <string>
 
-
 TEST_F(WindowOnGame, TheGamesScreenIsTheWindowsPicture) {
     EXPECT_EQ(h.engine().screen().width, 540);
     EXPECT_EQ(h.engine().screen().height, 960);

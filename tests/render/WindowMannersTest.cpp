@@ -7,7 +7,7 @@
 #include "app/WindowPlacementFile.h"
 #include "app/scene/Scenes.h"
 
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>

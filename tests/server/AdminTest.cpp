@@ -37,7 +37,8 @@ protected:
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         Output o;
-        o.code = server::runAdminCommand(args, [](const char*) -> const char* { return nullptr; }, out, err);
+        o.code = server::runAdminCommand(
+            args, [](const char*) -> const char* { return nullptr; }, out, err);
         o.out = readAll(out);
         o.err = readAll(err);
         return o;
@@ -133,8 +134,8 @@ TEST(Backup, CopiesEveryAccountOfALiveStoreOwnerOnly) {
     const std::string copy = dir.path() + "/copy.db";
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int code = server::runAdminCommand({"backup", copy, "--db", live.url()},
-                                             [](const char*) -> const char* { return nullptr; }, out, err);
+    const int code = server::runAdminCommand(
+        {"backup", copy, "--db", live.url()}, [](const char*) -> const char* { return nullptr; }, out, err);
     stop = true;
     writer.join();
     std::fclose(out);

@@ -72,9 +72,9 @@ TEST(Deploy, TheContainerImageServesFromItsVolume) {
     run("mkdir -p " + dir.path() + "/data && chmod 0777 " + dir.path() + "/data");
     const int port = 20000 + static_cast<int>(std::stoul(testing_support::randomHex(2), nullptr, 16)) * 20;
     const std::string name = "vantro-test-" + testing_support::randomHex(4);
-    const CommandResult started = run("podman run -d --name " + name + " --network host -e VANTRO_LISTEN=127.0.0.1:" +
-                            std::to_string(port) + " -v " + dir.path() + "/data:/data -v " + dir.path() +
-                            "/salt:/run/secrets/salt:ro " + tag);
+    const CommandResult started =
+        run("podman run -d --name " + name + " --network host -e VANTRO_LISTEN=127.0.0.1:" + std::to_string(port) + " -v " + dir.path() +
+            "/data:/data -v " + dir.path() + "/salt:/run/secrets/salt:ro " + tag);
     struct Cleanup {
         std::string name, tag;
         ~Cleanup() { run("podman rm -f " + name + "; podman rmi -f " + tag); }

@@ -1,8 +1,8 @@
 // The game's three endpoints over real HTTP, against SQLite and PostgreSQL.
 #include "BackendTest.h"
 
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 #include "server/PasswordHasher.h"
 
 namespace {
@@ -196,12 +196,9 @@ TEST_P(Endpoints, LoginsAreRateLimitedPerAccount) {
 
 TEST_P(Endpoints, VersionQueryComparesDottedNumbers) {
     auto version = [&](const std::string& query) { return srv().get("/versioncheck/mobile.php?" + query).body; };
-    EXPECT_EQ(version("appid=com.vantro.wheel&appver=1.9.1.0&unique=1"),
-              R"({"newest_version":"1.9.1.0","update_available":false})");
-    EXPECT_EQ(version("appid=com.vantro.wheel&appver=1.9.0.9&unique=2"),
-              R"({"newest_version":"1.9.1.0","update_available":true})");
-    EXPECT_EQ(version("appid=com.vantro.wheel&appver=1.10&unique=3"),
-              R"({"newest_version":"1.9.1.0","update_available":false})");
+    EXPECT_EQ(version("appid=com.vantro.wheel&appver=1.9.1.0&unique=1"), R"({"newest_version":"1.9.1.0","update_available":false})");
+    EXPECT_EQ(version("appid=com.vantro.wheel&appver=1.9.0.9&unique=2"), R"({"newest_version":"1.9.1.0","update_available":true})");
+    EXPECT_EQ(version("appid=com.vantro.wheel&appver=1.10&unique=3"), R"({"newest_version":"1.9.1.0","update_available":false})");
     EXPECT_EQ(version("appid=com.other&appver=1.0&unique=4"), "error");
     EXPECT_EQ(version("appid=com.vantro.wheel&appver=1.x&unique=5"), "error");
     EXPECT_EQ(version("appid=com.vantro.wheel"), "error");

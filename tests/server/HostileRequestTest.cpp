@@ -3,8 +3,8 @@
 #include "BackendTest.h"
 
 #include "engine/Http.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 namespace {
 
@@ -49,10 +49,12 @@ TEST_P(HostileRequests, AreAnsweredWithErrorAndStoreNothing) {
         {"aid in the message differs", logupd([](auto& m) { m["aid"] = "com.evil"; })},
         {"ranking: no data", "/activate/lb.php?aid=com.vantro.wheel"},
         {"ranking: unknown lbt", lb + packed(R"({"aid":"com.vantro.wheel","lbt":"x","lmt":20,"os":"all","for":"all","ref":0})")},
-        {"ranking: unknown aid", "/activate/lb.php?aid=x&data=" + packed(R"({"aid":"x","lbt":"scores","lmt":20,"os":"all","for":"all","ref":0})")},
+        {"ranking: unknown aid",
+         "/activate/lb.php?aid=x&data=" + packed(R"({"aid":"x","lbt":"scores","lmt":20,"os":"all","for":"all","ref":0})")},
         {"ranking: lmt as text", lb + packed(R"({"aid":"com.vantro.wheel","lbt":"scores","lmt":"20","os":"all","for":"all","ref":0})")},
         {"ranking: deep nesting", lb + packed(std::string(1500, '[') + std::string(1500, ']'))},
-        {"ranking: SQL in a word", lb + packed(R"({"aid":"com.vantro.wheel","lbt":"scores; DROP TABLE accounts","lmt":20,"os":"all","for":"all","ref":0})")},
+        {"ranking: SQL in a word",
+         lb + packed(R"({"aid":"com.vantro.wheel","lbt":"scores; DROP TABLE accounts","lmt":20,"os":"all","for":"all","ref":0})")},
     };
     for (const auto& c : cases) {
         const size_t linesBefore = srv().logLines().size();

@@ -4,8 +4,8 @@
 #include "server/Migrations.h"
 
 #include <gtest/gtest.h>
-#include <pqxx/pqxx>
 #include <sqlite3.h>
+#include <pqxx/pqxx>
 
 #include <cstdlib>
 #include <latch>
@@ -37,8 +37,7 @@ public:
                 pqxx::connection c(url_);
                 pqxx::nontransaction n(c);
                 n.exec("DROP SCHEMA IF EXISTS " + n.quote_name(schema_) + " CASCADE");
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     bool available() const { return !url_.empty(); }
@@ -67,9 +66,10 @@ public:
     /// The database as the servers before schema versions left it, with one account.
     void makeUnversioned() {
         exec(kind_ == "sqlite" ? migrations()[0].sqlite : migrations()[0].postgres);
-        exec("INSERT INTO accounts (login, login_key, password_hash, public_name, email, newsletter, app_id, "
-             "created_at, highscore, updated_at, rev) VALUES ('Ann', 'ann', 'h', 'Ann', 'ann@example.org', " +
-             std::string(kind_ == "sqlite" ? "0" : "false") + ", 'com.vantro.wheel', 1, 120, 2, 1)");
+        exec(
+            "INSERT INTO accounts (login, login_key, password_hash, public_name, email, newsletter, app_id, "
+            "created_at, highscore, updated_at, rev) VALUES ('Ann', 'ann', 'h', 'Ann', 'ann@example.org', " +
+            std::string(kind_ == "sqlite" ? "0" : "false") + ", 'com.vantro.wheel', 1, 120, 2, 1)");
     }
     void claimVersion(int version) {
         exec(kind_ == "sqlite" ? "PRAGMA user_version = " + std::to_string(version)
@@ -122,8 +122,7 @@ TEST_P(MigrationTest, ADatabaseOfANewerServerIsRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MigrationTest, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Backends, MigrationTest, ::testing::Values("sqlite", "postgresql"), [](const auto& info) { return info.param; });
 
 // Several processes behind one proxy start at the same moment on an empty database.
 TEST(PostgresMigration, ServersStartedTogetherOnAFreshDatabaseAllStart) {

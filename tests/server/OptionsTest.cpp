@@ -11,9 +11,7 @@ namespace {
 using namespace server;
 
 const char* noEnv(const char*) { return nullptr; }
-const char* saltOnly(const char* name) {
-    return std::string(name) == SALT_ENVIRONMENT ? "abcdefghijklmnop0123456789ABCDEF" : nullptr;
-}
+const char* saltOnly(const char* name) { return std::string(name) == SALT_ENVIRONMENT ? "abcdefghijklmnop0123456789ABCDEF" : nullptr; }
 
 TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
     EXPECT_FALSE(parseServerOptions({}, noEnv).config);
@@ -24,8 +22,8 @@ TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
     ASSERT_TRUE(fromEnv.config);
     EXPECT_EQ(fromEnv.config->salt, "abcdefghijklmnop0123456789ABCDEF");
 
-    testing_support::TempDir dir;
-    const std::string file = dir.path() + "/salt";
+    TempFolder dir;
+    const std::string file = dir.str() + "/salt";
     std::ofstream(file) << "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n";
     auto fromFile = parseServerOptions({"--salt-file", file}, env);
     ASSERT_TRUE(fromFile.config);
@@ -33,13 +31,13 @@ TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
 
     std::ofstream(file) << "short";
     EXPECT_FALSE(parseServerOptions({"--salt-file", file}, noEnv).config);
-    EXPECT_FALSE(parseServerOptions({"--salt-file", dir.path() + "/missing"}, env).config);
+    EXPECT_FALSE(parseServerOptions({"--salt-file", dir.str() + "/missing"}, env).config);
 }
 
 TEST(Options, ListenDatabaseAppsAndVersions) {
     auto env = saltOnly;
-    auto p = parseServerOptions({"--listen", "0.0.0.0:9000", "--db", "postgresql://u@h/db", "--app-id", "com.a",
-                                 "--newest-version", "2.0", "--app-id", "com.b", "--newest-version", "com.b=1.2.3"},
+    auto p = parseServerOptions({"--listen", "0.0.0.0:9000", "--db", "postgresql://u@h/db", "--app-id", "com.a", "--newest-version", "2.0",
+                                 "--app-id", "com.b", "--newest-version", "com.b=1.2.3"},
                                 env);
     ASSERT_TRUE(p.config) << p.message;
     EXPECT_EQ(p.config->host, "0.0.0.0");
@@ -64,10 +62,12 @@ TEST(Options, ListenDatabaseAppsAndVersions) {
 
 // As a service manager or a container passes them; the command line still wins.
 TEST(Options, EveryOptionAlsoComesFromTheEnvironment) {
-    const std::map<std::string, std::string> vars = {
-        {SALT_ENVIRONMENT, "abcdefghijklmnop0123456789ABCDEF"}, {"VANTRO_LISTEN", "0.0.0.0:9100"},
-        {"VANTRO_DB", "sqlite:/var/lib/vantro/accounts.db"}, {"VANTRO_DB_CONNECTIONS", "16"},
-        {"VANTRO_NO_ACCESS_LOG", "1"}, {"VANTRO_LOG", "/var/log/vantro/server.log"}};
+    const std::map<std::string, std::string> vars = {{SALT_ENVIRONMENT, "abcdefghijklmnop0123456789ABCDEF"},
+                                                     {"VANTRO_LISTEN", "0.0.0.0:9100"},
+                                                     {"VANTRO_DB", "sqlite:/var/lib/vantro/accounts.db"},
+                                                     {"VANTRO_DB_CONNECTIONS", "16"},
+                                                     {"VANTRO_NO_ACCESS_LOG", "1"},
+                                                     {"VANTRO_LOG", "/var/log/vantro/server.log"}};
     auto env = [&](const char* name) -> const char* {
         auto it = vars.find(name);
         return it == vars.end() ? nullptr : it->second.c_str();

@@ -43,9 +43,16 @@ TEST_P(Pages, PrivacyPageSaysWhatIsStored) {
 
 // Runs chromium and returns the DOM it dumps; "" when it could not run.
 std::string dumpDom(const std::string& url, const std::string& profile) {
-    std::vector<std::string> args = {"chromium", "--headless", "--disable-gpu", "--no-first-run",
-                                     "--disable-background-networking", "--disable-component-update",
-                                     "--disable-sync", "--user-data-dir=" + profile, "--dump-dom", url};
+    std::vector<std::string> args = {"chromium",
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--user-data-dir=" + profile,
+                                     "--dump-dom",
+                                     url};
     if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
     int out[2];
     if (pipe(out) != 0) return "";
@@ -79,12 +86,14 @@ bool haveChromium() {
     return false;
 }
 
-TEST_P(Pages, HeadlessChromiumShowsTheRankings) {
-    if (GetParam() != "sqlite") GTEST_SKIP() << "the page does not depend on the store; one browser run is enough";
+// The page does not depend on the store: one browser run, on SQLite, is enough.
+class BrowserPages : public Pages {};
+
+TEST_P(BrowserPages, HeadlessChromiumShowsTheRankings) {
     if (!haveChromium()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
     seed();
-    TempDir profile;
-    const std::string dom = dumpDom(srv().baseUrl() + "/mobile/vantro/", profile.path());
+    TempFolder profile;
+    const std::string dom = dumpDom(srv().baseUrl() + "/mobile/vantro/", profile.str());
     ASSERT_FALSE(dom.empty()) << "chromium printed no DOM";
     const auto scores = dom.find("id=\"scores\"");
     const auto richest = dom.find("id=\"richest\"");
@@ -98,5 +107,6 @@ TEST_P(Pages, HeadlessChromiumShowsTheRankings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Pages, ::testing::Values("sqlite", "postgresql"), backendName);
+INSTANTIATE_TEST_SUITE_P(OneStore, BrowserPages, ::testing::Values("sqlite"), backendName);
 
 }  // namespace

@@ -100,7 +100,6 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
     EXPECT_TRUE(std::ifstream(dir.path() + "/vantro-server.db").good()) << "the default store is a file in the working folder";
 }
 
-
 // Log rotation: the old file keeps what was written before SIGHUP, a new one what comes after,
 // no line is lost and the server never stops.
 TEST(ServerProcess, SighupReopensTheLogFile) {

@@ -13,8 +13,8 @@ using namespace server;
 constexpr std::int64_t NOW = 1798761600;  // 2027-01-01T00:00:00Z, Friday
 constexpr std::int64_t DAY = 86400;
 
-RankedEntry entry(std::int64_t id, std::int64_t score, std::int64_t updatedAt, std::int64_t rev,
-                  Platform os = Platform::Android, std::int64_t gems = 0, std::int64_t played = 0) {
+RankedEntry entry(std::int64_t id, std::int64_t score, std::int64_t updatedAt, std::int64_t rev, Platform os = Platform::Android,
+                  std::int64_t gems = 0, std::int64_t played = 0) {
     RankedEntry e;
     e.id = id;
     e.os = os;
@@ -182,8 +182,8 @@ TEST(RankingIndex, TopIdsAreTheBestAccountsOfEverySlot) {
     for (int step = 0; step < 6000; ++step) {
         if (step == 3000) now += DAY;  // a new day: today's lists start empty
         const std::int64_t id = 1 + static_cast<std::int64_t>(rng() % 700);
-        RankedEntry e = entry(id, rng() % 50, now - static_cast<std::int64_t>(rng() % 3) * DAY, ++rev,
-                              static_cast<Platform>(rng() % 3), rng() % 1000, rng() % 40);
+        RankedEntry e = entry(id, rng() % 50, now - static_cast<std::int64_t>(rng() % 3) * DAY, ++rev, static_cast<Platform>(rng() % 3),
+                              rng() % 1000, rng() % 40);
         if (auto it = truth.find(id); it != truth.end() && rng() % 4 == 0) {
             e.values[1] = it->second.values[1] / 2;  // gems spent
         }
@@ -213,8 +213,8 @@ TEST(RankingIndex, StartUpListsTheSameTopAsSingleUpdates) {
     RankingIndex single;
     // Ids past one chunk of the account table, values with many ties.
     for (int i = 1; i <= 90000; ++i) {
-        RankedEntry e = entry(i * 2, rng() % 300, NOW - static_cast<std::int64_t>(rng() % 40) * DAY, i,
-                              static_cast<Platform>(rng() % 3), rng() % 5000, rng() % 100);
+        RankedEntry e = entry(i * 2, rng() % 300, NOW - static_cast<std::int64_t>(rng() % 40) * DAY, i, static_cast<Platform>(rng() % 3),
+                              rng() % 5000, rng() % 100);
         store.entries.push_back(e);
         single.apply(e);
     }

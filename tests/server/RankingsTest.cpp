@@ -18,8 +18,8 @@ TEST(Periods, DaysStartAtUtcMidnight) {
 TEST(Periods, IsoWeeksRunMondayToSundayAcrossTheYearEnd) {
     const auto week = periodBucket(Period::Week, MON_2026_12_28);
     EXPECT_EQ(periodBucket(Period::Week, MON_2026_12_28 + 6 * DAY + DAY - 1), week);  // Sunday 2027-01-03, 23:59:59
-    EXPECT_EQ(periodBucket(Period::Week, MON_2026_12_28 + 7 * DAY), week + 1);       // Monday 2027-01-04
-    EXPECT_EQ(periodBucket(Period::Week, MON_2026_12_28 - 1), week - 1);             // Sunday before
+    EXPECT_EQ(periodBucket(Period::Week, MON_2026_12_28 + 7 * DAY), week + 1);        // Monday 2027-01-04
+    EXPECT_EQ(periodBucket(Period::Week, MON_2026_12_28 - 1), week - 1);              // Sunday before
     EXPECT_EQ(periodStart(Period::Week, MON_2026_12_28 + 4 * DAY + 7), MON_2026_12_28);
 }
 
@@ -28,7 +28,7 @@ TEST(Periods, MonthsFollowTheCalendar) {
     EXPECT_EQ(periodStart(Period::Month, jan1 + 20 * DAY), jan1);
     EXPECT_EQ(periodBucket(Period::Month, jan1 - 1) + 1, periodBucket(Period::Month, jan1));
     EXPECT_EQ(periodStart(Period::Month, jan1 - 1), jan1 - 31 * DAY);  // 2026-12-01
-    const std::int64_t mar1_2028 = 1835481600;                          // after a leap February
+    const std::int64_t mar1_2028 = 1835481600;                         // after a leap February
     EXPECT_EQ(periodStart(Period::Month, mar1_2028 - 1), mar1_2028 - 29 * DAY);
     EXPECT_EQ(periodStart(Period::All, jan1), 0);
 }

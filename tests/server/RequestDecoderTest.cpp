@@ -1,5 +1,5 @@
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 #include "server/RequestDecoder.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,8 @@ using namespace server;
 using nlohmann::ordered_json;
 
 ordered_json validLogupd() {
-    return ordered_json::parse(
-        R"({"op":"logupd","uid":"ann","pwd":"0123456789abcdef01234567","scr":120,"gem":56,"ply":31,)"
-        R"("tme":300,"os":"Android","aid":"com.vantro.wheel","hsh":"0123456789abcdef01234567"})");
+    return ordered_json::parse(R"({"op":"logupd","uid":"ann","pwd":"0123456789abcdef01234567","scr":120,"gem":56,"ply":31,)"
+                               R"("tme":300,"os":"Android","aid":"com.vantro.wheel","hsh":"0123456789abcdef01234567"})");
 }
 
 TEST(Decoder, ReadsTheGamesMessages) {
@@ -23,8 +22,8 @@ TEST(Decoder, ReadsTheGamesMessages) {
     EXPECT_EQ(m.highscore, 120);
     EXPECT_EQ(m.playSeconds, 300);
 
-    auto q = decodeRankingQuery(online::CryptSimple(
-        R"({"aid":"com.vantro.wheel","lbt":"players","lmt":5000,"os":"ios","for":"week","ref":7})"));
+    auto q =
+        decodeRankingQuery(online::CryptSimple(R"({"aid":"com.vantro.wheel","lbt":"players","lmt":5000,"os":"ios","for":"week","ref":7})"));
     ASSERT_TRUE(q) << q.error;
     EXPECT_EQ(q.value->ranking, Ranking::Players);
     EXPECT_EQ(q.value->limit, 100) << "lmt is capped";
@@ -85,8 +84,8 @@ TEST(Decoder, RefusesHostileRankingQueries) {
         j[key] = std::move(v);
         return online::CryptSimple(j.dump());
     };
-    for (const auto& data : {edit("lbt", "best"), edit("os", "linux"), edit("for", "year"), edit("lmt", -1),
-                             edit("lmt", "20"), edit("ref", 1e40), edit("ref", "12"), edit("aid", 5)}) {
+    for (const auto& data : {edit("lbt", "best"), edit("os", "linux"), edit("for", "year"), edit("lmt", -1), edit("lmt", "20"),
+                             edit("ref", 1e40), edit("ref", "12"), edit("aid", 5)}) {
         EXPECT_FALSE(decodeRankingQuery(data)) << online::DecryptSimple(data);
     }
     EXPECT_TRUE(decodeRankingQuery(online::CryptSimple(good)));

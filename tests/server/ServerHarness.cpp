@@ -1,8 +1,8 @@
 #include "ServerHarness.h"
 
 #include "engine/Http.h"
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 #include <chrono>
 
@@ -46,8 +46,7 @@ Reply ServerHarness::get(const std::string& pathAndQuery) {
 }
 
 Reply ServerHarness::account(const ordered_json& message, const std::string& aid) {
-    return get("/activate/mobile_account.php?data=" + engine::Http::formEncode(online::CryptSimple(message.dump())) +
-               "&aid=" + aid);
+    return get("/activate/mobile_account.php?data=" + engine::Http::formEncode(online::CryptSimple(message.dump())) + "&aid=" + aid);
 }
 
 std::string ServerHarness::accountStatus(const ordered_json& message) {
@@ -60,8 +59,8 @@ std::string ServerHarness::accountStatus(const ordered_json& message) {
     return j["status"].get<std::string>();
 }
 
-std::string ServerHarness::signup(const std::string& login, const std::string& password,
-                                  const std::string& publicName, const std::string&) {
+std::string ServerHarness::signup(const std::string& login, const std::string& password, const std::string& publicName,
+                                  const std::string&) {
     ordered_json m;
     m["op"] = "signup";
     m["nuid"] = login;
@@ -73,8 +72,8 @@ std::string ServerHarness::signup(const std::string& login, const std::string& p
     return accountStatus(m);
 }
 
-ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr, long long gem,
-                           long long ply, long long tme, const std::string& os, const std::string& salt) {
+ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
+                           long long tme, const std::string& os, const std::string& salt) {
     ordered_json m;
     m["op"] = "logupd";
     m["uid"] = login;
@@ -89,14 +88,12 @@ ordered_json logupdMessage(const std::string& login, const std::string& password
     return m;
 }
 
-std::string ServerHarness::logupd(const std::string& login, const std::string& password, long long scr,
-                                  long long gem, long long ply, long long tme, const std::string& os,
-                                  const std::string& salt) {
+std::string ServerHarness::logupd(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
+                                  long long tme, const std::string& os, const std::string& salt) {
     return accountStatus(logupdMessage(login, password, scr, gem, ply, tme, os, salt));
 }
 
-ordered_json rankingMessage(const std::string& lbt, const std::string& os, const std::string& period, long long ref,
-                            int lmt) {
+ordered_json rankingMessage(const std::string& lbt, const std::string& os, const std::string& period, long long ref, int lmt) {
     ordered_json m;
     m["aid"] = TEST_APP;
     m["lbt"] = lbt;
@@ -112,8 +109,7 @@ Reply ServerHarness::rankingRaw(const std::string& text, const std::string& aid,
     return get("/activate/lb.php?data=" + engine::Http::formEncode(data) + "&aid=" + aid);
 }
 
-nlohmann::json ServerHarness::ranking(const std::string& lbt, const std::string& os, const std::string& period,
-                                      long long ref, int lmt) {
+nlohmann::json ServerHarness::ranking(const std::string& lbt, const std::string& os, const std::string& period, long long ref, int lmt) {
     const Reply r = rankingRaw(rankingMessage(lbt, os, period, ref, lmt).dump());
     auto j = nlohmann::json::parse(r.body, nullptr, false);
     return j.is_discarded() ? nlohmann::json() : j;

@@ -37,14 +37,12 @@ public:
     /// The account endpoint with a packed message; the unpacked "status", or "" for no reply.
     std::string accountStatus(const nlohmann::ordered_json& message);
     Reply account(const nlohmann::ordered_json& message, const std::string& aid = TEST_APP);
-    std::string signup(const std::string& login, const std::string& password,
-                       const std::string& publicName = "", const std::string& os = "");
-    std::string logupd(const std::string& login, const std::string& password, long long scr, long long gem,
-                       long long ply, long long tme = 0, const std::string& os = "Android",
-                       const std::string& salt = TEST_SALT);
+    std::string signup(const std::string& login, const std::string& password, const std::string& publicName = "",
+                       const std::string& os = "");
+    std::string logupd(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
+                       long long tme = 0, const std::string& os = "Android", const std::string& salt = TEST_SALT);
     /// The ranking reply as JSON (null when the reply is not JSON).
-    nlohmann::json ranking(const std::string& lbt, const std::string& os, const std::string& period,
-                           long long ref, int lmt = 20);
+    nlohmann::json ranking(const std::string& lbt, const std::string& os, const std::string& period, long long ref, int lmt = 20);
     Reply rankingRaw(const std::string& packedOrRaw, const std::string& aid = TEST_APP, bool pack = true);
 
     void setNow(std::int64_t unixSeconds) { now_ = unixSeconds; }
@@ -65,10 +63,8 @@ private:
     int port_ = 0;
 };
 
-nlohmann::ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr,
-                                     long long gem, long long ply, long long tme, const std::string& os,
-                                     const std::string& salt);
-nlohmann::ordered_json rankingMessage(const std::string& lbt, const std::string& os, const std::string& period,
-                                      long long ref, int lmt);
+nlohmann::ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
+                                     long long tme, const std::string& os, const std::string& salt);
+nlohmann::ordered_json rankingMessage(const std::string& lbt, const std::string& os, const std::string& period, long long ref, int lmt);
 
 }  // namespace testing_support

@@ -27,8 +27,8 @@ protected:
         EXPECT_EQ(store_->createAccount(a), Store::CreateResult::Created);
         return store_->findAccount(a.loginKey)->id;
     }
-    RankedEntry update(std::int64_t id, std::int64_t score, std::int64_t gems, std::int64_t played,
-                       std::int64_t at, Platform os = Platform::Android) {
+    RankedEntry update(std::int64_t id, std::int64_t score, std::int64_t gems, std::int64_t played, std::int64_t at,
+                       Platform os = Platform::Android) {
         Totals t;
         t.highscore = score;
         t.gems = gems;
@@ -131,7 +131,6 @@ TEST_P(StoreTest, TheChangeFeedListsUpdatesInOrder) {
     EXPECT_TRUE(store_->ping());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values("sqlite", "postgresql"), [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -20,19 +20,9 @@ std::string randomHex(int bytes) {
     return out;
 }
 
-TempDir::TempDir() {
-    path_ = (std::filesystem::temp_directory_path() / ("vantro-test-" + randomHex(8))).string();
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 TestStore::TestStore(const std::string& kind) {
     if (kind == "sqlite") {
-        url_ = "sqlite:" + dir_.path() + "/accounts.db";
+        url_ = "sqlite:" + dir_.str() + "/accounts.db";
         store_ = server::openStore(url_);
         return;
     }
@@ -50,8 +40,7 @@ TestStore::~TestStore() {
     if (auto* pg = dynamic_cast<server::PostgresStore*>(store_.get())) {
         try {
             pg->dropSchema();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

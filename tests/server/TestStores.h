@@ -1,6 +1,7 @@
 // Stores for tests: a fresh SQLite file in its own folder, or a fresh schema in the
 // PostgreSQL test database named by VANTRO_TEST_PG (dropped again afterwards).
 #pragma once
+#include "harness/TempFolder.h"
 #include "server/Store.h"
 
 #include <memory>
@@ -8,14 +9,9 @@
 
 namespace testing_support {
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+/// The server suites' throw-away folder, its path as a string.
+struct TempDir : TempFolder {
+    std::string path() const { return str(); }
 };
 
 class TestStore {
@@ -31,7 +27,7 @@ public:
     std::string schema() const { return schema_; }
 
 private:
-    TempDir dir_;
+    TempFolder dir_;
     std::string url_, schema_ = "public", skipReason_;
     std::unique_ptr<server::Store> store_;
 };

@@ -10,10 +10,10 @@ namespace {
 using namespace testing_support;
 
 TEST(Tls, ServesHttpsWithTheGivenCertificate) {
-    TempDir dir;
-    const std::string cert = dir.path() + "/cert.pem", key = dir.path() + "/key.pem";
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key +
-                             " -out " + cert + " >/dev/null 2>&1";
+    TempFolder dir;
+    const std::string cert = dir.str() + "/cert.pem", key = dir.str() + "/key.pem";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "the openssl command is not available";
     TestStore holder("sqlite");
     auto config = ServerHarness::defaultConfig();

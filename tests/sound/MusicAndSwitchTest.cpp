@@ -2,7 +2,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/UI.h"
-#include "engine_prefs/TempFolder.h"
+#include "harness/TempFolder.h"
 #include "ui/StageMenuController.h"
 
 #include <filesystem>
@@ -40,8 +40,8 @@ TEST_F(MusicAndSwitch, AllSoundsOffPausesTheListenerAtZeroAndOnResumesIt) {
 }
 
 TEST(StoredSoundSwitch, AStoredOffSilencesTheListenerFromTheStartAndTheHookDiesWithTheScene) {
-    std::string pattern = (fs::temp_directory_path() / "vantro-soundprefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    TempFolder temp;
+    const std::string pattern = temp.str();
     {
         engine::PlayerPrefs prefs(pattern);
         prefs.setBool("playSoundsMusic", false);
@@ -57,7 +57,6 @@ TEST(StoredSoundSwitch, AStoredOffSilencesTheListenerFromTheStartAndTheHookDiesW
         // The static store must not keep calling into the scene that is gone.
         EXPECT_FALSE(static_cast<bool>(Settings::applySoundSwitch));
     }
-    fs::remove_all(pattern);
 }
 
 struct OverlayCase {
@@ -98,8 +97,7 @@ TEST_P(MusicBackOn, StartsTheShownThemesSoundInsteadOfTheMainMusic) {
 INSTANTIATE_TEST_SUITE_P(Overlays, MusicBackOn,
                          ::testing::Values(OverlayCase{"Halloween", true, "background_halloween"},
                                            OverlayCase{"Christmas", true, "background_christmas"},
-                                           OverlayCase{"Halloween", false, "music_main"},
-                                           OverlayCase{"Christmas", false, "music_main"},
+                                           OverlayCase{"Halloween", false, "music_main"}, OverlayCase{"Christmas", false, "music_main"},
                                            OverlayCase{"", false, "music_main"}),
                          [](const auto& info) {
                              return (info.param.overlay.empty() ? std::string("NoOverlay") : info.param.overlay) +
@@ -119,7 +117,7 @@ TEST_F(MusicAndSwitch, MusicOffStopsTheSeasonalSoundsButNotTheSummerOne) {
 
 struct ThemeCase {
     std::string wheel;
-    std::string playing;       // the one theme sound expected afterwards, "" for none
+    std::string playing;  // the one theme sound expected afterwards, "" for none
     bool fadesMainMusic;
     friend void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.wheel; }
 };
@@ -153,8 +151,7 @@ TEST_P(ThemeBackground, PlaysTheWheelsSoundAloneAndNeverRestartsIt) {
 INSTANTIATE_TEST_SUITE_P(Wheels, ThemeBackground,
                          ::testing::Values(ThemeCase{"Summertime", "background_summertime", false},
                                            ThemeCase{"Halloween", "background_halloween", true},
-                                           ThemeCase{"Christmas", "background_christmas", true},
-                                           ThemeCase{"Circle", "", false}),
+                                           ThemeCase{"Christmas", "background_christmas", true}, ThemeCase{"Circle", "", false}),
                          [](const auto& info) { return info.param.wheel; });
 
 TEST_F(MusicAndSwitch, StartingASeasonalSoundDirectlyFadesTheMusicAndLeavesTheSummerSound) {
@@ -194,8 +191,13 @@ TEST_F(MusicAndSwitch, TheMusicIconFollowsTheSoundSwitchAndRefreshesTheSettingsP
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(icon->getComponent<engine::Image>(), nullptr);
     auto& image = *icon->getComponent<engine::Image>();
-    int panelRefreshes = 0;
-    g.setUpOptionsHook = [&] { ++panelRefreshes; };
+    struct PanelSpy : ForwardingScreens {
+        using ForwardingScreens::ForwardingScreens;
+        int refreshes = 0;
+        void refreshSettings() override { ++refreshes; }
+    } spy{h.screens()};
+    int& panelRefreshes = spy.refreshes;
+    g.setScreens(&spy);
 
     g.setMusicImage();
     ASSERT_NE(image.sprite, nullptr);
@@ -215,7 +217,6 @@ TEST_F(MusicAndSwitch, VibrationRequestsDoNothing) {
     EXPECT_TRUE(played().empty());
     EXPECT_EQ(h.logLines.size(), logged);
 }
-
 
 // Music switched off in an earlier run: no seasonal loop on any screen or date.
 struct MusicOffCase {
@@ -241,23 +242,22 @@ TEST_P(MusicStoredOff, NoSeasonalLoopIsHeard) {
         EXPECT_TRUE(p.clip != "background_halloween" && p.clip != "background_christmas") << p.clip;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScreensAndDates, MusicStoredOff,
-    ::testing::Values(MusicOffCase{"HalloweenDate", "2025-10-31", [](SceneHarness&) {}},
-                      MusicOffCase{"ChristmasDate", "2025-12-24", [](SceneHarness&) {}},
-                      MusicOffCase{"ChristmasDateFreePlay", "2025-12-24",
-                                   [](SceneHarness& h) { h.game().restartInFreeplayMode(); }},
-                      MusicOffCase{"HalloweenStage", "2025-03-12",
-                                   [](SceneHarness& h) {
-                                       h.game().showStageMenu(GameMode::STAGEMENU_HALLOWEEN);
-                                       h.run(0.8);
-                                       h.game().StageMenuSelector->getComponent<StageMenuController>()->playStage(3);
-                                   }},
-                      MusicOffCase{"ChristmasFreePlay", "2025-03-12",
-                                   [](SceneHarness& h) {
-                                       Settings::freePlayWheelName = "Christmas";
-                                       Settings::freePlayWheelTheme = "Christmas";
-                                       h.game().restartInFreeplayMode();
-                                   }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ScreensAndDates, MusicStoredOff,
+                         ::testing::Values(MusicOffCase{"HalloweenDate", "2025-10-31", [](SceneHarness&) {}},
+                                           MusicOffCase{"ChristmasDate", "2025-12-24", [](SceneHarness&) {}},
+                                           MusicOffCase{"ChristmasDateFreePlay", "2025-12-24",
+                                                        [](SceneHarness& h) { h.game().restartInFreeplayMode(); }},
+                                           MusicOffCase{"HalloweenStage", "2025-03-12",
+                                                        [](SceneHarness& h) {
+                                                            h.game().showStageMenu(GameMode::STAGEMENU_HALLOWEEN);
+                                                            h.run(0.8);
+                                                            h.game().StageMenuSelector->getComponent<StageMenuController>()->playStage(3);
+                                                        }},
+                                           MusicOffCase{"ChristmasFreePlay", "2025-03-12",
+                                                        [](SceneHarness& h) {
+                                                            Settings::freePlayWheelName = "Christmas";
+                                                            Settings::freePlayWheelTheme = "Christmas";
+                                                            h.game().restartInFreeplayMode();
+                                                        }}),
+                         [](const auto& info) { return info.param.name; });
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/scene/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "harness/TempFolder.h"
 
 #include <filesystem>
 #include <set>
@@ -78,10 +79,10 @@ TEST_P(UnknownSound, PlaysNothingAndReportsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, UnknownSound,
                          ::testing::Values(Unknown{"game", "no_such_sound"}, Unknown{"voice", "no_such_voice"},
-                                           Unknown{"game", "voice_perfect"},      // a voice is not a game sound
-                                           Unknown{"voice", "buy_sound"},         // nor the other way round
-                                           Unknown{"music", "buy_sound"},         // an unknown type plays nothing
-                                           Unknown{"game", "Buy_Sound"},          // names match exactly
+                                           Unknown{"game", "voice_perfect"},  // a voice is not a game sound
+                                           Unknown{"voice", "buy_sound"},     // nor the other way round
+                                           Unknown{"music", "buy_sound"},     // an unknown type plays nothing
+                                           Unknown{"game", "Buy_Sound"},      // names match exactly
                                            Unknown{"game", ""}),
                          [](const auto& info) { return std::to_string(info.index) + "_" + info.param.type; });
 
@@ -94,10 +95,10 @@ TEST_F(SoundLists, TheSceneHasEverySoundItAsksForFromTheGeneratedFiles) {
         EXPECT_TRUE(voices.count(n)) << n;
         EXPECT_TRUE(voices.count("pl_" + n)) << n;
     }
-    for (auto* s : {m.ballSpawnSound, m.ballDroppedSound, m.ballScoredSound, m.levelUpSound, m.levelUpSummertimeSound,
-                    m.levelUpBackschoolSound, m.levelUpHalloweenSound1, m.levelUpHalloweenSound2, m.levelUpHalloweenSound3,
-                    m.levelUpChristmasSound1, m.levelUpChristmasSound2, m.levelUpChristmasSound3, m.backgroundSound,
-                    m.backgroundSoundHalloween, m.backgroundSoundChristmas, m.gameOverSound}) {
+    for (auto* s :
+         {m.ballSpawnSound, m.ballDroppedSound, m.ballScoredSound, m.levelUpSound, m.levelUpSummertimeSound, m.levelUpBackschoolSound,
+          m.levelUpHalloweenSound1, m.levelUpHalloweenSound2, m.levelUpHalloweenSound3, m.levelUpChristmasSound1, m.levelUpChristmasSound2,
+          m.levelUpChristmasSound3, m.backgroundSound, m.backgroundSoundHalloween, m.backgroundSoundChristmas, m.gameOverSound}) {
         ASSERT_NE(s, nullptr);
         EXPECT_NE(s->clip, nullptr) << s->gameObject().name();
     }
@@ -112,9 +113,8 @@ TEST(SoundSceneBuild, AMissingFileLeavesItsNameOutAndIsLoggedOnce) {
     std::vector<std::string> logged;
     engine::Log::setQuiet(true);
     engine::Log::setSink([&](std::string_view l) { logged.emplace_back(l); });
-    std::string pattern = (fs::temp_directory_path() / "vantro-sounds-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
     fs::create_directories(folder / "Sounds");
     const fs::path built = engine::Resources::defaultAssetsFolder();
     for (const char* keep : {"voice_perfect", "buy_sound", "level_up"})
@@ -147,7 +147,6 @@ TEST(SoundSceneBuild, AMissingFileLeavesItsNameOutAndIsLoggedOnce) {
     }
     engine::Log::reset();
     Settings::reset();
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "SoundFixture.h"
 
 #include "engine/PlayerPrefs.h"
+#include "harness/TempFolder.h"
 
 #include <filesystem>
 
@@ -160,8 +161,8 @@ namespace {
 // The run's language speaks, the player's own choice stays in the store.
 TEST(VoiceForRunLanguage, APolishRunKeepsThePlayersStoredLanguage) {
     namespace fs = std::filesystem;
-    std::string folder = (fs::temp_directory_path() / "vantro-runlang-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    TempFolder temp;
+    const std::string folder = temp.str();
     engine::PlayerPrefs(folder).setString("currentLangCode", "de");
     {
         SceneHarness h(SceneHarness::Config{folder, 7, "pl"});
@@ -178,6 +179,5 @@ TEST(VoiceForRunLanguage, APolishRunKeepsThePlayersStoredLanguage) {
         ASSERT_EQ(h.engine().audio().played().size(), 1u);
         EXPECT_EQ(h.engine().audio().played()[0].clip, "voice_perfect");
     }
-    fs::remove_all(folder);
 }
 }  // namespace

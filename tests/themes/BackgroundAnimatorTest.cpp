@@ -58,9 +58,12 @@ struct ColourCase {
 
 TEST_F(Animator, ColourWordsSetTheTintAndRememberIt) {
     const ColourCase cases[] = {
-        {"red", Color::rgba8(255, 0, 0)},       {"violet", Color::rgba8(248, 7, 211)},
-        {"blue", Color::rgba8(0, 0, 255)},      {"dark", Color::rgba8(128, 128, 128)},
-        {"reset", Color::white()},              {"light", Color::white()},
+        {"red", Color::rgba8(255, 0, 0)},
+        {"violet", Color::rgba8(248, 7, 211)},
+        {"blue", Color::rgba8(0, 0, 255)},
+        {"dark", Color::rgba8(128, 128, 128)},
+        {"reset", Color::white()},
+        {"light", Color::white()},
         {"RGBA(0.200, 0.400, 0.600, 0.500 )", Color{0.2f, 0.4f, 0.6f, 0.5f}},
     };
     for (const auto& c : cases) {
@@ -86,8 +89,8 @@ TEST_F(Animator, TextThatIsNoColourOrNumberChangesNothingAndSaysSo) {
     v.send("color=reset");
     v.camera().backgroundColor = Color::rgba8(1, 2, 3);
     const Color remembered = Settings::backgroundUsedColor;
-    for (const std::string command : {"color=purple", "rgbacolor=RGBA(1, 2)", "cambgcolor=blue", "setscale=abc", "setscale=",
-                                      "setscale=nan", "setscale=1.5x", "no equals sign"}) {
+    for (const std::string command : {"color=purple", "rgbacolor=RGBA(1, 2)", "cambgcolor=blue", "setscale=abc",
+                                      "setscale=", "setscale=nan", "setscale=1.5x", "no equals sign"}) {
         SCOPED_TRACE(command);
         const size_t logged = h.logLines.size();
         v.transform().setLocalScale({2, 2, 2});

@@ -2,6 +2,7 @@
 #include "ThemeScene.h"
 
 #include "engine/PlayerPrefs.h"
+#include "harness/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,15 +12,8 @@ namespace {
 
 // A player-state folder of its own, removed at the end of the test.
 struct PrefsFolder {
-    std::string path;
-    PrefsFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantro-themes-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~PrefsFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+    TempFolder temp;
+    const std::string path = temp.str();
     // Written before a scene reads it, as an earlier run of the game would have.
     void store(const std::map<std::string, std::string>& strings, const std::map<std::string, bool>& bools = {}) {
         engine::PlayerPrefs prefs(path);
@@ -44,20 +38,21 @@ struct SeasonCase {
 struct SeasonByDate : ::testing::TestWithParam<SeasonCase> {};
 
 // Both ends of every window and the days just outside them.
-INSTANTIATE_TEST_SUITE_P(
-    Calendar, SeasonByDate,
-    ::testing::Values(SeasonCase{"2025-06-30", ""}, SeasonCase{"2025-07-01", "Summertime"}, SeasonCase{"2025-08-31", "Summertime"},
-                      SeasonCase{"2025-09-01", "Backschool"}, SeasonCase{"2025-09-10", "Backschool"}, SeasonCase{"2025-09-11", ""},
-                      SeasonCase{"2025-10-19", ""}, SeasonCase{"2025-10-20", "Halloween"}, SeasonCase{"2025-10-31", "Halloween"},
-                      SeasonCase{"2024-11-01", "Halloween"}, SeasonCase{"2025-11-02", ""}, SeasonCase{"2025-12-17", ""},
-                      SeasonCase{"2025-12-18", "Christmas"}, SeasonCase{"2025-12-27", "Christmas"}, SeasonCase{"2025-12-28", ""},
-                      SeasonCase{"2026-01-01", ""}, SeasonCase{"2024-02-29", ""}),
-    [](const auto& info) {
-        std::string name = info.param.date + "_" + (info.param.theme.empty() ? "none" : info.param.theme);
-        for (char& ch : name)
-            if (ch == '-') ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Calendar, SeasonByDate,
+                         ::testing::Values(SeasonCase{"2025-06-30", ""}, SeasonCase{"2025-07-01", "Summertime"},
+                                           SeasonCase{"2025-08-31", "Summertime"}, SeasonCase{"2025-09-01", "Backschool"},
+                                           SeasonCase{"2025-09-10", "Backschool"}, SeasonCase{"2025-09-11", ""},
+                                           SeasonCase{"2025-10-19", ""}, SeasonCase{"2025-10-20", "Halloween"},
+                                           SeasonCase{"2025-10-31", "Halloween"}, SeasonCase{"2024-11-01", "Halloween"},
+                                           SeasonCase{"2025-11-02", ""}, SeasonCase{"2025-12-17", ""},
+                                           SeasonCase{"2025-12-18", "Christmas"}, SeasonCase{"2025-12-27", "Christmas"},
+                                           SeasonCase{"2025-12-28", ""}, SeasonCase{"2026-01-01", ""}, SeasonCase{"2024-02-29", ""}),
+                         [](const auto& info) {
+                             std::string name = info.param.date + "_" + (info.param.theme.empty() ? "none" : info.param.theme);
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
 
 TEST_P(SeasonByDate, TheSceneStartShowsTheSeasonsWheelAndBackgroundOrThePlayersOwn) {
     const SeasonCase& c = GetParam();
@@ -106,7 +101,8 @@ TEST(SeasonalTheme, APlayerWhoseThemeIsTheSeasonsGetsTheirOwnWheelWithIt) {
 }
 
 TEST(SeasonalTheme, SummerAndBackToSchoolApplyOncePerInstallation) {
-    for (const auto& [date, flag] : {std::pair{"2025-07-15", "summerThemeWasAlreadySet"}, std::pair{"2025-09-05", "backToSchoolThemeWasAlreadySet"}}) {
+    for (const auto& [date, flag] :
+         {std::pair{"2025-07-15", "summerThemeWasAlreadySet"}, std::pair{"2025-09-05", "backToSchoolThemeWasAlreadySet"}}) {
         SCOPED_TRACE(date);
         PrefsFolder folder;
         {

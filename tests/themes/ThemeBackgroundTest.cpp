@@ -40,21 +40,21 @@ struct ThemeTable : ThemeFixture, ::testing::WithParamInterface<ThemeCase> {};
 const Color WHITE = Color::white();
 using C = Constants;
 
-INSTANTIATE_TEST_SUITE_P(
-    Themes, ThemeTable,
-    ::testing::Values(ThemeCase{"Halloween", C::colorForCameraBgHalloween, Anim::None, WHITE},
-                      ThemeCase{"Pizza", C::colorForCameraBgPizza, Anim::None, Color{0.86f, 0.86f, 0.86f, 1}},
-                      ThemeCase{"Boyslife", C::colorForCameraBgBoyslife, Anim::None, WHITE},
-                      ThemeCase{"Summertime", C::colorForCameraBgSummertime, Anim::Drift, WHITE},
-                      ThemeCase{"Christmas", C::colorForCameraBgChristmas, Anim::None, WHITE},
-                      ThemeCase{"Planets", C::colorForCameraBgHearts, Anim::Spin, WHITE},  // made for the Hearts colour
-                      ThemeCase{"Birthday", C::colorForCameraBgBirthday, Anim::Drift, WHITE},
-                      ThemeCase{"Animals", C::colorForCameraBgAnimals, Anim::None, WHITE},
-                      ThemeCase{"Hearts", C::colorForCameraBgHearts, Anim::Spin, WHITE},
-                      ThemeCase{"Lollipop", C::colorForCameraBgLollipop, Anim::Spin, WHITE},
-                      ThemeCase{"Backschool", C::colorForCameraBgBackschool, Anim::Drift, WHITE},
-                      ThemeCase{"Leaves", C::colorForCameraBgLeaves, Anim::None, WHITE}),
-    [](const auto& info) { return info.param.theme; });
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeTable,
+                         ::testing::Values(ThemeCase{"Halloween", C::colorForCameraBgHalloween, Anim::None, WHITE},
+                                           ThemeCase{"Pizza", C::colorForCameraBgPizza, Anim::None, Color{0.86f, 0.86f, 0.86f, 1}},
+                                           ThemeCase{"Boyslife", C::colorForCameraBgBoyslife, Anim::None, WHITE},
+                                           ThemeCase{"Summertime", C::colorForCameraBgSummertime, Anim::Drift, WHITE},
+                                           ThemeCase{"Christmas", C::colorForCameraBgChristmas, Anim::None, WHITE},
+                                           ThemeCase{"Planets", C::colorForCameraBgHearts, Anim::Spin,
+                                                     WHITE},  // made for the Hearts colour
+                                           ThemeCase{"Birthday", C::colorForCameraBgBirthday, Anim::Drift, WHITE},
+                                           ThemeCase{"Animals", C::colorForCameraBgAnimals, Anim::None, WHITE},
+                                           ThemeCase{"Hearts", C::colorForCameraBgHearts, Anim::Spin, WHITE},
+                                           ThemeCase{"Lollipop", C::colorForCameraBgLollipop, Anim::Spin, WHITE},
+                                           ThemeCase{"Backschool", C::colorForCameraBgBackschool, Anim::Drift, WHITE},
+                                           ThemeCase{"Leaves", C::colorForCameraBgLeaves, Anim::None, WHITE}),
+                         [](const auto& info) { return info.param.theme; });
 
 TEST_P(ThemeTable, ShowsItsPictureWithItsAnimationCameraColourAndTint) {
     const ThemeCase& c = GetParam();

@@ -129,7 +129,8 @@ TEST_F(FreePlayMenu, EveryThemeChoiceMovesTheGeometricNumberOnWithinTheOpenOnes)
         numbers.push_back(Settings::lastGeometricFileName);
     }
     EXPECT_EQ(numbers, (std::vector<int>{2, 1, 2, 1, 2}));
-    EXPECT_EQ(fp.GeometricMenuTextInfo->text, formatText(g.tr("CODE.FREEPLAY.GEOMETRIC.COUNT"), {std::string_view("1"), std::string_view("18")}))
+    EXPECT_EQ(fp.GeometricMenuTextInfo->text,
+              formatText(g.tr("CODE.FREEPLAY.GEOMETRIC.COUNT"), {std::string_view("1"), std::string_view("18")}))
         << "the preview shows the number of the last geometric choice";
     EXPECT_EQ(fp.GeometricMenuUnlockedTextInfo->text, formatText(g.tr("CODE.FREEPLAY.GEOMETRIC.UNCOUNT"), {2LL, 18LL}));
     EXPECT_EQ(spriteOf(*fp.GeometricMenuDisplay), "Backgrounds/Icons/1");
@@ -205,7 +206,8 @@ TEST_F(FreePlayMenu, LocksFollowTheFreePlayRecord) {
     EXPECT_TRUE(item(fp.WheelsTab, "Vantro").getComponent<engine::Button>()->interactable);
     EXPECT_TRUE(item(fp.ThemesTab, "Geometric").getComponent<engine::Button>()->interactable);
     EXPECT_TRUE(item(fp.ThemesTab, "Solid").getComponent<engine::Button>()->interactable);
-    for (int n = 2; n <= 5; ++n) EXPECT_TRUE(item(fp.ColorsTab, std::to_string(n) + " colors").getComponent<engine::Button>()->interactable);
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_TRUE(item(fp.ColorsTab, std::to_string(n) + " colors").getComponent<engine::Button>()->interactable);
 }
 
 TEST_F(FreePlayMenu, ALockedItemIsOfferedForItsPriceAndRefusingChangesNothing) {
@@ -216,8 +218,10 @@ TEST_F(FreePlayMenu, ALockedItemIsOfferedForItsPriceAndRefusingChangesNothing) {
         ASSERT_EQ(shown(), "UNLOCK_ITEM");
         EXPECT_EQ(m.parameters, "Christmas");
         EXPECT_EQ(dialogText(), formatText(g.tr("CODE.MODALINFO.LOCKEDITEM"), {1500LL}));
-        if (byBackKey) h.back();
-        else answer("NO");
+        if (byBackKey)
+            h.back();
+        else
+            answer("NO");
         EXPECT_EQ(shown(), "(closed)");
         EXPECT_TRUE(fp.isFreeplayMenuVisible()) << "the back key closed only the dialog";
         EXPECT_TRUE(locked(fp.WheelsTab, "Christmas"));

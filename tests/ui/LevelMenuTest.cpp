@@ -159,8 +159,10 @@ TEST_F(LevelMenu, LockedFreePlayIsOfferedForItsPriceAndRefusingChangesNothing) {
         ASSERT_EQ(shown(), "UNLOCK_LEVEL");
         EXPECT_EQ(m.parameters, LevelActivity::FREEPLAY);
         EXPECT_EQ(dialogText(), formatText(g.tr("CODE.LEVELUNLOCK.FREEPLAY"), {100LL}));
-        if (byBackKey) h.back();
-        else answer("NO");
+        if (byBackKey)
+            h.back();
+        else
+            answer("NO");
         EXPECT_EQ(shown(), "(closed)");
         EXPECT_TRUE(freePlayLocked());
         EXPECT_EQ(Settings::gemsValue, 500);

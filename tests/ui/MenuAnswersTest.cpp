@@ -2,22 +2,31 @@
 #include "MenuFixture.h"
 
 #include "engine/Engine.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 
 namespace {
-struct MenuAnswers : MenuScene {
-    std::vector<std::string> calls;  // the services and screens reached
-
-    MenuAnswers() {
-        auto record = [this](const char* what) { return [this, what] { calls.push_back(what); }; };
-        g.screenHooks.updateInAppStore = record("store page");
-        g.screenHooks.rateInAppStore = record("rate");
-        g.screenHooks.shareSocial = record("share");
-        g.screenHooks.emailFeedback = record("feedback");
-        g.screenHooks.showLeaderBoards = record("leaderboards");
-        g.screenHooks.showInfoCreditsPanel = [this](int tab) { calls.push_back("info panel " + std::to_string(tab)); };
-        g.rewardedVideoHook = [this](const std::string& reward) { calls.push_back("video " + reward); };
+// The links, panels and videos the answers reach, recorded instead of opened.
+struct LinkSpy : ForwardingScreens {
+    using ForwardingScreens::ForwardingScreens;
+    std::vector<std::string> calls;
+    void updateInAppStore() override { calls.push_back("store page"); }
+    void rateInAppStore() override { calls.push_back("rate"); }
+    void shareSocial() override { calls.push_back("share"); }
+    void emailFeedback() override { calls.push_back("feedback"); }
+    void showLeaderBoards() override { calls.push_back("leaderboards"); }
+    void showInfoCreditsPanel(int tab) override { calls.push_back("info panel " + std::to_string(tab)); }
+    bool showRewardedVideo(const std::string& reward) override {
+        calls.push_back("video " + reward);
+        return true;
     }
+};
+
+struct MenuAnswers : MenuScene {
+    LinkSpy spy{h.screens()};
+    std::vector<std::string>& calls = spy.calls;  // the services and screens reached
+
+    MenuAnswers() { g.setScreens(&spy); }
     void ask(const char* id, const std::string& param) { m.ShowModalYesNo(id, ModalButtonsType::YESNO, "?", g.modalResultMethod(), param); }
     std::string infoBar() const { return g.achievementInfoText ? g.achievementInfoText->text : ""; }
 };
@@ -133,7 +142,7 @@ TEST_F(MenuAnswers, TheHomeScreensButtonsSendTheirCommands) {
 }
 
 TEST_F(MenuAnswers, TheStoreButtonOpensTheStoreOnItsGemsTab) {
-    StoreController& store = *g.storeController();
+    StoreController& store = *gameStore(&g);
     store.tabIndex = StoreController::TAB_FREEPLAY;
     press("storeBTN");
     EXPECT_TRUE(store.isStoreVisible());
@@ -161,6 +170,6 @@ TEST_F(MenuAnswers, TheSoundSwitchesToggleAndUnknownCommandsDoNothing) {
     EXPECT_EQ(Settings::playSoundsMusic, !sounds);
     for (const char* command : {"StoreBTN", "storebtn", "", "playButton"}) g.gameMenuClick(command);
     EXPECT_EQ(shown(), "(closed)");
-    EXPECT_FALSE(g.storeController()->isStoreVisible());
+    EXPECT_FALSE(gameStore(&g)->isStoreVisible());
     EXPECT_TRUE(calls.empty());
 }

@@ -1,6 +1,8 @@
 // The real game scene with what the menu tests need: objects found by name (shown or not),
 // presses that go through the pointer as a mouse's would, and the dialog's answers.
 #pragma once
+#include "harness/Colors.h"
+#include "harness/DialogAnswers.h"
 #include "harness/SceneHarness.h"
 
 #include "engine/UI.h"
@@ -8,6 +10,7 @@
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,7 @@
 struct MenuScene : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    ModalController& m = *g.modalDialog;
+    ModalController& m = *gameDialog(&g);
 
     /// Any object below `root` by name, shown or not.
     static engine::GameObject& at(engine::GameObject* root, const std::string& name) {
@@ -32,19 +35,12 @@ struct MenuScene : ::testing::Test {
         return *c;
     }
     /// A tap on the middle of a shown element; whatever is drawn on top of it takes it.
-    void press(const std::string& name, double thenWait = 0.05) {
-        h.script("press " + name + "\nwait " + std::to_string(thenWait) + "\n");
-    }
-    void answer(const char* result) {
-        part<engine::Button>(&m.gameObject(), std::string(result) == "YES" ? "YesBTN" : "NoBTN").click();
-    }
-    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
+    void press(const std::string& name, double thenWait = 0.05) { h.script("press " + name + "\nwait " + std::to_string(thenWait) + "\n"); }
+    void answer(const char* result) { answerDialog(m, result); }
+    std::string shown() const { return shownDialog(m); }
     std::string dialogText() const { return m.modalDialogYesNoText ? m.modalDialogYesNoText->text : ""; }
     /// Menus slide for half a second after a tenth of a second's delay.
     void settle() { h.run(0.8); }
 
-    static bool sameColor(engine::Color a, engine::Color b) {
-        return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f && std::abs(a.a - b.a) < 1e-3f;
-    }
     static std::string spriteOf(const engine::Image& i) { return i.sprite ? i.sprite->path : "(none)"; }
 };

@@ -3,6 +3,7 @@
 #include "game/ContinueController.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ struct Answer {
 struct Dialog : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    ModalController& m = *g.modalDialog;
+    ModalController& m = *gameDialog(&g);
     std::vector<Answer> answers;
 
     DialogResultMethod recorder(const std::string& who) {
@@ -35,9 +36,9 @@ TEST_F(Dialog, TheBackKeyAnswersNoOrOnlyClosesByLayout) {
         ModalButtonsType type;
         bool reportsNo;
     };
-    const Row rows[] = {{ModalButtonsType::YES, false},      {ModalButtonsType::NO, false},     {ModalButtonsType::OK, true},
-                        {ModalButtonsType::YESNO, true},     {ModalButtonsType::RATESHARE, false}, {ModalButtonsType::EARNNO, true},
-                        {ModalButtonsType::OKCANCEL, true},  {ModalButtonsType::USECANCEL, true}};
+    const Row rows[] = {{ModalButtonsType::YES, false},     {ModalButtonsType::NO, false},        {ModalButtonsType::OK, true},
+                        {ModalButtonsType::YESNO, true},    {ModalButtonsType::RATESHARE, false}, {ModalButtonsType::EARNNO, true},
+                        {ModalButtonsType::OKCANCEL, true}, {ModalButtonsType::USECANCEL, true}};
     for (const Row& r : rows) {
         answers.clear();
         m.ShowModalYesNo("ASK", r.type, "question", recorder("a"), "p");

@@ -1,25 +1,38 @@
+#include "harness/DialogAnswers.h"
 #include "harness/SceneHarness.h"
 
 #include "game/ContinueController.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+// Store and video requests stop here; everything else reaches the scene.
+struct StoreAndVideoSpy : ForwardingScreens {
+    using ForwardingScreens::ForwardingScreens;
+    std::vector<int> storeTabs;
+    std::vector<std::string> videos;
+    bool videoService = false;
+    void showStore(int tab) override { storeTabs.push_back(tab); }
+    bool showRewardedVideo(const std::string& type) override {
+        if (!videoService) return ForwardingScreens::showRewardedVideo(type);
+        videos.push_back(type);
+        return true;
+    }
+};
+
 struct Answers : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    ModalController& m = *g.modalDialog;
-    std::vector<int> storeTabs;
-    Answers() {
-        g.storeHook = [this](int tab) { storeTabs.push_back(tab); };
-    }
-    void answer(const char* result) {
-        m.gameObject().transform().find(std::string(result) == "YES" ? "YesBTN" : "NoBTN")->gameObject().getComponent<engine::Button>()->click();
-    }
-    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
+    ModalController& m = *gameDialog(&g);
+    StoreAndVideoSpy spy{h.screens()};
+    std::vector<int>& storeTabs = spy.storeTabs;
+    Answers() { g.setScreens(&spy); }
+    void answer(const char* result) { answerDialog(m, result); }
+    std::string shown() const { return shownDialog(m); }
 };
 }  // namespace
 
@@ -111,8 +124,8 @@ TEST_F(Answers, FreeGemsAsksForAVideoWithoutTheNetworkTestAndNeverOffersAContinu
 }
 
 TEST_F(Answers, TheVideoServiceGetsTheRequestWhenThereIsOne) {
-    std::vector<std::string> videos;
-    g.rewardedVideoHook = [&](const std::string& type) { videos.push_back(type); };
+    spy.videoService = true;
+    std::vector<std::string>& videos = spy.videos;
     g.askForAD("");
     answer("YES");
     g.InternetForAdsIsNotAvailable("EARNFROMADS", "");

@@ -1,7 +1,10 @@
+#include "harness/Colors.h"
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/WonStarsScreen.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +16,11 @@ namespace {
 struct Results : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    WonStarsScreen& won = *g.wonStarsScreen();
+    WonStarsScreen& won = *gameResults(&g);
     int returns0 = 0;  // returns to the menus before the case
     int gems0 = 0, continues0 = 0;
 
-    Results() {
-        startStory("Hearts", 2);
-    }
+    Results() { startStory("Hearts", 2); }
     // As the stage menu leaves things before a story game ends.
     void startStory(const std::string& stage, int colors) {
         Settings::currentWheelName = stage;
@@ -54,9 +55,6 @@ struct Results : ::testing::Test {
     engine::Color starColor(engine::GameObject* star) const { return star->getComponent<engine::Image>()->color; }
 };
 
-bool sameColor(engine::Color a, engine::Color b) {
-    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f && std::abs(a.a - b.a) < 1e-3f;
-}
 }  // namespace
 
 TEST_F(Results, GradesStarsAwardsVoicesAndCountUpByScore) {
@@ -91,8 +89,10 @@ TEST_F(Results, GradesStarsAwardsVoicesAndCountUpByScore) {
             const bool earned = i < r.stars;
             EXPECT_EQ(sameColor(starColor(stars[i]), engine::Color::white()), earned) << "star " << i + 1;
             EXPECT_NEAR(stars[i]->transform().localScale().x, 1.0f, 1e-4f);
-            if (earned) EXPECT_NEAR(soundAt("stars_" + std::to_string(i + 1)), 0.5 * i, 2.0 / 60);
-            else EXPECT_EQ(soundAt("stars_" + std::to_string(i + 1)), -1);
+            if (earned)
+                EXPECT_NEAR(soundAt("stars_" + std::to_string(i + 1)), 0.5 * i, 2.0 / 60);
+            else
+                EXPECT_EQ(soundAt("stars_" + std::to_string(i + 1)), -1);
         }
         EXPECT_TRUE(revealed("ReplayBTN"));
         EXPECT_FALSE(revealed("BackBTN"));
@@ -142,13 +142,15 @@ TEST_F(Results, TheTimelineOfAFailedAndOfAWonResult) {
         SCOPED_TRACE(r.score);
         open(r.score);
         double firstButton = -1, bottom = -1, message = -1;
-        h.runUntil([&] {
-            const double t = h.engine().time().timePrecise() - opened;
-            if (message < 0 && won.CongratulationsMsg->activeSelf()) message = t;
-            if (firstButton < 0 && won.ButtonsPanel->activeSelf() && (revealed("BackBTN") || revealed("ReplayBTN"))) firstButton = t;
-            if (bottom < 0 && won.CongratulationsMsgBottom->activeSelf()) bottom = t;
-            return bottom >= 0 && firstButton >= 0;
-        }, 6);
+        h.runUntil(
+            [&] {
+                const double t = h.engine().time().timePrecise() - opened;
+                if (message < 0 && won.CongratulationsMsg->activeSelf()) message = t;
+                if (firstButton < 0 && won.ButtonsPanel->activeSelf() && (revealed("BackBTN") || revealed("ReplayBTN"))) firstButton = t;
+                if (bottom < 0 && won.CongratulationsMsgBottom->activeSelf()) bottom = t;
+                return bottom >= 0 && firstButton >= 0;
+            },
+            6);
         const double frame = 2.0 / 60;
         EXPECT_NEAR(message, r.message, frame);
         EXPECT_NEAR(firstButton, r.firstButton, 3 * frame);
@@ -194,8 +196,10 @@ TEST_F(Results, ClosingChoosesBetweenReplayingAndTheWayBack) {
         open(r.score);
         h.run(5);
         const int played = Settings::gamesPlayedValue;
-        if (std::string(r.control) == "back key") h.back();
-        else press(r.control);
+        if (std::string(r.control) == "back key")
+            h.back();
+        else
+            press(r.control);
         h.step(2);
         EXPECT_FALSE(g.HUDWonGame->activeSelf());
         EXPECT_EQ(Settings::gamesPlayedValue, played + (r.replays ? 1 : 0)) << "one start at most";
@@ -224,8 +228,8 @@ TEST_F(Results, AStarOnTwoColorsOpensTheNextLevelWhenTheStageMenuComesBack) {
 }
 
 TEST(ResultsSaving, RewardsAreSavedOnceWithTheResult) {
-    char folder[] = "/tmp/vantro-results-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    TempFolder temp;
+    const std::string folder = temp.str();
     int gems = 0, continues = 0;
     {
         SceneHarness saved(SceneHarness::Config{folder});
@@ -236,9 +240,9 @@ TEST(ResultsSaving, RewardsAreSavedOnceWithTheResult) {
         Settings::currentColorsNumber = 2;
         Settings::currentGameMode = GameMode::STORYMODE;
         Settings::setStarsForStage("Gear", 2, 31);
-        g.wonStarsScreen()->showWonMessageWithStars(31);
+        gameResults(&g)->showWonMessageWithStars(31);
         saved.run(5);
-        g.wonStarsScreen()->closeWonMessageAndShowMenu(true, false);
+        gameResults(&g)->closeWonMessageAndShowMenu(true, false);
         saved.run(1);
         EXPECT_EQ(Settings::gemsValue, gems) << "credited once";
         EXPECT_EQ(Settings::bonusContinueCount, continues);
@@ -249,7 +253,6 @@ TEST(ResultsSaving, RewardsAreSavedOnceWithTheResult) {
     EXPECT_EQ(Settings::gemsValue, gems);
     EXPECT_EQ(Settings::bonusContinueCount, continues);
     EXPECT_EQ(Settings::getStageProgressForName("Gear")->stars2Colors, 2);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Results, CompletingAStageOpensItsFreePlayWheelAndBackground) {

@@ -29,7 +29,8 @@ struct StageMenu : MenuScene {
     bool freeUnlockText(int colors) { return part<engine::Text>(&level(colors), "FreeUnlock").enabled(); }
     int goldStars(int colors) {
         int n = 0;
-        for (const char* s : {"1", "2", "3"}) n += sameColor(part<engine::Image>(&at(&level(colors), "stars"), s).color, Constants::colorForActiveTab);
+        for (const char* s : {"1", "2", "3"})
+            n += sameColor(part<engine::Image>(&at(&level(colors), "stars"), s).color, Constants::colorForActiveTab);
         return n;
     }
     std::string background(int colors) { return spriteOf(*level(colors).getComponent<engine::Image>()); }
@@ -118,8 +119,10 @@ TEST_F(StageMenu, ALockWithoutAStarBelowAsksForThePriceAndRefusingChangesNothing
         ASSERT_EQ(shown(), "UNLOCK_COLORS");
         EXPECT_EQ(m.parameters, "4");
         EXPECT_EQ(dialogText(), formatText(g.tr("CODE.LEVELUNLOCK.COLOR"), {1000LL}));
-        if (byBackKey) h.back();
-        else answer("NO");
+        if (byBackKey)
+            h.back();
+        else
+            answer("NO");
         EXPECT_EQ(shown(), "(closed)");
         EXPECT_TRUE(locked(4));
         EXPECT_EQ(Settings::gemsValue, 1000);
@@ -135,8 +138,9 @@ TEST_F(StageMenu, BuyingALevelTakesTheStagePriceOrAsksToVisitTheStore) {
         int gems, price;
         bool bought;
     };
-    for (Row r : {Row{GameMode::STAGEMENU_CIRCLE, "Circle", 299, 300, false}, Row{GameMode::STAGEMENU_CIRCLE, "Circle", 300, 300, true},
-                  Row{GameMode::STAGEMENU_PLANETS, "Planets", 700, 500, true}, Row{GameMode::STAGEMENU_BOYSLIFE, "Boyslife", 699, 700, false}}) {
+    for (Row r :
+         {Row{GameMode::STAGEMENU_CIRCLE, "Circle", 299, 300, false}, Row{GameMode::STAGEMENU_CIRCLE, "Circle", 300, 300, true},
+          Row{GameMode::STAGEMENU_PLANETS, "Planets", 700, 500, true}, Row{GameMode::STAGEMENU_BOYSLIFE, "Boyslife", 699, 700, false}}) {
         SCOPED_TRACE(r.name + std::string(" ") + std::to_string(r.gems));
         reopen(r.stage);
         Settings::gemsValue = r.gems;

@@ -1,3 +1,5 @@
+#include "harness/Colors.h"
+#include "harness/DialogAnswers.h"
 #include "harness/SceneHarness.h"
 
 #include "game/ContinueController.h"
@@ -5,6 +7,7 @@
 #include "progress/Settings.h"
 #include "themes/Constants.h"
 #include "ui/ModalController.h"
+#include "ui/ScreensOfGame.h"
 #include "ui/StoreController.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +18,11 @@ namespace {
 struct Store : ::testing::Test {
     SceneHarness h;
     GameControllerScript& g = h.game();
-    StoreController& store = *g.storeController();
-    ModalController& m = *g.modalDialog;
+    StoreController& store = *gameStore(&g);
+    ModalController& m = *gameDialog(&g);
 
-    std::string shown() const { return m.isModalVisible() ? m.messageID : "(closed)"; }
-    void answer(const char* result) {
-        m.gameObject().transform().find(std::string(result) == "YES" ? "YesBTN" : "NoBTN")->gameObject().getComponent<engine::Button>()->click();
-    }
+    std::string shown() const { return shownDialog(m); }
+    void answer(const char* result) { answerDialog(m, result); }
     // The object of a store item on a tab ("ItemsTab", "StagesTab").
     engine::GameObject& item(const char* tab, const std::string& name) const {
         engine::GameObject* tabObject = tab == std::string("ItemsTab") ? store.ItemsTab : store.StagesTab;
@@ -42,9 +43,6 @@ struct Store : ::testing::Test {
     }
 };
 
-bool sameColor(engine::Color a, engine::Color b) {
-    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f && std::abs(a.a - b.a) < 1e-3f;
-}
 }  // namespace
 
 TEST_F(Store, OpeningSwitchingAndClosingByTab) {
@@ -201,10 +199,10 @@ TEST_F(Store, FreePlayItemsAtTheirExactPrices) {
         int price;
     };
     openOn(2);
-    for (Row r : {Row{"Circle", "Circle", false, 400}, Row{"Birthday", "Birthday", false, 800},
-                  Row{"Summertime", "Summertime", false, 1000}, Row{"Christmas", "Christmas", false, 1500},
-                  Row{"BG_Pizza", "Pizza", true, 600}, Row{"BG_Animals", "Animals", true, 1000},
-                  Row{"BG_Halloween", "Halloween", true, 1500}}) {
+    for (Row r :
+         {Row{"Circle", "Circle", false, 400}, Row{"Birthday", "Birthday", false, 800}, Row{"Summertime", "Summertime", false, 1000},
+          Row{"Christmas", "Christmas", false, 1500}, Row{"BG_Pizza", "Pizza", true, 600}, Row{"BG_Animals", "Animals", true, 1000},
+          Row{"BG_Halloween", "Halloween", true, 1500}}) {
         SCOPED_TRACE(r.itemName);
         engine::GameObject& it = item("ItemsTab", r.itemName);
         EXPECT_EQ(price(it)->text, "- " + std::to_string(r.price));

@@ -1,8 +1,8 @@
 #include "engine/Engine.h"
 #include "ui/SwipeDetector.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 struct Swipes : ::testing::Test {

@@ -12,9 +12,7 @@ namespace assetgen {
 std::string imageFile(const std::string& resourcePath) { return resourcePath + ".png"; }
 std::string soundFile(const std::string& soundName) { return "Sounds/" + soundName + ".wav"; }
 
-std::string assetFile(const AssetEntry& entry) {
-    return entry.kind == AssetKind::Image ? imageFile(entry.name) : soundFile(entry.name);
-}
+std::string assetFile(const AssetEntry& entry) { return entry.kind == AssetKind::Image ? imageFile(entry.name) : soundFile(entry.name); }
 
 std::vector<AssetEntry> assetManifest() {
     std::vector<AssetEntry> out;
@@ -28,8 +26,7 @@ std::vector<AssetEntry> assetManifest() {
             image("PlayerThemes/Colors/" + wheel + "/" + std::to_string(n));
         }
         image("PlayerThemes/PlayButtons/" + wheel);
-        for (const char* color : {"Red", "Green", "Yellow", "Blue", "White"})
-            image("PlayerThemes/Dots/" + wheel + "/" + color + "Dot");
+        for (const char* color : {"Red", "Green", "Yellow", "Blue", "White"}) image("PlayerThemes/Dots/" + wheel + "/" + color + "Dot");
     }
     for (int i = 1; i <= GEOMETRIC_BACKGROUNDS; ++i) {
         image("Backgrounds/" + std::to_string(i));

@@ -11,8 +11,7 @@ namespace {
 constexpr double PI = 3.14159265358979;
 }
 
-Canvas::Canvas(int widthPx, int heightPx, double unitsToPixels)
-    : width_(widthPx), height_(heightPx), scale_(unitsToPixels) {
+Canvas::Canvas(int widthPx, int heightPx, double unitsToPixels) : width_(widthPx), height_(heightPx), scale_(unitsToPixels) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
     cr_ = cairo_create(surface_);
     cairo_translate(cr_, widthPx / 2.0, heightPx / 2.0);
@@ -31,18 +30,13 @@ void Canvas::save(const std::string& file) const {
     cairo_surface_flush(surface_);
     std::hash<std::thread::id> h;
     std::string tmp = file + ".tmp" + std::to_string(h(std::this_thread::get_id()));
-    if (cairo_surface_write_to_png(surface_, tmp.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + file);
+    if (cairo_surface_write_to_png(surface_, tmp.c_str()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + file);
     std::filesystem::rename(tmp, file);
 }
 
-void Canvas::color(engine::Color c, double alpha) const {
-    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * alpha);
-}
+void Canvas::color(engine::Color c, double alpha) const { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * alpha); }
 
-void Canvas::rgb(int r, int g, int b, double alpha) const {
-    cairo_set_source_rgba(cr_, r / 255.0, g / 255.0, b / 255.0, alpha);
-}
+void Canvas::rgb(int r, int g, int b, double alpha) const { cairo_set_source_rgba(cr_, r / 255.0, g / 255.0, b / 255.0, alpha); }
 
 void Canvas::circle(double x, double y, double r) const {
     cairo_new_sub_path(cr_);
@@ -99,8 +93,6 @@ void Canvas::fillPreserveStroke(double lineWidth, double r, double g, double b, 
     cairo_stroke(cr_);
 }
 
-void ensureParentFolder(const std::string& file) {
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-}
+void ensureParentFolder(const std::string& file) { std::filesystem::create_directories(std::filesystem::path(file).parent_path()); }
 
 }  // namespace assetgen

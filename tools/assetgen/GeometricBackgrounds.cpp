@@ -15,17 +15,12 @@ struct Palette {
 
 // Deep tones, so the white HUD texts and the bright wheel stand out on every one.
 constexpr Palette PALETTES[] = {
-    {{0.07, 0.09, 0.20}, {0.13, 0.20, 0.42}, {0.25, 0.35, 0.65}},
-    {{0.16, 0.05, 0.18}, {0.35, 0.10, 0.36}, {0.55, 0.20, 0.50}},
-    {{0.03, 0.16, 0.15}, {0.05, 0.30, 0.28}, {0.15, 0.48, 0.42}},
-    {{0.18, 0.07, 0.05}, {0.38, 0.14, 0.10}, {0.60, 0.28, 0.15}},
-    {{0.08, 0.08, 0.09}, {0.18, 0.18, 0.22}, {0.32, 0.32, 0.38}},
-    {{0.05, 0.12, 0.05}, {0.12, 0.28, 0.10}, {0.30, 0.45, 0.15}},
+    {{0.07, 0.09, 0.20}, {0.13, 0.20, 0.42}, {0.25, 0.35, 0.65}}, {{0.16, 0.05, 0.18}, {0.35, 0.10, 0.36}, {0.55, 0.20, 0.50}},
+    {{0.03, 0.16, 0.15}, {0.05, 0.30, 0.28}, {0.15, 0.48, 0.42}}, {{0.18, 0.07, 0.05}, {0.38, 0.14, 0.10}, {0.60, 0.28, 0.15}},
+    {{0.08, 0.08, 0.09}, {0.18, 0.18, 0.22}, {0.32, 0.32, 0.38}}, {{0.05, 0.12, 0.05}, {0.12, 0.28, 0.10}, {0.30, 0.45, 0.15}},
 };
 
-void set(const Canvas& c, const double* rgb, double alpha = 1) {
-    cairo_set_source_rgba(c.cr(), rgb[0], rgb[1], rgb[2], alpha);
-}
+void set(const Canvas& c, const double* rgb, double alpha = 1) { cairo_set_source_rgba(c.cr(), rgb[0], rgb[1], rgb[2], alpha); }
 
 void stripes(const Canvas& c, const Palette& p, double width, double angleDeg) {
     cairo_t* cr = c.cr();
@@ -70,8 +65,7 @@ void hexagons(const Canvas& c, const Palette& p, double r) {
         for (double x = -c.halfWidth() - w + (row % 2) * w / 2; x < c.halfWidth() + w; x += w) {
             cairo_new_sub_path(cr);
             for (int k = 0; k < 6; ++k)
-                cairo_line_to(cr, x + std::cos((60 * k + 30) * PI / 180) * r * 0.9,
-                              y + std::sin((60 * k + 30) * PI / 180) * r * 0.9);
+                cairo_line_to(cr, x + std::cos((60 * k + 30) * PI / 180) * r * 0.9, y + std::sin((60 * k + 30) * PI / 180) * r * 0.9);
             cairo_close_path(cr);
             set(c, (row + static_cast<int>(x * 7)) % 3 ? p.a : p.b, 0.75);
             cairo_fill(cr);

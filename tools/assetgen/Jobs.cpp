@@ -23,17 +23,15 @@ void addWheelJobs(std::vector<Job>& jobs) {
         std::string wheel(w);
         for (int n = WheelCatalog::MIN_COLORS; n <= WheelCatalog::MAX_COLORS; ++n) {
             const WheelDescription* d = WheelCatalog::find(wheel, n);
-            jobs.push_back({imageFile("PlayerThemes/Wheels/" + std::to_string(n) + " colors/" + wheel + "/Wheel"),
-                            [d](const std::string& f) {
-                                Canvas c(WHEEL_IMAGE_SIZE, WHEEL_IMAGE_SIZE);
-                                drawWheel(c, *d);
-                                c.save(f);
-                            }});
+            jobs.push_back(
+                {imageFile("PlayerThemes/Wheels/" + std::to_string(n) + " colors/" + wheel + "/Wheel"), [d](const std::string& f) {
+                     Canvas c(WHEEL_IMAGE_SIZE, WHEEL_IMAGE_SIZE);
+                     drawWheel(c, *d);
+                     c.save(f);
+                 }});
             // The stage menu's icon for that colour level is the same wheel in small.
-            jobs.push_back({imageFile("PlayerThemes/Colors/" + wheel + "/" + std::to_string(n)),
-                            [d](const std::string& f) {
-                                Canvas c(STAGE_ICON_IMAGE_SIZE, STAGE_ICON_IMAGE_SIZE,
-                                         100.0 * STAGE_ICON_IMAGE_SIZE / WHEEL_IMAGE_SIZE);
+            jobs.push_back({imageFile("PlayerThemes/Colors/" + wheel + "/" + std::to_string(n)), [d](const std::string& f) {
+                                Canvas c(STAGE_ICON_IMAGE_SIZE, STAGE_ICON_IMAGE_SIZE, 100.0 * STAGE_ICON_IMAGE_SIZE / WHEEL_IMAGE_SIZE);
                                 drawWheel(c, *d);
                                 c.save(f);
                             }});
@@ -46,8 +44,7 @@ void addWheelJobs(std::vector<Job>& jobs) {
                         }});
         for (std::string_view tag : {"RedBall", "GreenBall", "YellowBall", "BlueBall", "WhiteBall"}) {
             std::string name(WheelCatalog::colorNameForTag(tag));
-            jobs.push_back({imageFile("PlayerThemes/Dots/" + wheel + "/" + name + "Dot"),
-                            [shape = five->shape, tag](const std::string& f) {
+            jobs.push_back({imageFile("PlayerThemes/Dots/" + wheel + "/" + name + "Dot"), [shape = five->shape, tag](const std::string& f) {
                                 Canvas c(DOT_IMAGE_SIZE, DOT_IMAGE_SIZE);
                                 drawDot(c, shape, tag);
                                 c.save(f);
@@ -64,8 +61,7 @@ void addBackgroundJobs(std::vector<Job>& jobs) {
                             c.save(f);
                         }});
         jobs.push_back({imageFile("Backgrounds/Icons/" + std::to_string(i)), [i](const std::string& f) {
-                            Canvas c(BACKGROUND_ICON_WIDTH, BACKGROUND_ICON_HEIGHT,
-                                     100.0 * BACKGROUND_ICON_WIDTH / BACKGROUND_WIDTH);
+                            Canvas c(BACKGROUND_ICON_WIDTH, BACKGROUND_ICON_HEIGHT, 100.0 * BACKGROUND_ICON_WIDTH / BACKGROUND_WIDTH);
                             drawGeometricBackground(c, i);
                             c.save(f);
                         }});
@@ -116,10 +112,9 @@ void addSoundJobs(std::vector<Job>& jobs) {
 
 void addVoiceJobs(std::vector<Job>& jobs) {
     for (const auto& v : voiceLines()) {
-        jobs.push_back({soundFile(std::string(v.name)),
-                        [&v](const std::string& f) { speak("en", v.english, f); }});
-        jobs.push_back({soundFile(std::string(POLISH_VOICE_PREFIX) + std::string(v.name)),
-                        [&v](const std::string& f) { speak("pl", v.polish, f); }});
+        jobs.push_back({soundFile(std::string(v.name)), [&v](const std::string& f) { speak("en", v.english, f); }});
+        jobs.push_back(
+            {soundFile(std::string(POLISH_VOICE_PREFIX) + std::string(v.name)), [&v](const std::string& f) { speak("pl", v.polish, f); }});
     }
 }
 

@@ -8,7 +8,7 @@
 namespace assetgen {
 
 struct Job {
-    std::string file;             ///< relative to the output folder
+    std::string file;  ///< relative to the output folder
     std::function<void(const std::string& fullPath)> make;
 };
 

@@ -75,8 +75,10 @@ void buttonBackground(const Canvas& c, bool completed, bool square) {
     cairo_set_source(c.cr(), g);
     cairo_fill_preserve(c.cr());
     cairo_pattern_destroy(g);
-    if (completed) strokeWith(c, 0.06, 255, 245, 200);
-    else strokeWith(c, 0.05, 90, 95, 110);
+    if (completed)
+        strokeWith(c, 0.06, 255, 245, 200);
+    else
+        strokeWith(c, 0.05, 90, 95, 110);
 }
 
 void gemPath(const Canvas& c, double s) {

@@ -21,8 +21,7 @@ Tone glide(W wave, double fromHz, double toHz, double seconds, double gain) {
 void bell(Buffer& b, double at, double hz, double seconds, double gain) {
     const double partials[][2] = {{1, 1}, {2.0, 0.5}, {2.76, 0.35}, {5.4, 0.15}};
     for (auto& p : partials)
-        addTone(b, at, Tone{W::Sine, hz * p[0], hz * p[0], seconds / p[0] * 1.5, 0.002, seconds / p[0] * 1.4,
-                            gain * p[1]});
+        addTone(b, at, Tone{W::Sine, hz * p[0], hz * p[0], seconds / p[0] * 1.5, 0.002, seconds / p[0] * 1.4, gain * p[1]});
 }
 
 void sparkle(Buffer& b, double at, int count, std::mt19937& rng) {

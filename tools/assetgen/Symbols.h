@@ -9,10 +9,8 @@
 namespace assetgen {
 
 /// Adds the outline path of the tag's symbol centred at (x, y), `size` its radius.
-void symbolPath(const Canvas& c, std::string_view tag, double x, double y, double size,
-                double rotationDeg = 0);
+void symbolPath(const Canvas& c, std::string_view tag, double x, double y, double size, double rotationDeg = 0);
 /// Strokes the symbol in a dark ink that reads on every ball colour.
-void drawSymbol(const Canvas& c, std::string_view tag, double x, double y, double size,
-                double rotationDeg = 0);
+void drawSymbol(const Canvas& c, std::string_view tag, double x, double y, double size, double rotationDeg = 0);
 
 }  // namespace assetgen

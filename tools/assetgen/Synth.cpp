@@ -57,8 +57,7 @@ void addTone(Buffer& out, double at, const Tone& t) {
     }
 }
 
-void addNoise(Buffer& out, double at, double seconds, double gain, double cutoffHz, double attack,
-              double decay, std::mt19937& rng) {
+void addNoise(Buffer& out, double at, double seconds, double gain, double cutoffHz, double attack, double decay, std::mt19937& rng) {
     size_t start = static_cast<size_t>(at * SAMPLE_RATE);
     size_t n = static_cast<size_t>(seconds * SAMPLE_RATE);
     ensureLength(out, start + n);

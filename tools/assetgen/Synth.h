@@ -32,8 +32,7 @@ Buffer silence(double seconds);
 /// Adds a tone starting at `atSeconds` (the buffer grows if needed).
 void addTone(Buffer& out, double atSeconds, const Tone& tone);
 /// Adds noise through a one-pole low-pass at `cutoffHz`, shaped by attack and exponential decay.
-void addNoise(Buffer& out, double atSeconds, double seconds, double gain, double cutoffHz,
-              double attack, double decay, std::mt19937& rng);
+void addNoise(Buffer& out, double atSeconds, double seconds, double gain, double cutoffHz, double attack, double decay, std::mt19937& rng);
 /// A drum: a sine falling from `fromHz` to `toHz` with a quick decay.
 void addDrum(Buffer& out, double atSeconds, double fromHz, double toHz, double seconds, double gain);
 /// Adds a delayed, quieter copy (a simple echo).

@@ -13,8 +13,10 @@ constexpr double BALL_RADIUS = 0.29;
 
 // The dot's silhouette: round, except where the theme has a shape of its own.
 void dotPath(const Canvas& c, WheelShape shape) {
-    if (shape == WheelShape::Hearts) c.heart(0, 0.01, BALL_RADIUS * 2.05);
-    else c.circle(0, 0, BALL_RADIUS);
+    if (shape == WheelShape::Hearts)
+        c.heart(0, 0.01, BALL_RADIUS * 2.05);
+    else
+        c.circle(0, 0, BALL_RADIUS);
 }
 }  // namespace
 
@@ -24,8 +26,7 @@ void drawDot(const Canvas& c, WheelShape shape, std::string_view tag) {
     dotPath(c, shape);
     // A sphere: lighter towards the upper left, darker at the lower right.
     cairo_pattern_t* g = cairo_pattern_create_radial(-0.09, 0.09, 0.02, 0, 0, BALL_RADIUS * 1.05);
-    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, col.r + 0.25), std::min(1.0, col.g + 0.25),
-                                     std::min(1.0, col.b + 0.25));
+    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, col.r + 0.25), std::min(1.0, col.g + 0.25), std::min(1.0, col.b + 0.25));
     cairo_pattern_add_color_stop_rgb(g, 0.55, col.r, col.g, col.b);
     cairo_pattern_add_color_stop_rgb(g, 1, col.r * 0.7, col.g * 0.7, col.b * 0.7);
     cairo_set_source(cr, g);
@@ -56,8 +57,7 @@ void drawDot(const Canvas& c, WheelShape shape, std::string_view tag) {
             cairo_set_line_width(cr, 0.02);
             cairo_stroke(cr);
             break;
-        default:
-            break;
+        default: break;
     }
     drawSymbol(c, tag, 0, 0, 0.13);
 }

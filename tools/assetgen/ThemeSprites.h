@@ -7,7 +7,7 @@
 
 namespace assetgen {
 
-constexpr int DOT_IMAGE_SIZE = 64;          ///< a ball of radius 0.3 units
+constexpr int DOT_IMAGE_SIZE = 64;  ///< a ball of radius 0.3 units
 constexpr int PLAY_BUTTON_IMAGE_SIZE = 256;
 constexpr int STAGE_ICON_IMAGE_SIZE = 256;
 

@@ -11,9 +11,8 @@ namespace {
 
 constexpr double PI = 3.14159265358979;
 
-constexpr std::array<std::string_view, 12> THEMES = {
-    "Hearts", "Leaves", "Lollipop", "Pizza", "Birthday", "Animals",
-    "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
+constexpr std::array<std::string_view, 12> THEMES = {"Hearts",  "Leaves",     "Lollipop", "Pizza",      "Birthday",  "Animals",
+                                                     "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
 
 struct Scene {
     const Canvas& c;
@@ -49,8 +48,7 @@ void hearts(Scene& s) {
     for (int ring = 1; ring < 12; ++ring)
         for (int k = 0; k < ring * 6; ++k) {
             double a = 2 * PI * k / (ring * 6) + ring * 0.3;
-            s.c.heart(std::cos(a) * ring * 0.62, std::sin(a) * ring * 0.62, 0.28 + 0.02 * ring,
-                      a * 180 / PI - 90);
+            s.c.heart(std::cos(a) * ring * 0.62, std::sin(a) * ring * 0.62, 0.28 + 0.02 * ring, a * 180 / PI - 90);
             s.fill(200, 50, 100, 0.25 + 0.04 * (ring % 4));
         }
 }
@@ -171,8 +169,7 @@ void summertime(Scene& s) {
     s.fill(40, 160, 190);
     for (int i = 0; i < 6; ++i) {
         cairo_move_to(s.c.cr(), -s.w(), sea - 0.4 - i * 0.5);
-        for (double x = -s.w(); x <= s.w(); x += 0.1)
-            cairo_line_to(s.c.cr(), x, sea - 0.4 - i * 0.5 + std::sin(x * 3 + i) * 0.06);
+        for (double x = -s.w(); x <= s.w(); x += 0.1) cairo_line_to(s.c.cr(), x, sea - 0.4 - i * 0.5 + std::sin(x * 3 + i) * 0.06);
         s.c.rgb(255, 255, 255, 0.35);
         cairo_set_line_width(s.c.cr(), 0.04);
         cairo_stroke(s.c.cr());
@@ -246,7 +243,7 @@ void halloween(Scene& s) {
     s.c.circle(-1.8, s.h() - 2.0, 1.1);
     s.fill(250, 240, 200);
     s.c.circle(-1.4, s.h() - 1.8, 1.0);
-    s.fill(0, 40, 36);  // a crescent moon
+    s.fill(0, 40, 36);             // a crescent moon
     for (int i = 0; i < 7; ++i) {  // bats
         double x = s.rx(), y = s.r(0, s.h()), sz = s.r(0.25, 0.5);
         cairo_move_to(s.c.cr(), x, y);
@@ -293,8 +290,10 @@ void christmas(Scene& s) {
 std::span<const std::string_view> themedBackgroundNames() { return THEMES; }
 
 void themedBackgroundSize(std::string_view theme, int& width, int& height) {
-    if (theme == "Lollipop") width = height = 1400;  // enlarged to 1.3 and turned around the wheel
-    else if (theme == "Hearts" || theme == "Planets") width = height = 1280;
+    if (theme == "Lollipop")
+        width = height = 1400;  // enlarged to 1.3 and turned around the wheel
+    else if (theme == "Hearts" || theme == "Planets")
+        width = height = 1280;
     else {
         width = BACKGROUND_WIDTH;
         height = BACKGROUND_HEIGHT;
@@ -303,18 +302,30 @@ void themedBackgroundSize(std::string_view theme, int& width, int& height) {
 
 void drawThemedBackground(const Canvas& c, std::string_view theme) {
     Scene s{c, std::mt19937(static_cast<unsigned>(std::hash<std::string_view>{}(theme)))};
-    if (theme == "Hearts") hearts(s);
-    else if (theme == "Leaves") leaves(s);
-    else if (theme == "Lollipop") lollipop(s);
-    else if (theme == "Pizza") pizza(s);
-    else if (theme == "Birthday") birthday(s);
-    else if (theme == "Animals") animals(s);
-    else if (theme == "Planets") planets(s);
-    else if (theme == "Summertime") summertime(s);
-    else if (theme == "Boyslife") boyslife(s);
-    else if (theme == "Backschool") backschool(s);
-    else if (theme == "Halloween") halloween(s);
-    else if (theme == "Christmas") christmas(s);
+    if (theme == "Hearts")
+        hearts(s);
+    else if (theme == "Leaves")
+        leaves(s);
+    else if (theme == "Lollipop")
+        lollipop(s);
+    else if (theme == "Pizza")
+        pizza(s);
+    else if (theme == "Birthday")
+        birthday(s);
+    else if (theme == "Animals")
+        animals(s);
+    else if (theme == "Planets")
+        planets(s);
+    else if (theme == "Summertime")
+        summertime(s);
+    else if (theme == "Boyslife")
+        boyslife(s);
+    else if (theme == "Backschool")
+        backschool(s);
+    else if (theme == "Halloween")
+        halloween(s);
+    else if (theme == "Christmas")
+        christmas(s);
 }
 
 }  // namespace assetgen

@@ -22,8 +22,8 @@ void speak(std::string_view voice, std::string_view text, const std::string& fil
     ensureParentFolder(file);
     std::string tmp = file + ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".wav";
     // Arguments go straight to the program: no shell ever sees the text.
-    std::vector<std::string> args = {"espeak-ng", "-v", std::string(voice), "-s", "150", "-p", "60",
-                                     "-a", "160", "-w", tmp, std::string(text)};
+    std::vector<std::string> args = {"espeak-ng", "-v", std::string(voice), "-s", "150", "-p", "60", "-a", "160",
+                                     "-w",        tmp,  std::string(text)};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -36,8 +36,7 @@ void speak(std::string_view voice, std::string_view text, const std::string& fil
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot run espeak-ng (is the espeak-ng package installed?)");
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     std::error_code ec;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::filesystem::file_size(tmp, ec) < 1000) {
         std::filesystem::remove(tmp, ec);

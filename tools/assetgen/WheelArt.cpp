@@ -6,8 +6,7 @@
 
 namespace assetgen {
 
-void bandPath(const Canvas& c, const WheelDescription& w, double fromDeg, double toDeg,
-              double tInner, double tOuter) {
+void bandPath(const Canvas& c, const WheelDescription& w, double fromDeg, double toDeg, double tInner, double tOuter) {
     // Half-degree steps: fine enough for the arcs, exact on straight sides.
     int steps = std::max(2, static_cast<int>(std::ceil((toDeg - fromDeg) * 2)));
     cairo_t* cr = c.cr();
@@ -77,8 +76,7 @@ void drawSymbols(const Canvas& c, const WheelDescription& w) {
         auto p = w.segmentMidPoint(s);
         WheelBand b = w.bandAt(s.midDeg());
         double size = std::min(0.2, (b.outer - b.inner) * 0.3);
-        drawSymbol(c, WheelCatalog::tagForIndex(s.colorIndex, w.colors), p.x, p.y, size,
-                   s.midDeg() - 90);
+        drawSymbol(c, WheelCatalog::tagForIndex(s.colorIndex, w.colors), p.x, p.y, size, s.midDeg() - 90);
     }
 }
 

@@ -25,7 +25,6 @@ struct WheelPalette {
 WheelPalette paletteFor(WheelShape shape);
 
 /// Closed path of the band between two angles (degrees), following its true edges.
-void bandPath(const Canvas& c, const WheelDescription& wheel, double fromDeg, double toDeg,
-              double tInner = 0, double tOuter = 1);
+void bandPath(const Canvas& c, const WheelDescription& wheel, double fromDeg, double toDeg, double tInner = 0, double tOuter = 1);
 
 }  // namespace assetgen

@@ -169,8 +169,7 @@ void pizzaCentre(const Canvas& c) {
     fill(c, 200, 60, 30);  // sauce at the edge
     c.circle(0, 0, 1.85);
     fill(c, 250, 205, 90);  // cheese
-    const double pepperoni[][2] = {{0.9, 0.6}, {-0.7, 1.0}, {-1.1, -0.4}, {0.2, -1.2},
-                                   {1.2, -0.6}, {-0.2, 0.2}, {0.4, 1.4}, {-1.4, 0.5}};
+    const double pepperoni[][2] = {{0.9, 0.6}, {-0.7, 1.0}, {-1.1, -0.4}, {0.2, -1.2}, {1.2, -0.6}, {-0.2, 0.2}, {0.4, 1.4}, {-1.4, 0.5}};
     for (auto& p : pepperoni) {
         c.circle(p[0], p[1], 0.3);
         fill(c, 180, 40, 35);
@@ -182,8 +181,7 @@ void pizzaCentre(const Canvas& c) {
         stroke(c, 0.07, 40, 40, 40);
     }
     for (int i = 0; i < 4; ++i) {
-        line(c, std::cos(rad(45 * i)) * 1.85, std::sin(rad(45 * i)) * 1.85,
-             -std::cos(rad(45 * i)) * 1.85, -std::sin(rad(45 * i)) * 1.85);
+        line(c, std::cos(rad(45 * i)) * 1.85, std::sin(rad(45 * i)) * 1.85, -std::cos(rad(45 * i)) * 1.85, -std::sin(rad(45 * i)) * 1.85);
         stroke(c, 0.03, 170, 120, 50, 0.8);
     }
 }
@@ -283,8 +281,7 @@ void boyslifeCentre(const Canvas& c) {
     // Football patches: one in the middle, five around it.
     auto pentagon = [&](double x, double y, double r, double rot) {
         cairo_new_sub_path(c.cr());
-        for (int i = 0; i < 5; ++i)
-            cairo_line_to(c.cr(), x + std::cos(rad(rot + 72 * i)) * r, y + std::sin(rad(rot + 72 * i)) * r);
+        for (int i = 0; i < 5; ++i) cairo_line_to(c.cr(), x + std::cos(rad(rot + 72 * i)) * r, y + std::sin(rad(rot + 72 * i)) * r);
         cairo_close_path(c.cr());
         fill(c, 30, 30, 30);
     };
@@ -340,7 +337,7 @@ void halloweenCentre(const Canvas& c) {
     cairo_close_path(c.cr());
     cairo_new_sub_path(c.cr());
     const double mouth[][2] = {{-1.1, -0.4}, {-0.7, -0.55}, {-0.5, -0.35}, {-0.2, -0.6}, {0.2, -0.6},
-                               {0.5, -0.35}, {0.7, -0.55}, {1.1, -0.4}, {0.6, -1.1}, {-0.6, -1.1}};
+                               {0.5, -0.35}, {0.7, -0.55},  {1.1, -0.4},   {0.6, -1.1},  {-0.6, -1.1}};
     for (auto& p : mouth) cairo_line_to(c.cr(), p[0], p[1]);
     cairo_close_path(c.cr());
     fill(c, 60, 20, 0);
@@ -428,8 +425,7 @@ void drawDecorBehind(const Canvas& c, const WheelDescription& w) {
             c.circle(0, 0, 3.1);
             fill(c, 255, 255, 255, 0.25);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -468,8 +464,7 @@ void drawDecorRim(const Canvas& c, const WheelDescription& w) {
         case WheelShape::Leaves:
             for (int i = 0; i < 10; ++i) {
                 double a = 36 * i + 9;
-                line(c, std::cos(rad(a)) * rim, std::sin(rad(a)) * rim,
-                     std::cos(rad(a)) * 3.2, std::sin(rad(a)) * 3.2);
+                line(c, std::cos(rad(a)) * rim, std::sin(rad(a)) * rim, std::cos(rad(a)) * 3.2, std::sin(rad(a)) * 3.2);
                 stroke(c, 0.04, 30, 90, 30);
             }
             break;
@@ -497,8 +492,7 @@ void drawDecorRim(const Canvas& c, const WheelDescription& w) {
         case WheelShape::Boyslife:
             for (int i = 0; i < 36; ++i) {
                 double a = 10 * i;
-                line(c, std::cos(rad(a)) * 2.84, std::sin(rad(a)) * 2.84, std::cos(rad(a + 4)) * 2.84,
-                     std::sin(rad(a + 4)) * 2.84);
+                line(c, std::cos(rad(a)) * 2.84, std::sin(rad(a)) * 2.84, std::cos(rad(a + 4)) * 2.84, std::sin(rad(a + 4)) * 2.84);
                 stroke(c, 0.035, 255, 255, 255);
             }
             break;
@@ -526,8 +520,7 @@ void drawDecorRim(const Canvas& c, const WheelDescription& w) {
                 fill(c, 251, 199, 24);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
     int jobsCount = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--jobs" && i + 1 < argc) jobsCount = std::atoi(argv[++i]);
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--jobs" && i + 1 < argc)
+            jobsCount = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "usage: vantro-assetgen --out FOLDER [--jobs N]\n");
             return 2;

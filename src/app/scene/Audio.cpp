@@ -6,17 +6,29 @@
 #include "game/GameControllerScript.h"
 
 const std::vector<std::string>& gameSoundNames() {
-    static const std::vector<std::string> names = {
-        "ball_scored_water", "ball_scored_backschool", "unlock_explosion", "buy_sound", "menu_open", "menu_close",
-        "levelmenu_open", "modal_sound", "menuitem_selected", "swipe", "game_tap", "badluck", "stars_1", "stars_2", "stars_3"};
+    static const std::vector<std::string> names = {"ball_scored_water",
+                                                   "ball_scored_backschool",
+                                                   "unlock_explosion",
+                                                   "buy_sound",
+                                                   "menu_open",
+                                                   "menu_close",
+                                                   "levelmenu_open",
+                                                   "modal_sound",
+                                                   "menuitem_selected",
+                                                   "swipe",
+                                                   "game_tap",
+                                                   "badluck",
+                                                   "stars_1",
+                                                   "stars_2",
+                                                   "stars_3"};
     return names;
 }
 
 const std::vector<std::string>& voiceSoundNames() {
-    static const std::vector<std::string> names = {
-        "voice_highscore", "voice_gamesplayed", "voice_fantastic", "voice_awesome", "voice_greatjob", "voice_incredible",
-        "voice_cute", "voice_sweet", "voice_great", "voice_jipijaj", "voice_nogems", "voice_tryagain", "voice_dontworry",
-        "voice_youwin", "voice_marvelous", "voice_perfect"};
+    static const std::vector<std::string> names = {"voice_highscore", "voice_gamesplayed", "voice_fantastic", "voice_awesome",
+                                                   "voice_greatjob",  "voice_incredible",  "voice_cute",      "voice_sweet",
+                                                   "voice_great",     "voice_jipijaj",     "voice_nogems",    "voice_tryagain",
+                                                   "voice_dontworry", "voice_youwin",      "voice_marvelous", "voice_perfect"};
     return names;
 }
 

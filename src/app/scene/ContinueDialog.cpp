@@ -52,24 +52,21 @@ struct Builder {
 
 void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     Builder b{s, c};
-    auto& dialog = rect(s, "ContinueDialog", canvas, {0, 0}, {0, 0});
-    auto& dialogRect = *dialog.getComponent<engine::RectTransform>();
-    dialogRect.anchorMin = {0, 0};
-    dialogRect.anchorMax = {1, 1};
-    dialogRect.setAnchoredPosition({0, 0});
-    dialog.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 0);
+    auto& dialog = backdrop(s, "ContinueDialog", canvas, engine::Color::rgba8(0, 0, 0, 0));
     auto& cc = dialog.addComponent<ContinueController>();
     cc.gameController = &c;
 
     b.label(dialog, "ContinueTitle", {0, 330}, 56, "GUI.CONTINUE.TITLE", {640, 90}).bold = true;
 
-    cc.creditsContinue = &b.option(dialog, "creditsContinue", 170, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
-        b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", {420, 50});
-    }).gameObject();
+    cc.creditsContinue =
+        &b.option(dialog, "creditsContinue", 170, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
+              b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", {420, 50});
+          }).gameObject();
     cc.gemsContinue = &b.option(dialog, "gemsContinue", 0, "GUI.CONTINUE.GEMS", "Sprites/gem", [&](engine::GameObject& info) {
-        text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), {420, 50});
-    }).gameObject();
-    cc.videoAdContinue = &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [](engine::GameObject&) {}).gameObject();
+                            text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), {420, 50});
+                        }).gameObject();
+    cc.videoAdContinue =
+        &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [](engine::GameObject&) {}).gameObject();
     cc.creditsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("credits"); });
     cc.gemsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("gems"); });
     cc.videoAdContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("videoad"); });

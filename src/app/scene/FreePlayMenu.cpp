@@ -18,7 +18,7 @@ using namespace menubuild;
 namespace {
 constexpr float ITEM = 100, ITEM_STEP = 112, ROW_STEP = 115, FIRST_ROW_Y = 125;
 constexpr int PER_ROW = 6;
-const char* const THEMED_BACKGROUNDS[] = {"Pizza",  "Hearts",     "Lollipop", "Leaves",     "Birthday",  "Animals",
+const char* const THEMED_BACKGROUNDS[] = {"Pizza",   "Hearts",     "Lollipop", "Leaves",     "Birthday",  "Animals",
                                           "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
 
 struct Builder {
@@ -69,11 +69,11 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     Builder b{s, c, fp};
 
     // The free-play HUD: children 0 to 2, each an image with a text as its first child.
-    iconButton(s, c, selector, "FreePlayMenuBTN", {305, 430}, 80, "Sprites/icon_settings", "GUI.FREEPLAY.TITLE", [&fp] { fp.showFreePlayMenu(); });
+    iconButton(s, c, selector, "FreePlayMenuBTN", {305, 430}, 80, "Sprites/icon_settings", "GUI.FREEPLAY.TITLE",
+               [&fp] { fp.showFreePlayMenu(); });
     iconButton(s, c, selector, "FreePlayExitBTN", {305, 320}, 80, "Sprites/icon_home", "GUI.FREEPLAY.EXIT", [&fp] { fp.exitFreePlay(); });
-    auto& board = iconButton(s, c, selector, "LeaderBoardFreeplayBTN", {305, 210}, 80, "Sprites/icon_leaderboard", "GUI.FREEPLAY.LEADERBOARDS", [&c] {
-        if (c.screenHooks.showLeaderBoards) c.screenHooks.showLeaderBoards();
-    });
+    auto& board = iconButton(s, c, selector, "LeaderBoardFreeplayBTN", {305, 210}, 80, "Sprites/icon_leaderboard",
+                             "GUI.FREEPLAY.LEADERBOARDS", [&c] { c.screens().showLeaderBoards(); });
     fp.LeaderBoardFreeplayBTN = &board.gameObject();
     board.gameObject().setActive(false);
 
@@ -89,8 +89,9 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     const char* tabButtons[] = {"WheelsBTN", "ColorsBTN", "ThemesBTN"};
     const char* tabKeys[] = {"GUI.FREEPLAY.TAB.WHEELS", "GUI.FREEPLAY.TAB.COLORS", "GUI.FREEPLAY.TAB.THEMES"};
     for (int i = 0; i < 3; ++i) {
-        auto& t = captionButton(s, c, panel, tabButtons[i], {-240.0f + 210.0f * static_cast<float>(i), 300}, {200, 70}, tabKeys[i],
-                                [&fp, i] { fp.changeTab(i); }, "Sprites/white_panel");
+        auto& t = captionButton(
+            s, c, panel, tabButtons[i], {-240.0f + 210.0f * static_cast<float>(i), 300}, {200, 70}, tabKeys[i],
+            [&fp, i] { fp.changeTab(i); }, "Sprites/white_panel");
         t.gameObject().getComponent<engine::Image>()->color = i == 0 ? Constants::colorForActiveTab : Constants::colorForInActiveTab;
         t.gameObject().transform().find("Text")->gameObject().getComponent<engine::Text>()->color =
             i == 0 ? Constants::colorForLightBG : Constants::colorForDarkBG;
@@ -100,14 +101,15 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     engine::GameObject& wheels = b.tab(panel, "WheelsTab");
     for (int m = static_cast<int>(GameMode::STAGEMENU_VANTRO), i = 0; m <= static_cast<int>(GameMode::STAGEMENU_CHRISTMAS); ++m, ++i) {
         const std::string wheel = Settings::getWheelNameForGameMode(static_cast<GameMode>(m));
-        engine::GameObject& it = b.item(list(wheels), wheel, i, "PlayerThemes/PlayButtons/" + wheel, [&fp, wheel] { fp.setFreePlayModeWheelName(wheel); });
+        engine::GameObject& it =
+            b.item(list(wheels), wheel, i, "PlayerThemes/PlayButtons/" + wheel, [&fp, wheel] { fp.setFreePlayModeWheelName(wheel); });
         if (wheel != "Vantro") b.lockable(it, false);
     }
 
     engine::GameObject& colors = b.tab(panel, "ColorsTab");
     for (int n = 2; n <= 5; ++n) {
-        engine::GameObject& it = b.item(list(colors), std::to_string(n) + " colors", n - 1, "PlayerThemes/Colors/Vantro/" + std::to_string(n),
-                                        [&fp, n] { fp.setFreePlayModeWheelColor(n); });
+        engine::GameObject& it = b.item(list(colors), std::to_string(n) + " colors", n - 1,
+                                        "PlayerThemes/Colors/Vantro/" + std::to_string(n), [&fp, n] { fp.setFreePlayModeWheelColor(n); });
         label(s, c, it, "Caption", {0, -66}, 22, "GUI.COLORS." + std::to_string(n), {130, 30});
     }
 
@@ -122,16 +124,21 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     int index = 2;
     for (const char* bg : THEMED_BACKGROUNDS) b.lockable(theme(bg, index++, std::string("Backgrounds/") + bg), true);
     // A new random colour for the solid theme; not an item of the list, so never locked.
-    captionButton(s, c, themes, "RandomizeSolid", {250, -170}, {190, 56}, "GUI.FREEPLAY.THEME.RANDOMSOLID",
-                  [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }, "Sprites/white_panel")
-        .gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
+    captionButton(
+        s, c, themes, "RandomizeSolid", {250, -170}, {190, 56}, "GUI.FREEPLAY.THEME.RANDOMSOLID",
+        [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }, "Sprites/white_panel")
+        .gameObject()
+        .getComponent<engine::Image>()
+        ->color = Constants::colorForHighlightenBTN;
     fp.GeometricMenuTextInfo = &text(s, "GeometricMenuTextInfo", themes, {-110, -155}, 22, "", {460, 30});
     fp.GeometricMenuUnlockedTextInfo = &text(s, "GeometricMenuUnlockedTextInfo", themes, {-110, -185}, 18, "", {460, 28});
     colors.setActive(false);
     themes.setActive(false);
 
     captionButton(s, c, panel, "FreePlayPlayBTN", {0, -230}, {320, 90}, "GUI.FREEPLAY.PLAY", [&fp] { fp.playFreePlay(); })
-        .gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
+        .gameObject()
+        .getComponent<engine::Image>()
+        ->color = Constants::colorForHighlightenBTN;
 
     container.setActive(false);
     selector.setActive(false);

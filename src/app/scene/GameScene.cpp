@@ -12,6 +12,7 @@
 #include "app/scene/LevelMenu.h"
 #include "app/scene/ModalDialog.h"
 #include "app/scene/ResultsScreen.h"
+#include "app/scene/SceneScreens.h"
 #include "app/scene/Spinner.h"
 #include "app/scene/StageMenu.h"
 #include "app/scene/Store.h"
@@ -23,16 +24,12 @@
 #include "ui/WonStarsScreen.h"
 
 namespace {
-// The store page, the maker's pages, the feedback mail and sharing, for the dialogs' answers
-// and the results screen.
+// Sharing for the results screen.
 void wireLinks(GameControllerScript& c) {
-    c.screenHooks.updateInAppStore = [] { VantroUtils::updateInAppStore(); };
-    c.screenHooks.rateInAppStore = [] { VantroUtils::rateInAppStore(); };
-    c.screenHooks.emailFeedback = [] { VantroUtils::emailFeedback(); };
-    c.screenHooks.shareSocial = [] { VantroUtils::shareSocial("", "", "", "", nullptr); };
-    if (WonStarsScreen* results = c.wonStarsScreen()) {
-        results->rateInAppStoreHook = [] { VantroUtils::rateInAppStore(); };
-        results->shareSocialHook = [](const std::string& title, const std::string& descr) { VantroUtils::shareSocial(title, descr, "", "", nullptr); };
+    if (auto* results = c.HUDWonGame ? c.HUDWonGame->getComponent<WonStarsScreen>() : nullptr) {
+        results->shareSocialHook = [](const std::string& title, const std::string& descr) {
+            VantroUtils::shareSocial(title, descr, "", "", nullptr);
+        };
     }
 }
 }  // namespace
@@ -53,6 +50,7 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     auto& c = controllerObj.addComponent<GameControllerScript>();
     c.translator = services.translator.get();
     c.serverHost = services.serverAddress();
+    SceneScreens::of(c);
 
     auto& music = scene.create("BackgroundMusic");
     auto& source = music.addComponent<engine::AudioSource>();

@@ -1,6 +1,7 @@
 #include "app/scene/InfoPanel.h"
 
 #include "app/scene/MenuBuild.h"
+#include "app/scene/SceneScreens.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "ui/InfoCreditsSettingsController.h"
@@ -90,8 +91,8 @@ struct Builder {
         label(s, c, tab, "InfoText", {0, 300}, 30, "GUI.INFO.TEXT", {620, 300});
         Panel* p = &panel;
         for (size_t i = 0; i < LINKS.size(); ++i) {
-            engine::Button& b = menubuild::captionButton(s, c, tab, LINKS[i].name, {0, 90 - static_cast<float>(i) * 90}, {460, 76},
-                                                         LINKS[i].key, nullptr);
+            engine::Button& b =
+                menubuild::captionButton(s, c, tab, LINKS[i].name, {0, 90 - static_cast<float>(i) * 90}, {460, 76}, LINKS[i].key, nullptr);
             engine::GameObject* self = &b.gameObject();
             b.addListener([p, self] { p->creditsButtons(self); });
         }
@@ -111,12 +112,7 @@ struct Builder {
 }  // namespace
 
 void buildInfoPanel(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    auto& root = rect(s, "InfoCreditsSettings", canvas, {0, 0}, {0, 0});
-    auto& rootRect = *root.getComponent<engine::RectTransform>();
-    rootRect.anchorMin = {0, 0};
-    rootRect.anchorMax = {1, 1};
-    rootRect.setAnchoredPosition({0, 0});
-    root.addComponent<engine::Image>().color = engine::Color::rgba8(28, 30, 52, 250);
+    auto& root = backdrop(s, "InfoCreditsSettings", canvas, engine::Color::rgba8(28, 30, 52, 250));
     auto& panel = root.addComponent<Panel>();
     panel.gameController = &c;
     panel.guiContainer = &canvas;
@@ -147,9 +143,8 @@ void buildInfoPanel(engine::Scene& s, engine::GameObject& canvas, GameController
 
     root.setActive(false);
     c.infoCreditsSetting = &root;
-    c.screenHooks.showInfoCreditsPanel = [p](int tab) { p->showInfoCreditsPanel(tab); };
-    c.screenHooks.hideInfoCreditsPanel = [p](bool playSound) { p->hideInfoCreditsPanel(playSound); };
-    c.setUpOptionsHook = [p] { p->SetUpOptions(); };
+    SceneScreens::of(c).infoPanel = p;
     // The store opens over the home screen in the panel's place.
-    if (StoreController* store = c.storeController()) store->hideInfoCreditsPanelHook = [p](bool playSound) { p->hideInfoCreditsPanel(playSound); };
+    if (auto* store = c.StoreController ? c.StoreController->getComponent<StoreController>() : nullptr)
+        store->hideInfoCreditsPanelHook = [p](bool playSound) { p->hideInfoCreditsPanel(playSound); };
 }

@@ -1,6 +1,7 @@
 #include "app/scene/LeaderBoards.h"
 
 #include "app/scene/MenuBuild.h"
+#include "app/scene/SceneScreens.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "online/LeaderBoardsController.h"
@@ -78,8 +79,8 @@ engine::Prefab rowTemplate(GameControllerScript& c) {
             }};
 }
 
-engine::Button& tabButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& screen, const char* name, float x,
-                          const char* key, engine::Text*& caption, LeaderBoardsController& boards, int tab) {
+engine::Button& tabButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& screen, const char* name, float x, const char* key,
+                          engine::Text*& caption, LeaderBoardsController& boards, int tab) {
     engine::Button& b = button(s, name, screen, {x, TAB_Y}, {220, 70}, "Sprites/menu_button");
     caption = &label(s, c, b.gameObject(), std::string(name) + "Caption", {0, 0}, 28, key, {210, 60});
     caption->bold = true;
@@ -136,13 +137,15 @@ void filtersPanel(engine::Scene& s, GameControllerScript& c, engine::GameObject&
     panel.color = engine::Color::rgba8(44, 48, 80, 255);
     engine::GameObject& o = panel.gameObject();
     // Children 0 and 1 are the two groups; the controller reads them by position.
-    filterGroup(s, c, o, "PeriodToggles", 110,
-                {"CODE.LEADERBOARD.PERIOD.TODAY", "CODE.LEADERBOARD.PERIOD.WEEK", "CODE.LEADERBOARD.PERIOD.MONTH", "CODE.LEADERBOARD.PERIOD.ALL"});
+    filterGroup(
+        s, c, o, "PeriodToggles", 110,
+        {"CODE.LEADERBOARD.PERIOD.TODAY", "CODE.LEADERBOARD.PERIOD.WEEK", "CODE.LEADERBOARD.PERIOD.MONTH", "CODE.LEADERBOARD.PERIOD.ALL"});
     filterGroup(s, c, o, "PlatformToggles", -90,
                 {"GUI.LEADERBOARD.OS.ANDROID", "GUI.LEADERBOARD.OS.IOS", "GUI.LEADERBOARD.OS.WINDOWS", "GUI.LEADERBOARD.OS.ALL"});
     label(s, c, o, "PeriodLabel", {0, 190}, 30, "GUI.LEADERBOARD.FILTERS.PERIOD", {600, 44}).bold = true;
     label(s, c, o, "PlatformLabel", {0, -10}, 30, "GUI.LEADERBOARD.FILTERS.PLATFORM", {600, 44}).bold = true;
-    captionButton(s, c, o, "FiltersApplyBTN", {0, -210}, {260, 70}, "GUI.LEADERBOARD.FILTERS.APPLY", [&boards] { boards.OnFiltersApplyButton(); })
+    captionButton(s, c, o, "FiltersApplyBTN", {0, -210}, {260, 70}, "GUI.LEADERBOARD.FILTERS.APPLY",
+                  [&boards] { boards.OnFiltersApplyButton(); })
         .gameObject()
         .getComponent<engine::Image>()
         ->color = Constants::colorForHighlightenBTN;
@@ -168,15 +171,20 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     engine::GameObject& screen = screenPanel(s, carrier, "LeaderBoardsHUD", PANEL_COLOR);
     boards.LeaderBoardsHUD = &screen;
     label(s, c, screen, "LeaderBoardsTitle", {-40, 590}, 52, "GUI.LEADERBOARD.TITLE", {520, 80}).bold = true;
-    button(s, "LeaderBoardsCloseBTN", screen, {300, 590}, {90, 90}, "Sprites/icon_close").addListener([&boards] { boards.hideLeaderBoards(true); });
+    button(s, "LeaderBoardsCloseBTN", screen, {300, 590}, {90, 90}, "Sprites/icon_close").addListener([&boards] {
+        boards.hideLeaderBoards(true);
+    });
 
-    boards.TopScores_Button = &tabButton(s, c, screen, "TopScores_Button", -230, "GUI.LEADERBOARD.TAB.TOPSCORES", boards.TopScores_Caption, boards, 0);
+    boards.TopScores_Button =
+        &tabButton(s, c, screen, "TopScores_Button", -230, "GUI.LEADERBOARD.TAB.TOPSCORES", boards.TopScores_Caption, boards, 0);
     boards.Richest_Button = &tabButton(s, c, screen, "Richest_Button", 0, "GUI.LEADERBOARD.TAB.RICHEST", boards.Richest_Caption, boards, 1);
-    boards.TopPlayers_Button = &tabButton(s, c, screen, "TopPlayers_Button", 230, "GUI.LEADERBOARD.TAB.TOPPLAYERS", boards.TopPlayers_Caption, boards, 2);
+    boards.TopPlayers_Button =
+        &tabButton(s, c, screen, "TopPlayers_Button", 230, "GUI.LEADERBOARD.TAB.TOPPLAYERS", boards.TopPlayers_Caption, boards, 2);
     // The first tab shows as chosen until the player picks another.
     boards.TopScores_Button->gameObject().getComponent<engine::Image>()->color = Constants::colorForActiveTab;
     boards.TopScores_Caption->color = Constants::colorForLightBG;
-    for (engine::Button* b : {boards.Richest_Button, boards.TopPlayers_Button}) b->gameObject().getComponent<engine::Image>()->color = Constants::colorForInActiveTab;
+    for (engine::Button* b : {boards.Richest_Button, boards.TopPlayers_Button})
+        b->gameObject().getComponent<engine::Image>()->color = Constants::colorForInActiveTab;
 
     userInfoStrip(s, c, screen, boards);
 
@@ -219,9 +227,11 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
                                                                       {"InviteBTN", "GUI.LEADERBOARD.BTN.INVITE"},
                                                                       {"ShareBTN", "GUI.LEADERBOARD.BTN.SHARE"}}};
     const std::array<std::function<void()>, 4> onClick{[&boards] { boards.OnFiltersButton(); }, [&boards] { boards.OnRefreshBTNClick(); },
-                                                       [&boards] { boards.OnInviteFriendsBTNClick(); }, [&boards] { boards.OnShareBTNClick(); }};
+                                                       [&boards] { boards.OnInviteFriendsBTNClick(); },
+                                                       [&boards] { boards.OnShareBTNClick(); }};
     for (size_t i = 0; i < actions.size(); ++i)
-        captionButton(s, c, screen, actions[i].first, {-255.0f + 170.0f * static_cast<float>(i), BUTTONS_Y}, {160, 70}, actions[i].second, onClick[i]);
+        captionButton(s, c, screen, actions[i].first, {-255.0f + 170.0f * static_cast<float>(i), BUTTONS_Y}, {160, 70}, actions[i].second,
+                      onClick[i]);
 
     auto& swipe = screen.addComponent<SwipeDetector>();
     swipe.swipeController = &screen;
@@ -234,8 +244,6 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     screen.setActive(false);
 
     c.LeaderBoardsGUI = &carrier;
-    c.screenHooks.showLeaderBoards = [&boards] { boards.showLeaderBoards(); };
-    c.screenHooks.leaderBoardsBackKey = [&boards] { boards.backKey(); };
-    if (WonStarsScreen* results = c.wonStarsScreen()) results->showLeaderBoardsHook = [&boards] { boards.showLeaderBoards(); };
+    SceneScreens::of(c).leaderBoards = &boards;
     return boards;
 }

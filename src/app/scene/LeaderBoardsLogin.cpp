@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "online/LeaderBoardsController.h"
-#include "online/UserNames.h"
+#include "protocol/UserNames.h"
 #include "themes/Constants.h"
 
 using namespace uibuild;
@@ -57,8 +57,9 @@ void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameC
     inputField(s, c, login, "UserName", {0, 90}, "GUI.ACCOUNT.USERNAME", Type::Standard).characterLimit = online::MAX_NAME_CHARACTERS;
     engine::InputField& password = inputField(s, c, login, "Password", {0, 10}, "GUI.ACCOUNT.PASSWORD", Type::Password);
     password.addValueChangedListener([&boards](const std::string&) { boards.OnPasswordValueChange(); });
-    toggleWithLabel(s, c, login, "RegisterToggle", {0, -70}, "GUI.ACCOUNT.REGISTERTOGGLE")
-        .addListener([&boards](bool on) { boards.OnCheckToCreateAccount(on); });
+    toggleWithLabel(s, c, login, "RegisterToggle", {0, -70}, "GUI.ACCOUNT.REGISTERTOGGLE").addListener([&boards](bool on) {
+        boards.OnCheckToCreateAccount(on);
+    });
 
     auto& reg = rect(s, "RegisterPanel", o, {0, LeaderBoardsController::LOGIN_REST_Y}, {600, 420});
     engine::InputField& publicName = inputField(s, c, reg, "PublicName", {0, 170}, "GUI.ACCOUNT.PUBLICNAME", Type::Standard);

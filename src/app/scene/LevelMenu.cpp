@@ -26,9 +26,8 @@ std::string stageKey(std::string_view stage) {
 }
 
 // A level-menu button: background, "Icon", the label with its under-label, and "Locked".
-LevelActivity& levelButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
-                           engine::Vec2 at, engine::Vec2 size, const std::string& icon, const std::string& labelKey,
-                           const std::string& underKey) {
+LevelActivity& levelButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
+                           engine::Vec2 size, const std::string& icon, const std::string& labelKey, const std::string& underKey) {
     engine::Button& b = button(s, name, parent, at, size, "Sprites/menu_button");
     engine::GameObject& obj = b.gameObject();
     image(s, "Icon", obj, {0, size.y * 0.12f}, {size.y * 0.55f, size.y * 0.55f}, icon).raycastTarget = false;
@@ -75,7 +74,8 @@ void buildLevelMenu(engine::Scene& s, engine::GameObject& canvas, GameController
     menu.Page2 = &page(s, c, panel, "Page2", ROWS * PER_ROW);
     menu.Page2->setActive(false);
 
-    captionButton(s, c, panel, "PreviousPageBTN", {-220, -322}, {240, 70}, "GUI.LEVELMENU.PREVIOUSPAGE", [&menu] { menu.PreviousLevelsPage(); });
+    captionButton(s, c, panel, "PreviousPageBTN", {-220, -322}, {240, 70}, "GUI.LEVELMENU.PREVIOUSPAGE",
+                  [&menu] { menu.PreviousLevelsPage(); });
     captionButton(s, c, panel, "NextPageBTN", {220, -322}, {240, 70}, "GUI.LEVELMENU.NEXTPAGE", [&menu] { menu.NextLevelsPage(); });
 
     levelButton(s, c, panel, LevelActivity::FREEPLAY, {0, -470}, {460, 170}, "Sprites/icon_play", "GUI.LEVELMENU.FREEPLAY",

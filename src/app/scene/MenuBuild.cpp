@@ -19,13 +19,14 @@ engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine:
                               engine::Vec2 at, engine::Vec2 size, const std::string& key, std::function<void()> onClick,
                               const std::string& sprite) {
     engine::Button& b = button(s, name, parent, at, size, sprite);
-    label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - 10, size.y - 6}).bold = true;
+    label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - 10, size.y - 6}).bold =
+        true;
     if (onClick) b.addListener(std::move(onClick));
     return b;
 }
 
-engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
-                           engine::Vec2 at, float size, const std::string& sprite, const std::string& key, std::function<void()> onClick) {
+engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
+                           float size, const std::string& sprite, const std::string& key, std::function<void()> onClick) {
     engine::Button& b = button(s, name, parent, at, {size, size}, sprite);
     label(s, c, b.gameObject(), "Text", {0, -size * 0.5f - 14}, 18, key, {size + 40, 26});
     if (onClick) b.addListener(std::move(onClick));

@@ -1,5 +1,6 @@
 #include "app/scene/ModalDialog.h"
 
+#include "app/scene/SceneScreens.h"
 #include "app/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
@@ -25,14 +26,9 @@ engine::Button& dialogButton(engine::Scene& s, const std::string& name, engine::
 }  // namespace
 
 void buildModalDialog(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    auto& backdrop = rect(s, "ModalBackdrop", canvas, {0, 0}, {0, 0});
-    auto& backdropRect = *backdrop.getComponent<engine::RectTransform>();
-    backdropRect.anchorMin = {0, 0};
-    backdropRect.anchorMax = {1, 1};
-    backdropRect.setAnchoredPosition({0, 0});
-    backdrop.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 150);
+    auto& dim = backdrop(s, "ModalBackdrop", canvas, engine::Color::rgba8(0, 0, 0, 150));
 
-    auto& panelImage = image(s, "ModalDialogYesNo", backdrop, PANEL_PARKED, {640, 480}, "Sprites/white_panel");
+    auto& panelImage = image(s, "ModalDialogYesNo", dim, PANEL_PARKED, {640, 480}, "Sprites/white_panel");
     panelImage.color = engine::Color::rgba8(40, 44, 70, 245);
     engine::GameObject& panel = panelImage.gameObject();
     auto& modal = panel.addComponent<ModalController>();
@@ -43,10 +39,6 @@ void buildModalDialog(engine::Scene& s, engine::GameObject& canvas, GameControll
     dialogButton(s, "YesBTN", panel, -150).addListener([&modal] { modal.buttonClicked("YES"); });
     dialogButton(s, "NoBTN", panel, 150).addListener([&modal] { modal.buttonClicked("NO"); });
 
-    backdrop.setActive(false);
-    c.modalDialog = &modal;
-    c.menuHooks.modalObject = [&panel] { return &panel; };
-    c.menuHooks.closeModal = [&modal] {
-        if (modal.isModalVisible()) modal.CloseModalYesNo();
-    };
+    dim.setActive(false);
+    SceneScreens::of(c).dialog = &modal;
 }

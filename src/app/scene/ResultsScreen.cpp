@@ -37,12 +37,7 @@ struct Builder {
 
 void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     Builder b{s, c};
-    auto& screen = rect(s, "HUDWonGame", canvas, {0, 0}, {0, 0});
-    auto& screenRect = *screen.getComponent<engine::RectTransform>();
-    screenRect.anchorMin = {0, 0};
-    screenRect.anchorMax = {1, 1};
-    screenRect.setAnchoredPosition({0, 0});
-    screen.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 170);
+    auto& screen = backdrop(s, "HUDWonGame", canvas, engine::Color::rgba8(0, 0, 0, 170));
     auto& won = screen.addComponent<WonStarsScreen>();
     won.gameController = &c;
 
@@ -74,20 +69,25 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
 
     // Two rows: the way on (replay or back, next) above the extras.
     auto& buttons = rect(s, "ButtonsPanel", screen, {0, -200}, {700, 400});
-    b.iconButton(buttons, "ReplayBTN", {-180, 80}, "Sprites/icon_replay", "GUI.RESULTS.BTN.REPLAY")
-        .addListener([&won] { won.replayStageClick(); });
-    b.iconButton(buttons, "BackBTN", {-180, 80}, "Sprites/icon_back", "GUI.RESULTS.BTN.BACK")
-        .addListener([&won] { won.backButtonClick(); });
-    b.iconButton(buttons, "PlayNextBTN", {180, 80}, "Sprites/icon_play", "GUI.RESULTS.BTN.NEXT")
-        .addListener([&won] { won.closeWonMessageAndShowMenuInspector(true); });
-    b.iconButton(buttons, "RateBTN", {-240, -120}, "Sprites/icon_rate", "GUI.RESULTS.BTN.RATE")
-        .addListener([&won] { won.rateBTNClick(); });
-    b.iconButton(buttons, "LeaderBoardBTN", {-80, -120}, "Sprites/icon_leaderboard", "GUI.RESULTS.BTN.LEADERBOARDS")
-        .addListener([&won] { won.leaderBoardBTNClick(); });
-    b.iconButton(buttons, "ShareBTN", {80, -120}, "Sprites/icon_share", "GUI.RESULTS.BTN.SHARE")
-        .addListener([&won] { won.shareBTNClick(); });
-    b.iconButton(buttons, "StoreBTN", {240, -120}, "Sprites/icon_store", "GUI.RESULTS.BTN.STORE")
-        .addListener([&won] { won.storeBTNClick(); });
+    b.iconButton(buttons, "ReplayBTN", {-180, 80}, "Sprites/icon_replay", "GUI.RESULTS.BTN.REPLAY").addListener([&won] {
+        won.replayStageClick();
+    });
+    b.iconButton(buttons, "BackBTN", {-180, 80}, "Sprites/icon_back", "GUI.RESULTS.BTN.BACK").addListener([&won] {
+        won.backButtonClick();
+    });
+    b.iconButton(buttons, "PlayNextBTN", {180, 80}, "Sprites/icon_play", "GUI.RESULTS.BTN.NEXT").addListener([&won] {
+        won.closeWonMessageAndShowMenuInspector(true);
+    });
+    b.iconButton(buttons, "RateBTN", {-240, -120}, "Sprites/icon_rate", "GUI.RESULTS.BTN.RATE").addListener([&won] { won.rateBTNClick(); });
+    b.iconButton(buttons, "LeaderBoardBTN", {-80, -120}, "Sprites/icon_leaderboard", "GUI.RESULTS.BTN.LEADERBOARDS").addListener([&won] {
+        won.leaderBoardBTNClick();
+    });
+    b.iconButton(buttons, "ShareBTN", {80, -120}, "Sprites/icon_share", "GUI.RESULTS.BTN.SHARE").addListener([&won] {
+        won.shareBTNClick();
+    });
+    b.iconButton(buttons, "StoreBTN", {240, -120}, "Sprites/icon_store", "GUI.RESULTS.BTN.STORE").addListener([&won] {
+        won.storeBTNClick();
+    });
     won.ButtonsPanel = &buttons;
     won.ButtonsPanel_Underground = &rect(s, "ButtonsPanel_Underground", screen, {0, -200}, {700, 400});
 

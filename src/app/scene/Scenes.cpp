@@ -29,38 +29,41 @@ void registerScenes(engine::Engine& engine, GameServices& services) {
 }
 
 void registerScriptCommands(engine::Engine& engine, engine::ScriptDriver& script) {
-    script.registerCommand("play", [&engine](const std::vector<std::string>& args, std::string& error) {
-        GameControllerScript* c = controllerOf(engine);
-        if (!c) {
-            error = "no game controller in this scene";
-            return false;
-        }
-        if (args[0] == "freeplay" && args.size() == 1) {
-            c->restartInFreeplayMode();
-            return true;
-        }
-        if (args[0] == "story" && args.size() == 3) {
-            int colors = 0;
-            try {
-                colors = std::stoi(args[2]);
-            } catch (...) {
-                colors = 0;
-            }
-            if (colors < 2 || colors > 5 || Settings::getGameStateForWheelName(args[1]) == GameMode::NOT_DEFINED) {
-                error = "play story needs a stage name and 2..5 colours";
+    script.registerCommand(
+        "play",
+        [&engine](const std::vector<std::string>& args, std::string& error) {
+            GameControllerScript* c = controllerOf(engine);
+            if (!c) {
+                error = "no game controller in this scene";
                 return false;
             }
-            // As the stage menu does before it starts a story game.
-            Settings::currentWheelName = args[1];
-            Settings::currentColorsNumber = colors;
-            Settings::currentGameMode = GameMode::STORYMODE;
-            c->loadWheelTheme(colors, args[1]);
-            c->RestartGameInStoryMode();
-            return true;
-        }
-        error = "play freeplay | play story STAGE COLORS";
-        return false;
-    }, 1);
+            if (args[0] == "freeplay" && args.size() == 1) {
+                c->restartInFreeplayMode();
+                return true;
+            }
+            if (args[0] == "story" && args.size() == 3) {
+                int colors = 0;
+                try {
+                    colors = std::stoi(args[2]);
+                } catch (...) {
+                    colors = 0;
+                }
+                if (colors < 2 || colors > 5 || Settings::getGameStateForWheelName(args[1]) == GameMode::NOT_DEFINED) {
+                    error = "play story needs a stage name and 2..5 colours";
+                    return false;
+                }
+                // As the stage menu does before it starts a story game.
+                Settings::currentWheelName = args[1];
+                Settings::currentColorsNumber = colors;
+                Settings::currentGameMode = GameMode::STORYMODE;
+                c->loadWheelTheme(colors, args[1]);
+                c->RestartGameInStoryMode();
+                return true;
+            }
+            error = "play freeplay | play story STAGE COLORS";
+            return false;
+        },
+        1);
 }
 
 void dumpGameState(engine::Engine& engine, nlohmann::ordered_json& out) {

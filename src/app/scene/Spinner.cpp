@@ -21,12 +21,7 @@ protected:
 }  // namespace
 
 void buildSpinner(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    auto& spinner = rect(s, "Spinner", canvas, {0, 0}, {0, 0});
-    auto& r = *spinner.getComponent<engine::RectTransform>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.setAnchoredPosition({0, 0});
-    spinner.addComponent<engine::Image>().color = engine::Color::rgba8(0, 0, 0, 150);
+    auto& spinner = backdrop(s, "Spinner", canvas, engine::Color::rgba8(0, 0, 0, 150));
     auto& controller = spinner.addComponent<SpinnerController>();
     controller.gameController = &c;
 

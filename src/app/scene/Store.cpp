@@ -16,14 +16,14 @@ using namespace uibuild;
 
 namespace {
 // What the free-play tab sells, in the order shown.
-constexpr std::array<const char*, 16> WHEELS{"Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
-                                             "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool",
-                                             "Halloween", "Christmas"};
-constexpr std::array<const char*, 12> BACKGROUNDS{"Pizza", "Hearts", "Lollipop", "Leaves", "Birthday", "Animals",
+constexpr std::array<const char*, 16> WHEELS{"Circle",   "Triangle",   "Gear",      "Square",   "Hearts",  "Leaves",
+                                             "Lollipop", "Pizza",      "Birthday",  "Animals",  "Planets", "Summertime",
+                                             "Boyslife", "Backschool", "Halloween", "Christmas"};
+constexpr std::array<const char*, 12> BACKGROUNDS{"Pizza",   "Hearts",     "Lollipop", "Leaves",     "Birthday",  "Animals",
                                                   "Planets", "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
-constexpr std::array<const char*, 17> STAGES{"Vantro", "Circle", "Triangle", "Gear", "Square", "Hearts", "Leaves", "Lollipop", "Pizza",
-                                             "Birthday", "Animals", "Planets", "Summertime", "Boyslife", "Backschool",
-                                             "Halloween", "Christmas"};
+constexpr std::array<const char*, 17> STAGES{"Vantro",     "Circle",   "Triangle",   "Gear",      "Square",   "Hearts",
+                                             "Leaves",     "Lollipop", "Pizza",      "Birthday",  "Animals",  "Planets",
+                                             "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
 constexpr engine::Vec2 ITEM_SIZE{160, 100};
 constexpr float ITEM_STEP_X = 170, ITEM_STEP_Y = 105;
 constexpr int COLUMNS = 4;
@@ -147,15 +147,9 @@ engine::Prefab buyEffect() {
 }  // namespace
 
 void buildStore(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    auto& panel = rect(s, "StoreController", canvas, {0, 0}, {0, 0});
-    auto& panelRect = *panel.getComponent<engine::RectTransform>();
-    panelRect.anchorMin = {0, 0};
-    panelRect.anchorMax = {1, 1};
-    panelRect.setAnchoredPosition({0, 0});
-    panel.addComponent<engine::Image>().color = engine::Color::rgba8(28, 30, 52, 250);
+    auto& panel = backdrop(s, "StoreController", canvas, engine::Color::rgba8(28, 30, 52, 250));
     auto& store = panel.addComponent<StoreController>();
     store.gameController = &c;
-    store.modalDialog = c.modalDialog;
     store.guiContainer = &canvas;
     store.buyItemAnimation = buyEffect();
     Builder b{s, c, store};

@@ -12,6 +12,16 @@ engine::GameObject& rect(engine::Scene& s, const std::string& name, engine::Game
     return o;
 }
 
+engine::GameObject& backdrop(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Color color) {
+    auto& o = rect(s, name, parent, {0, 0}, {0, 0});
+    auto& r = *o.getComponent<engine::RectTransform>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.setAnchoredPosition({0, 0});
+    o.addComponent<engine::Image>().color = color;
+    return o;
+}
+
 engine::Text& text(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, int fontSize,
                    const std::string& value, engine::Vec2 size) {
     auto& t = rect(s, name, parent, at, size).addComponent<engine::Text>();

@@ -9,6 +9,9 @@
 namespace uibuild {
 
 engine::GameObject& rect(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size);
+/// An object stretched over the whole of `parent` and filled with `color`: a screen's own
+/// background, or the dimmed backdrop of what opens over the rest.
+engine::GameObject& backdrop(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Color color);
 engine::Text& text(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, int fontSize,
                    const std::string& value = "", engine::Vec2 size = {300, 80});
 engine::Image& image(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size,

@@ -30,5 +30,5 @@ public:
     int vSyncCount = 1;        // 0: presenting never waits for the display's refresh
     bool tweensPrepared = false;
     TweenSettings tweens;
-    float lowestfps = 10000;   // the frame counters' lowest rate, for the whole run
+    float lowestfps = 10000;  // the frame counters' lowest rate, for the whole run
 };

@@ -20,7 +20,7 @@ std::string HUDFPS::label() {
     return line;
 }
 
-void HUDFPS::onGUI(render::GuiPainter& painter) {
+void HUDFPS::onGUI(engine::GuiPainter& painter) {
     const int w = painter.screenWidth(), h = painter.screenHeight();
     const int size = h / 50;
     painter.label({0, 0, static_cast<float>(w), static_cast<float>(size)}, label(), engine::Color::white(), size);

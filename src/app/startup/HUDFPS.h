@@ -1,11 +1,11 @@
 // The frame-time counter: a smoothed frame time drawn at the top left of the screen with
 // the frame rate and the lowest rate of the run.
 #pragma once
-#include "render/ImmediateGui.h"
+#include "engine/ImmediateGui.h"
 
 #include <string>
 
-class HUDFPS : public render::ImmediateGui {
+class HUDFPS : public engine::ImmediateGui {
 public:
     float deltaTime = 0;  // smoothed frame time, seconds
 
@@ -13,7 +13,7 @@ public:
     float lowestfps() const;
     /// The line the counter draws now; updates the lowest rate.
     std::string label();
-    void onGUI(render::GuiPainter& painter) override;
+    void onGUI(engine::GuiPainter& painter) override;
 
 protected:
     void update() override;

@@ -1,5 +1,5 @@
 // The name rule the game and the server share.
-#include "online/UserNames.h"
+#include "protocol/UserNames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,12 @@ TEST(UserNames, CleaningKeepsLettersAndDigitsOfEveryScript) {
         {"a-b!c", "abc"},
         {"<script>x</script>", "scriptxscript"},
         {"tab\there", "tabhere"},
-        {"\xCC\x81" "e", "e"},                  // an accent with no letter before it goes
-        {"Zofia\xC5\x81" "e\xCC\x81", "Zofia\xC5\x81\xC3\xA9"},  // NFC
+        {"\xCC\x81"
+         "e",
+         "e"},  // an accent with no letter before it goes
+        {"Zofia\xC5\x81"
+         "e\xCC\x81",
+         "Zofia\xC5\x81\xC3\xA9"},  // NFC
         {"bad\xFF\xFEutf8", "badutf8"},
         {"😀 smile", " smile"},
     };
@@ -38,7 +42,8 @@ TEST(UserNames, OneNameHoweverItIsWritten) {
     EXPECT_EQ(userNameKey("Ann"), userNameKey("ANN"));
     EXPECT_EQ(userNameKey("Ann"), userNameKey("\xEF\xBC\xA1nn"));  // full-width A
     EXPECT_EQ(userNameKey("Łukasz"), userNameKey("łUKASZ"));
-    EXPECT_EQ(userNameKey("Zofia\xC5\x81\xC3\xA9"), userNameKey("zofia\xC5\x82" "e\xCC\x81"));
+    EXPECT_EQ(userNameKey("Zofia\xC5\x81\xC3\xA9"), userNameKey("zofia\xC5\x82"
+                                                                "e\xCC\x81"));
     EXPECT_NE(userNameKey("Ann"), userNameKey("Anna"));
     EXPECT_TRUE(sameUserName("KAI 凯", "kai 凯"));
     // Names stored under the old rule keep their key: printable ASCII folds to lower case only.
@@ -48,10 +53,16 @@ TEST(UserNames, OneNameHoweverItIsWritten) {
 
 TEST(UserNames, NewNamesAndLogins) {
     for (const char* ok : {"ann", "Kai 凯", "Zofia Łukasiewicz", "a.b_c", "٣"}) EXPECT_TRUE(isAcceptableNewUserName(ok)) << ok;
-    for (const char* bad : {"", " ann", "ann ", "ann-1", "...", "__", "e\xCC\x81" "x"}) EXPECT_FALSE(isAcceptableNewUserName(bad)) << bad;
+    for (const char* bad : {"", " ann", "ann ", "ann-1", "...", "__",
+                            "e\xCC\x81"
+                            "x"})
+        EXPECT_FALSE(isAcceptableNewUserName(bad)) << bad;
     // Logins are looked up more widely, so accounts made under older rules still log in.
     for (const char* ok : {"ann-1", "a' OR '1'='1", "żaba", "Kai 凯"}) EXPECT_TRUE(isUsableLogin(ok)) << ok;
-    for (const char* bad : {"", " ann", "ann\n", "bad\xFF", "a\xE2\x80\x8B" "b"}) EXPECT_FALSE(isUsableLogin(bad)) << bad;
+    for (const char* bad : {"", " ann", "ann\n", "bad\xFF",
+                            "a\xE2\x80\x8B"
+                            "b"})
+        EXPECT_FALSE(isUsableLogin(bad)) << bad;
     EXPECT_TRUE(isUsableLogin(std::string(32, 'a')));
     EXPECT_FALSE(isUsableLogin(std::string(33, 'a')));
 }

@@ -1,4 +1,4 @@
-#include "online/crypto/OpensslCrypto.h"
+#include "protocol/crypto/OpensslCrypto.h"
 
 #include <openssl/evp.h>
 

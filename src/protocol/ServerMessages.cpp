@@ -1,7 +1,7 @@
-#include "online/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 
 #include "engine/Http.h"
-#include "online/MessagePacking.h"
+#include "protocol/MessagePacking.h"
 
 namespace online {
 
@@ -12,8 +12,8 @@ std::string serverBaseUrl(std::string_view host) {
     return base;
 }
 
-std::string buildRequestUrl(std::string_view host, std::string_view endpoint,
-                            const nlohmann::ordered_json& message, std::string_view appId) {
+std::string buildRequestUrl(std::string_view host, std::string_view endpoint, const nlohmann::ordered_json& message,
+                            std::string_view appId) {
     std::string url = serverBaseUrl(host);
     url.append(endpoint);
     url += "?data=";
@@ -23,8 +23,7 @@ std::string buildRequestUrl(std::string_view host, std::string_view endpoint,
     return url;
 }
 
-std::string buildVersionCheckUrl(std::string_view host, std::string_view appId,
-                                 std::string_view appVersion, std::string_view unique) {
+std::string buildVersionCheckUrl(std::string_view host, std::string_view appId, std::string_view appVersion, std::string_view unique) {
     std::string url = serverBaseUrl(host);
     url.append(VERSION_ENDPOINT);
     url += "?appid=" + engine::Http::formEncode(appId);
@@ -33,8 +32,7 @@ std::string buildVersionCheckUrl(std::string_view host, std::string_view appId,
     return url;
 }
 
-ServerReply acceptReply(std::string_view transportError, std::string_view body,
-                        ReplyPacking packing) {
+ServerReply acceptReply(std::string_view transportError, std::string_view body, ReplyPacking packing) {
     ServerReply reply;
     if (!transportError.empty() || body == "error") return reply;
     if (packing == ReplyPacking::Packed) {

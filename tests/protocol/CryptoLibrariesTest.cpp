@@ -1,8 +1,8 @@
 // The browser build hashes and packs with libsodium, the desktop and the server with
 // OpenSSL: both must give the same bytes for every input, or a browser player's passwords and
 // scores would not match what the server computes.
-#include "online/crypto/OpensslCrypto.h"
-#include "online/crypto/SodiumCrypto.h"
+#include "protocol/crypto/OpensslCrypto.h"
+#include "protocol/crypto/SodiumCrypto.h"
 
 #include <gtest/gtest.h>
 

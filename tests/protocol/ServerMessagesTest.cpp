@@ -1,5 +1,5 @@
-#include "online/MessagePacking.h"
-#include "online/ServerMessages.h"
+#include "protocol/MessagePacking.h"
+#include "protocol/ServerMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // This build's primitives are OpenSSL's.
-#include "online/crypto/OpensslCrypto.h"
-#include "online/crypto/Primitives.h"
+#include "protocol/crypto/OpensslCrypto.h"
+#include "protocol/crypto/Primitives.h"
 
 namespace online::primitives {
 

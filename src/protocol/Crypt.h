@@ -30,11 +30,9 @@ struct Crypt {
 std::string GetSha256HashOnly(std::string_view toHashing);
 
 /// The text whose digest is "hsh": high score, gems and games played in decimal, then the salt.
-std::string integrityText(long long highscore, long long gems, long long gamesPlayed,
-                          std::string_view salt);
+std::string integrityText(long long highscore, long long gems, long long gamesPlayed, std::string_view salt);
 /// "hsh" of the given totals.
-std::string integrityHash(long long highscore, long long gems, long long gamesPlayed,
-                          std::string_view salt);
+std::string integrityHash(long long highscore, long long gems, long long gamesPlayed, std::string_view salt);
 
 /// True when `text` has the digest form: 24 lowercase hexadecimal characters.
 bool isDigest(std::string_view text);

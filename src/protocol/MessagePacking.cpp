@@ -1,16 +1,13 @@
-#include "online/MessagePacking.h"
+#include "protocol/MessagePacking.h"
 
-#include "online/crypto/Primitives.h"
+#include "protocol/crypto/Primitives.h"
 
 #include <algorithm>
 
 namespace online {
 namespace {
 
-bool isBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
-}
+bool isBase64Char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'; }
 
 // Length of the UTF-8 sequence that starts with `lead`, 0 for a byte that cannot start one.
 size_t sequenceLength(unsigned char lead) {
@@ -51,8 +48,7 @@ std::string ReverseText(std::string_view input) {
     size_t end = input.size();
     while (end > 0) {
         size_t start = end - 1;
-        while (start > 0 && (static_cast<unsigned char>(input[start]) & 0xC0) == 0x80 &&
-               end - start < 4) {
+        while (start > 0 && (static_cast<unsigned char>(input[start]) & 0xC0) == 0x80 && end - start < 4) {
             --start;
         }
         out.append(input.substr(start, end - start));

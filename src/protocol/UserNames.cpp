@@ -1,4 +1,4 @@
-#include "online/UserNames.h"
+#include "protocol/UserNames.h"
 
 #include <utf8proc.h>
 
@@ -66,9 +66,7 @@ bool isLetterOrDigit(utf8proc_category_t c) {
     }
 }
 
-bool isMark(utf8proc_category_t c) {
-    return c == UTF8PROC_CATEGORY_MN || c == UTF8PROC_CATEGORY_MC || c == UTF8PROC_CATEGORY_ME;
-}
+bool isMark(utf8proc_category_t c) { return c == UTF8PROC_CATEGORY_MN || c == UTF8PROC_CATEGORY_MC || c == UTF8PROC_CATEGORY_ME; }
 
 bool isControlOrFormat(utf8proc_category_t c) {
     return c == UTF8PROC_CATEGORY_CC || c == UTF8PROC_CATEGORY_CF || c == UTF8PROC_CATEGORY_CS || c == UTF8PROC_CATEGORY_CO ||
@@ -137,8 +135,8 @@ bool isUsableLogin(std::string_view login) {
 }
 
 std::string userNameKey(std::string_view name) {
-    const auto options = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD |
-                                                         UTF8PROC_IGNORE);
+    const auto options =
+        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD | UTF8PROC_IGNORE);
     if (auto key = mapped(validPart(name), options)) return *key;
     return validPart(name);
 }

@@ -1,4 +1,4 @@
-#include "online/crypto/SodiumCrypto.h"
+#include "protocol/crypto/SodiumCrypto.h"
 
 #include <sodium/crypto_hash_sha256.h>
 #include <sodium/utils.h>

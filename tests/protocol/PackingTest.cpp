@@ -1,5 +1,5 @@
-#include "online/Crypt.h"
-#include "online/MessagePacking.h"
+#include "protocol/Crypt.h"
+#include "protocol/MessagePacking.h"
 
 #include <openssl/sha.h>
 
@@ -23,9 +23,7 @@ std::string hexPrefixOfSha256(const std::string& input, size_t bytes) {
     return out;
 }
 
-TEST(Digest, EmptyTextIsTheStartOfTheEmptySha256) {
-    EXPECT_EQ(Crypt::Sha256Hasher(""), "e3b0c44298fc1c149afbf4c8");
-}
+TEST(Digest, EmptyTextIsTheStartOfTheEmptySha256) { EXPECT_EQ(Crypt::Sha256Hasher(""), "e3b0c44298fc1c149afbf4c8"); }
 
 TEST(Digest, IsTheFirstTwelveBytesInLowercaseHex) {
     for (const std::string& input : std::vector<std::string>{"abc", "secret1", "Zażółć gęślą jaźń", std::string(1000, 'x')}) {
@@ -69,8 +67,8 @@ TEST(Packing, PaddingEndsUpInFront) {
 }
 
 TEST(Packing, RoundTripsAnyText) {
-    for (const std::string& text : std::vector<std::string>{"", "a", "{\"op\":\"logupd\"}", "Zażółć gęślą jaźń", "日本語のテキスト", "emoji 🎡",
-                             std::string("nul\0inside", 10), std::string(5000, 'q')}) {
+    for (const std::string& text : std::vector<std::string>{"", "a", "{\"op\":\"logupd\"}", "Zażółć gęślą jaźń", "日本語のテキスト",
+                                                            "emoji 🎡", std::string("nul\0inside", 10), std::string(5000, 'q')}) {
         EXPECT_EQ(DecryptSimple(CryptSimple(text)), text);
     }
 }
@@ -83,7 +81,7 @@ TEST(Packing, TextThatIsNotReversedBase64DoesNotUnpack) {
     const Case cases[] = {
         {"length not a multiple of four", "jJW"},
         {"character outside the alphabet", "jJ*Y"},
-        {"padding in the middle", "jJ=Y====" },
+        {"padding in the middle", "jJ=Y===="},
         {"base64 the right way round", "YWJj=="},
         {"blank inside", "jJ WY"},
         {"not UTF-8 once decoded", CryptSimple(std::string("\xff\xfe", 2))},

@@ -1,4 +1,4 @@
-#include "ui/ModalButtonsType.h"
+#include "game/ModalButtonsType.h"
 
 ModalLayout modalLayoutFor(ModalButtonsType type) {
     switch (type) {

@@ -27,12 +27,11 @@ std::string serverBaseUrl(std::string_view host);
 
 /// The URL of a packed request: base + endpoint + "?data=" + form-encoded packed message +
 /// "&aid=" + the application identifier (inserted as it is).
-std::string buildRequestUrl(std::string_view host, std::string_view endpoint,
-                            const nlohmann::ordered_json& message, std::string_view appId);
+std::string buildRequestUrl(std::string_view host, std::string_view endpoint, const nlohmann::ordered_json& message,
+                            std::string_view appId);
 
 /// The version query: appid, appver and unique, each form-encoded, nothing packed.
-std::string buildVersionCheckUrl(std::string_view host, std::string_view appId,
-                                 std::string_view appVersion, std::string_view unique);
+std::string buildVersionCheckUrl(std::string_view host, std::string_view appId, std::string_view appVersion, std::string_view unique);
 
 enum class ReplyPacking { Packed, Plain };
 
@@ -43,15 +42,14 @@ struct ServerReply {
         Json,
     };
     Kind kind = Kind::None;
-    std::string text;              // the (unpacked) reply text
-    nlohmann::ordered_json json;   // the object when kind is Json
+    std::string text;             // the (unpacked) reply text
+    nlohmann::ordered_json json;  // the object when kind is Json
 
     bool hasReply() const { return kind != Kind::None; }
     bool isJson() const { return kind == Kind::Json; }
 };
 
 /// Accepts a reply: `transportError` is the HTTP facility's error text ("" on success).
-ServerReply acceptReply(std::string_view transportError, std::string_view body,
-                        ReplyPacking packing);
+ServerReply acceptReply(std::string_view transportError, std::string_view body, ReplyPacking packing);
 
 }  // namespace online

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace render {
+namespace engine {
 
 struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;  // screen pixels, origin top-left
@@ -17,7 +17,7 @@ class GuiPainter {
 public:
     virtual ~GuiPainter() = default;
     /// A line of text at the top left of `rect`, `fontSize` pixels high.
-    virtual void label(const ScreenRect& rect, const std::string& text, engine::Color color, int fontSize) = 0;
+    virtual void label(const ScreenRect& rect, const std::string& text, Color color, int fontSize) = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
 };
@@ -28,4 +28,4 @@ public:
     virtual void onGUI(GuiPainter& painter) = 0;
 };
 
-}  // namespace render
+}  // namespace engine

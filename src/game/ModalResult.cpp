@@ -6,13 +6,10 @@
 
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
-#include "ui/ModalController.h"
 
 void GameControllerScript::ModalResult(const std::string& id, const std::string& btn, const std::string& param) {
     const bool yes = btn == "YES";
-    auto close = [this] {
-        if (modalDialog) modalDialog->CloseModalYesNo();
-    };
+    auto close = [this] { screens().closeDialog(); };
     if (id == "SHOW_AD") {
         if (yes) {
             isContinuePaused = true;
@@ -34,7 +31,7 @@ void GameControllerScript::ModalResult(const std::string& id, const std::string&
         isContinuePaused = yes;
         if (yes) buyContinue(param);
         // buyContinue may have asked to visit the store instead; that question stays.
-        if (!(yes && modalDialog && modalDialog->messageID != "BUY_CONTINUE")) close();
+        if (!(yes && screens().dialogObject() && screens().dialogId() != "BUY_CONTINUE")) close();
     } else if (id == "VISIT_STORE") {
         isContinuePaused = yes;
         if (yes) showStore(0);
@@ -52,32 +49,27 @@ std::function<void(const std::string&, const std::string&, const std::string&)> 
 
 void GameControllerScript::showGemOffer() {
     isContinuePaused = true;
-    if (!modalDialog) return;
     auto method = modalResultMethod();
+    const long long price = ContinueController::GEMS_PRICE;
     if (Settings::gemsValue >= ContinueController::GEMS_PRICE)
-        modalDialog->ShowModalYesNo("BUY_CONTINUE", ModalButtonsType::YESNO,
-                                    formatText(tr("CODE.GAME.MODAL.BUYCONTINUES"), {1LL, static_cast<long long>(ContinueController::GEMS_PRICE)}), method, "");
+        screens().showDialog("BUY_CONTINUE", ModalButtonsType::YESNO, formatText(tr("CODE.GAME.MODAL.BUYCONTINUES"), {1LL, price}), method,
+                             "");
     else
-        modalDialog->ShowModalYesNo("VISIT_STORE", ModalButtonsType::YESNO,
-                                    formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {1LL, static_cast<long long>(ContinueController::GEMS_PRICE)}), method, "");
+        screens().showDialog("VISIT_STORE", ModalButtonsType::YESNO, formatText(tr("CODE.GAME.MODAL.NOGEMSINFO"), {1LL, price}), method,
+                             "");
 }
 
 bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std::string& param) {
-    auto close = [this] {
-        if (modalDialog) modalDialog->CloseModalYesNo();
-    };
-    auto hook = [](const std::function<void()>& h) {
-        if (h) h();
-    };
+    auto close = [this] { screens().closeDialog(); };
     if (id == "QUIT_APP") {
         if (yes) quitApplication();
         close();
     } else if (id == "UPDATEAVAILABLE") {
         if (yes) {
-            hook(screenHooks.updateInAppStore);
+            screens().updateInAppStore();
             close();
         } else if (param == "exitapp") {
-            if (modalDialog) modalDialog->ShowModalYesNo("QUIT_APP", ModalButtonsType::YESNO, tr("CODE.MODAL.GAME.EXIT"), modalResultMethod(), "");
+            screens().showDialog("QUIT_APP", ModalButtonsType::YESNO, tr("CODE.MODAL.GAME.EXIT"), modalResultMethod(), "");
         } else {
             showLevelMenu(param == "1");
             close();
@@ -90,20 +82,24 @@ bool GameControllerScript::menuAnswer(const std::string& id, bool yes, const std
         if (!yes) return true;
         EarnOnAds("gems");
     } else if (id == "RATE_SHARE") {
-        hook(yes ? screenHooks.rateInAppStore : screenHooks.shareSocial);
+        if (yes)
+            screens().rateInAppStore();
+        else
+            screens().shareSocial();
         close();
     } else if (id == "RATE_PROMPT") {
         if (yes) {
-            hook(screenHooks.rateInAppStore);
+            screens().rateInAppStore();
             close();
         } else {
             showMessageInfo(":-(", 0.5f);
-            if (modalDialog)
-                modalDialog->ShowModalYesNo("EMAIL_FEEDBACK", ModalButtonsType::YESNO, tr("CODE.MODAL.EMAILFEEDBACK"), modalResultMethod(), "");
+            screens().showDialog("EMAIL_FEEDBACK", ModalButtonsType::YESNO, tr("CODE.MODAL.EMAILFEEDBACK"), modalResultMethod(), "");
         }
     } else if (id == "EMAIL_FEEDBACK") {
-        if (yes) hook(screenHooks.emailFeedback);
-        else showMessageInfo(":-(", 0.5f);
+        if (yes)
+            screens().emailFeedback();
+        else
+            showMessageInfo(":-(", 0.5f);
         close();
     } else {
         return false;

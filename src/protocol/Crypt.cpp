@@ -1,6 +1,6 @@
-#include "online/Crypt.h"
+#include "protocol/Crypt.h"
 
-#include "online/crypto/Primitives.h"
+#include "protocol/crypto/Primitives.h"
 
 namespace online {
 
@@ -25,15 +25,13 @@ std::string Crypt::Sha256Hasher(std::string_view toHashing) {
 
 std::string GetSha256HashOnly(std::string_view toHashing) { return Crypt::Sha256Hasher(toHashing); }
 
-std::string integrityText(long long highscore, long long gems, long long gamesPlayed,
-                          std::string_view salt) {
+std::string integrityText(long long highscore, long long gems, long long gamesPlayed, std::string_view salt) {
     std::string text = std::to_string(highscore) + std::to_string(gems) + std::to_string(gamesPlayed);
     text.append(salt);
     return text;
 }
 
-std::string integrityHash(long long highscore, long long gems, long long gamesPlayed,
-                          std::string_view salt) {
+std::string integrityHash(long long highscore, long long gems, long long gamesPlayed, std::string_view salt) {
     return Crypt::Sha256Hasher(integrityText(highscore, gems, gamesPlayed, salt));
 }
 

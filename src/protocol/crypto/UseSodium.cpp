@@ -1,6 +1,6 @@
 // This build's primitives are libsodium's.
-#include "online/crypto/SodiumCrypto.h"
-#include "online/crypto/Primitives.h"
+#include "protocol/crypto/SodiumCrypto.h"
+#include "protocol/crypto/Primitives.h"
 
 namespace online::primitives {
 

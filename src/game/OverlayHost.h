@@ -1,0 +1,18 @@
+// What a screen in front of the game needs of it: the pause while it is shown, the game's
+// sounds and its texts. Screens hold this instead of the whole controller.
+#pragma once
+#include <string>
+
+class OverlayHost {
+public:
+    virtual ~OverlayHost() = default;
+    /// A pausing screen was shown or hidden: shown pauses the game; hidden lets it run again
+    /// unless another pausing screen is still up.
+    virtual void overlayVisibilityChanged(bool visible) = 0;
+    /// A menu or panel opens over the game: the game and a running continue countdown wait.
+    virtual void pausingScreenOpens() = 0;
+    /// Goes through the game's voice rules (see GameControllerScript::playAudio).
+    virtual void playAudio(const std::string& soundType, const std::string& soundName, float volume) = 0;
+    /// The game's own text for a key (empty when no translator is attached).
+    virtual std::string tr(const std::string& key) const = 0;
+};
