@@ -3,8 +3,8 @@
 #include "app/Application.h"
 #include "app/Options.h"
 #include "engine/Log.h"
-#include "web/BrowserLoop.h"
-#include "web/PageHooks.h"
+#include "app/browser/BrowserLoop.h"
+#include "app/browser/PageHooks.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "web/WindowSession.h"
+#include "app/browser/WindowSession.h"
 
 #include "app/Application.h"
 #include "app/startup/ApplicationSettings.h"

@@ -1,4 +1,4 @@
-#include "web/PageHooks.h"
+#include "app/browser/PageHooks.h"
 
 #include "app/Application.h"
 #include "app/AutoplayBot.h"

@@ -1,7 +1,7 @@
-#include "web/BrowserLoop.h"
+#include "app/browser/BrowserLoop.h"
 
 #include "app/Application.h"
-#include "web/WindowSession.h"
+#include "app/browser/WindowSession.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "web/BrowserPrefs.h"
