@@ -16,23 +16,40 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace engine {
 namespace {
 
+// emscripten 3.1.6's emscripten_fetch_close does not stop a transfer in flight: the browser
+// goes on and later writes into the freed record. So a transfer is closed only once it has
+// ended: one given up early (past its cap) drains first, and one still running when its Http
+// goes away keeps the queue alive until it ends.
 struct FetchQueue {
     std::vector<emscripten_fetch_t*> finished;
     std::vector<emscripten_fetch_t*> tooBig;  // still running, already past their cap
     std::map<emscripten_fetch_t*, std::uint64_t> caps;  // bytes, by running transfer
+    std::set<emscripten_fetch_t*> draining;   // answered already, closed once they end
+    bool orphaned = false;                    // its Http is gone
+    size_t running = 0;
 };
 
 void onFinished(emscripten_fetch_t* fetch) {
-    static_cast<FetchQueue*>(fetch->userData)->finished.push_back(fetch);
+    auto* queue = static_cast<FetchQueue*>(fetch->userData);
+    if (!queue->orphaned) {
+        queue->finished.push_back(fetch);
+        return;
+    }
+    queue->caps.erase(fetch);
+    const bool last = --queue->running == 0;
+    emscripten_fetch_close(fetch);
+    if (last) delete queue;
 }
 
 void onProgress(emscripten_fetch_t* fetch) {
     auto* queue = static_cast<FetchQueue*>(fetch->userData);
+    if (queue->orphaned || queue->draining.count(fetch)) return;
     auto cap = queue->caps.find(fetch);
     if (cap != queue->caps.end() && (fetch->totalBytes > cap->second || fetch->dataOffset + fetch->numBytes > cap->second))
         queue->tooBig.push_back(fetch);
@@ -63,10 +80,20 @@ Http::~Http() {
             request->error_ = "request abandoned";
             request->done_ = true;
         }
-        // Closing a transfer in flight aborts it, and says so through onerror, synchronously.
-        emscripten_fetch_close(static_cast<emscripten_fetch_t*>(fetch));
     }
-    delete queue;
+    // Ended transfers not yet polled can be closed; running ones close themselves as they end.
+    for (emscripten_fetch_t* fetch : queue->finished) {
+        queue->caps.erase(fetch);
+        queue->draining.erase(fetch);
+        --queue->running;
+        emscripten_fetch_close(fetch);
+    }
+    queue->finished.clear();
+    if (queue->running == 0) {
+        delete queue;
+        return;
+    }
+    queue->orphaned = true;
 }
 
 HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) {
@@ -96,6 +123,7 @@ HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) {
         return request;
     }
     static_cast<FetchQueue*>(multi_)->caps[fetch] = replyLimitBytes;
+    ++static_cast<FetchQueue*>(multi_)->running;
     transfers_.emplace(fetch, request);
     return request;
 }
@@ -112,24 +140,26 @@ void Http::poll() {
     };
     auto close = [queue](emscripten_fetch_t* fetch) {
         queue->caps.erase(fetch);
+        --queue->running;
         emscripten_fetch_close(fetch);
     };
-    // A reply past its cap is stopped where it is; its abort must not come back as a finish.
+    // A reply past its cap is answered at once; the transfer drains and is closed as it ends.
     for (emscripten_fetch_t* fetch : queue->tooBig) {
         auto it = transfers_.find(fetch);
         if (it == transfers_.end()) continue;
-        fetch->__attributes.onerror = nullptr;
-        fetch->__attributes.onsuccess = nullptr;
-        queue->finished.erase(std::remove(queue->finished.begin(), queue->finished.end(), fetch), queue->finished.end());
         overLimit(*it->second);
         transfers_.erase(it);
-        close(fetch);
+        queue->draining.insert(fetch);
     }
     queue->tooBig.clear();
     if (queue->finished.empty()) return;
     std::vector<emscripten_fetch_t*> finished;
     finished.swap(queue->finished);
     for (emscripten_fetch_t* fetch : finished) {
+        if (queue->draining.erase(fetch)) {
+            close(fetch);
+            continue;
+        }
         auto it = transfers_.find(fetch);
         if (it == transfers_.end()) continue;
         HttpRequest& request = *it->second;
