@@ -23,7 +23,9 @@ AccountService::AccountService(Store& store, RankingService& rankings, const Ser
       log_(log),
       hasher_(config.passwordLimits, config.concurrentHashes),
       byAddress_(config.loginsPerMinutePerAddress, config.loginBurstPerAddress),
-      byAccount_(config.loginsPerMinutePerAccount, config.loginBurstPerAccount) {}
+      failuresByAccountAndAddress_(config.loginsPerMinutePerAccount, config.loginBurstPerAccount),
+      failuresByAccount_(config.accountFailuresPerHour / 60.0, config.accountFailureBurst),
+      dummyHash_(hasher_.hash("no account has this password digest").value_or("")) {}
 
 Answer AccountService::status(const char* word) const {
     nlohmann::ordered_json reply;
@@ -35,7 +37,8 @@ void AccountService::refuse(const std::string& address, const std::string& why) 
     log_.line("account request from " + address + " refused: " + why);
 }
 
-Answer AccountService::handle(std::string_view data, std::string_view aid, const std::string& address) {
+std::variant<Answer, AccountService::Admitted> AccountService::admit(std::string_view data, std::string_view aid,
+                                                                     const std::string& address) {
     if (!config_.knowsApp(std::string(aid))) {
         refuse(address, "unknown aid");
         return Answer::error();
@@ -50,8 +53,28 @@ Answer AccountService::handle(std::string_view data, std::string_view aid, const
         refuse(address, "too many account requests from this address");
         return Answer::error(429);
     }
-    if (auto* s = std::get_if<SignupMessage>(&*message.value)) return signup(*s, address);
-    return logupd(std::get<LogupdMessage>(*message.value), address);
+    return Admitted{std::move(*message.value), address};
+}
+
+Answer AccountService::perform(const Admitted& request) {
+    if (auto* s = std::get_if<SignupMessage>(&request.message)) return signup(*s, request.address);
+    return logupd(std::get<LogupdMessage>(request.message), request.address);
+}
+
+Answer AccountService::handle(std::string_view data, std::string_view aid, const std::string& address) {
+    auto admitted = admit(data, aid, address);
+    if (auto* refused = std::get_if<Answer>(&admitted)) return std::move(*refused);
+    return perform(std::get<Admitted>(admitted));
+}
+
+bool AccountService::passwordMatches(const std::optional<AccountAuth>& account, const std::string& digest) {
+    if (!online::isDigest(digest)) return false;
+    if (!account) {
+        // The same slow verify as for a real account: the answer's timing tells nothing.
+        hasher_.verify(dummyHash_, digest);
+        return false;
+    }
+    return hasher_.verify(account->passwordHash, digest);
 }
 
 Answer AccountService::signup(const SignupMessage& m, const std::string& address) {
@@ -95,13 +118,22 @@ Answer AccountService::logupd(const LogupdMessage& m, const std::string& address
         refuse(address, "login for an unknown application");
         return Answer::error();
     }
+    // Only failures count, so the owner is never locked out by someone else's guesses from
+    // other addresses; the loose per-account limit still stops a guessing crowd.
     const std::string key = loginKey(m.login);
-    if (!byAccount_.allow(key)) {
-        refuse(address, "too many logins for one account");
+    const std::string keyAndAddress = key + '\n' + address;
+    if (!failuresByAccountAndAddress_.hasToken(keyAndAddress)) {
+        refuse(address, "too many logins failed for this account from this address");
+        return Answer::error(429);
+    }
+    if (!failuresByAccount_.hasToken(key)) {
+        refuse(address, "too many logins failed for this account");
         return Answer::error(429);
     }
     auto account = isAcceptableLogin(m.login) ? store_.findAccount(key) : std::nullopt;
-    if (!account || !online::isDigest(m.passwordDigest) || !hasher_.verify(account->passwordHash, m.passwordDigest)) {
+    if (!passwordMatches(account, m.passwordDigest)) {
+        failuresByAccountAndAddress_.charge(keyAndAddress);
+        failuresByAccount_.charge(key);
         log_.line("login from " + address + " refused: unknown user or wrong password");
         return status("nouser");
     }

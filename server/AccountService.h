@@ -10,6 +10,7 @@
 #include "server/Store.h"
 
 #include <string>
+#include <variant>
 
 namespace server {
 
@@ -17,12 +18,23 @@ class AccountService {
 public:
     AccountService(Store& store, RankingService& rankings, const ServerConfig& config, ServerLog& log);
 
-    /// `data` and `aid` as they came in the query; `address` the client's address.
+    struct Admitted {
+        AccountMessage message;
+        std::string address;
+    };
+    /// The cheap checks (application, message, address limit), fit for an I/O thread: the
+    /// answer of a refused request, or the request for perform().
+    std::variant<Answer, Admitted> admit(std::string_view data, std::string_view aid, const std::string& address);
+    /// The slow part: hashing and the store.
+    Answer perform(const Admitted& request);
+    /// Both at once. `data` and `aid` as they came in the query; `address` the client's address.
     Answer handle(std::string_view data, std::string_view aid, const std::string& address);
+    const PasswordHasher& hasher() const { return hasher_; }
 
 private:
     Answer signup(const SignupMessage& m, const std::string& address);
     Answer logupd(const LogupdMessage& m, const std::string& address);
+    bool passwordMatches(const std::optional<AccountAuth>& account, const std::string& digest);
     Answer status(const char* word) const;
     void refuse(const std::string& address, const std::string& why);
 
@@ -32,7 +44,9 @@ private:
     ServerLog& log_;
     PasswordHasher hasher_;
     RateLimiter byAddress_;
-    RateLimiter byAccount_;
+    RateLimiter failuresByAccountAndAddress_;
+    RateLimiter failuresByAccount_;
+    std::string dummyHash_;  // verified for unknown users, so they take as long as a wrong password
 };
 
 }  // namespace server

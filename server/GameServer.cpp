@@ -3,9 +3,10 @@
 #include "protocol/ServerMessages.h"
 #include "server/Pages.h"
 #include "server/RequestDecoder.h"
-#include "server/WebGame.h"
 
-#include <httplib.h>
+#include "server/HashPool.h"
+#include "server/HttpRouter.h"
+#include "server/HttpServer.h"
 
 #include <chrono>
 
@@ -15,16 +16,6 @@ namespace {
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
-
-void send(httplib::Response& res, const Answer& a) {
-    res.status = a.status;
-    res.set_content(a.body, a.contentType.c_str());
-    // A client over its limit loses its kept-alive connection, and with it the worker
-    // thread it held: a flood then pays for a new connection per request.
-    if (a.status == 429) res.set_header("Connection", "close");
-}
-
-const char* HTML = "text/html; charset=utf-8";
 
 }  // namespace
 
@@ -46,109 +37,29 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
       log_(log),
       rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow)),
       accounts_(store, rankings_, config, log),
+      campaigns_(config.campaignsFolder, log),
       webGame_(config.webDir) {
     const size_t loaded = rankings_.catchUp();
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
-    if (!config.tlsCert.empty()) {
-        http_ = std::make_unique<httplib::SSLServer>(config.tlsCert.c_str(), config.tlsKey.c_str());
-        if (!http_->is_valid()) throw StoreError("TLS certificate or key could not be read");
-    } else {
-        http_ = std::make_unique<httplib::Server>();
-    }
-    const int threads = std::max(4, config.threads);
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    http_->set_tcp_nodelay(true);
-    // The library's default shares the port (SO_REUSEPORT): a second server started on a busy
-    // port would quietly take half its connections. Reusing an address in TIME_WAIT is enough.
-    http_->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    http_->set_keep_alive_max_count(100000);
-    http_->set_keep_alive_timeout(5);
-    http_->set_read_timeout(10);
-    http_->set_write_timeout(10);
-    http_->set_payload_max_length(16 * 1024);
-    routes();
+    hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog);
+    http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
 
 GameServer::~GameServer() {
     stop();
     if (feed_.joinable()) feed_.join();
+    // The hash pool goes first: its queued work holds connections of the HTTP layer.
+    hashes_.reset();
+    http_.reset();
 }
 
-void GameServer::routes() {
-    auto& s = *http_;
-    s.Get(std::string(online::ACCOUNT_ENDPOINT), [this](const httplib::Request& req, httplib::Response& res) {
-        send(res, accounts_.handle(req.get_param_value("data"), req.get_param_value("aid"), req.remote_addr));
-    });
-    s.Get(std::string(online::LEADERBOARD_ENDPOINT), [this](const httplib::Request& req, httplib::Response& res) {
-        send(res, rankingAnswer(req.get_param_value("data"), req.get_param_value("aid"), req.remote_addr));
-    });
-    s.Get(std::string(online::VERSION_ENDPOINT), [this](const httplib::Request& req, httplib::Response& res) {
-        const Answer a = versionAnswer(req.get_param_value("appid"), req.get_param_value("appver"));
-        if (a.body == "error") log_.line("version query from " + req.remote_addr + " refused");
-        send(res, a);
-    });
-    auto home = [this](const httplib::Request&, httplib::Response& res) {
-        HomePageRankings r;
-        r.scores = rankings_.top(Ranking::Scores, OsFilter::All, Period::All, 20);
-        r.richest = rankings_.top(Ranking::Richest, OsFilter::All, Period::All, 20);
-        r.players = rankings_.top(Ranking::Players, OsFilter::All, Period::All, 20);
-        res.set_content(homePage(r, webGame_.available()), HTML);
-    };
-    s.Get(std::string(online::HOME_PAGE_PATH), home);
-    s.Get("/mobile/vantro", [](const httplib::Request&, httplib::Response& res) { res.set_redirect(std::string(online::HOME_PAGE_PATH)); });
-    s.Get(std::string(online::PRIVACY_PAGE_PATH),
-          [](const httplib::Request&, httplib::Response& res) { res.set_content(privacyPage(), HTML); });
-    s.Get(R"(/play(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
-        WebAnswer a = webGame_.answer(req.path, req.get_header_value("Accept-Encoding"), req.get_header_value("If-None-Match"));
-        res.status = a.status;
-        for (auto& [name, value] : a.headers) res.set_header(name, value);
-        if (a.body) {
-            // A provider with a known length: the library sends it as it is, neither copied
-            // nor compressed a second time.
-            auto body = a.body;
-            res.set_content_provider(body->size(), a.contentType,
-                                     [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         return sink.write(body->data() + offset, length);
-                                     });
-        }
-    });
-    // The API answers pages of the configured origins (a copy of the web game served elsewhere).
-    if (!config_.corsOrigins.empty()) {
-        s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            if (auto origin = allowedOrigin(config_.corsOrigins, req.get_header_value("Origin"))) {
-                res.set_header("Access-Control-Allow-Origin", *origin);
-                res.set_header("Vary", "Origin");
-            }
-        });
-    }
-    s.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
-        const bool ok = store_.ping();
-        res.status = ok ? 200 : 503;
-        res.set_content(ok ? "ok" : "store unavailable", "text/plain");
-    });
-    s.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown failure";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {}
-        log_.line("request " + req.path + " from " + req.remote_addr + " failed: " + what);
-        send(res, Answer::error(500));
-    });
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) res.set_content(res.status == 404 ? "not found" : "error", "text/plain");
-    });
-    if (config_.accessLog) {
-        // The query is left out: it carries the packed messages with password digests.
-        s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            log_.access("access " + req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-                        std::to_string(res.body.size()));
-        });
-    }
+std::string GameServer::homePage() {
+    HomePageRankings r;
+    r.scores = rankings_.top(Ranking::Scores, OsFilter::All, Period::All, 20);
+    r.richest = rankings_.top(Ranking::Richest, OsFilter::All, Period::All, 20);
+    r.players = rankings_.top(Ranking::Players, OsFilter::All, Period::All, 20);
+    return server::homePage(r, webGame_.available());
 }
 
 Answer GameServer::rankingAnswer(std::string_view data, std::string_view aid, const std::string& address) {
@@ -180,10 +91,7 @@ Answer GameServer::versionAnswer(const std::string& appId, const std::string& ap
     return Answer::json(reply.dump());
 }
 
-int GameServer::bind() {
-    if (config_.port == 0) return http_->bind_to_any_port(config_.host);
-    return http_->bind_to_port(config_.host, config_.port) ? config_.port : -1;
-}
+int GameServer::bind() { return http_->bind(); }
 
 bool GameServer::run() {
     {
@@ -191,14 +99,14 @@ bool GameServer::run() {
         if (stopping_) return true;
     }
     feed_ = std::thread([this] { feedLoop(); });
-    const bool ok = http_->listen_after_bind();
+    const bool ok = http_->run();
     stop();
     if (feed_.joinable()) feed_.join();
     log_.flush();
     return ok;
 }
 
-bool GameServer::isRunning() const { return http_->is_running(); }
+bool GameServer::isRunning() const { return http_->isRunning(); }
 
 void GameServer::stop() {
     {

@@ -1,7 +1,8 @@
 // The game server: the three endpoints of the game's protocol, the web pages and /healthz
-// over cpp-httplib, on top of a Store.
+// over the event-driven HTTP layer, on top of a Store.
 #pragma once
 #include "server/AccountService.h"
+#include "server/Campaigns.h"
 #include "server/RankingService.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -12,13 +13,15 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
-
-namespace httplib {
-class Server;
-}
+#include <vector>
 
 namespace server {
+
+class HashPool;
+class HttpRouter;
+class HttpServer;
 
 class GameServer {
 public:
@@ -38,9 +41,18 @@ public:
     /// The version endpoint's answer.
     Answer versionAnswer(const std::string& appId, const std::string& appVersion) const;
     Answer rankingAnswer(std::string_view data, std::string_view aid, const std::string& address);
+    std::string homePage();
+    /// A GET of Campaigns::PREFIX + `path`.
+    Answer campaignAnswer(std::string_view path) { return campaigns_.answer(path); }
+    const WebGame& webGame() const { return webGame_; }
+    /// The page origins allowed to call the API.
+    const std::vector<std::string>& corsOrigins() const { return config_.corsOrigins; }
+    bool storeAnswers() { return store_.ping(); }
+    /// The request glue, for driving the services without sockets.
+    HttpRouter& router() { return *router_; }
+    const AccountService& accounts() const { return accounts_; }
 
 private:
-    void routes();
     void feedLoop();
 
     Store& store_;
@@ -48,8 +60,11 @@ private:
     ServerLog& log_;
     RankingService rankings_;
     AccountService accounts_;
+    Campaigns campaigns_;
     WebGame webGame_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HashPool> hashes_;
+    std::unique_ptr<HttpRouter> router_;
+    std::unique_ptr<HttpServer> http_;
     std::thread feed_;
     std::mutex feedMutex_;
     std::condition_variable feedWake_;

@@ -48,6 +48,7 @@ std::optional<std::string> PasswordHasher::hash(std::string_view secret) {
 
 bool PasswordHasher::verify(const std::string& storedHash, std::string_view secret) {
     Slot slot(*this);
+    ++verifications_;
     return crypto_pwhash_argon2id_str_verify(storedHash.c_str(), secret.data(), secret.size()) == 0;
 }
 

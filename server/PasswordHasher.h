@@ -2,8 +2,10 @@
 // is deliberately slow and memory-hungry, so only a few run at once: a flood of logins
 // queues here instead of starving the ranking requests of CPU.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,11 +29,14 @@ public:
     std::optional<std::string> hash(std::string_view secret);
     /// True when `secret` matches a hash made by hash() (with any limits).
     bool verify(const std::string& storedHash, std::string_view secret);
+    /// How many verify() calls ran: every login attempt costs exactly one.
+    std::uint64_t verifications() const { return verifications_; }
 
 private:
     class Slot;
     Limits limits_;
     int free_;
+    std::atomic<std::uint64_t> verifications_{0};
     std::mutex mutex_;
     std::condition_variable released_;
 };

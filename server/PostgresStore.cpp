@@ -31,7 +31,9 @@ struct PostgresStore::Connection {
     Connection(const std::string& url, const std::string& schema) : c(url) {
         pqxx::nontransaction n(c);
         n.exec("SET search_path TO " + c.quote_name(schema));
-        n.exec("SET synchronous_commit TO off");
+        // "ok" promises the write is stored: a commit is acknowledged only once it is durable.
+        // A stronger setting of the operator's (remote_write, remote_apply) is kept.
+        if (n.exec("SHOW synchronous_commit")[0][0].as<std::string>() == "off") n.exec("SET synchronous_commit TO on");
     }
     /// Prepares `sql` under `name` once per connection.
     const std::string& statement(const std::string& name, const std::string& sql) {

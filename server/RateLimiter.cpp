@@ -7,8 +7,7 @@ namespace {
 constexpr size_t PRUNE_ABOVE = 100000;  // keys; a flood of new addresses cannot grow it forever
 }
 
-bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
-    std::lock_guard lock(mutex_);
+RateLimiter::Bucket& RateLimiter::refillLocked(const std::string& key, Clock::time_point now) {
     if (buckets_.size() > PRUNE_ABOVE) pruneLocked(now);
     auto [it, inserted] = buckets_.try_emplace(key, Bucket{burst_, now});
     Bucket& b = it->second;
@@ -17,9 +16,28 @@ bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
         b.tokens = std::min(burst_, b.tokens + std::max(0.0, elapsed) * perSecond_);
         b.last = now;
     }
+    return b;
+}
+
+bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    Bucket& b = refillLocked(key, now);
     if (b.tokens < 1.0) return false;
     b.tokens -= 1.0;
     return true;
+}
+
+bool RateLimiter::hasToken(const std::string& key, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    auto it = buckets_.find(key);
+    if (it == buckets_.end()) return true;
+    return refillLocked(key, now).tokens >= 1.0;
+}
+
+void RateLimiter::charge(const std::string& key, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    Bucket& b = refillLocked(key, now);
+    b.tokens = std::max(0.0, b.tokens - 1.0);
 }
 
 void RateLimiter::pruneLocked(Clock::time_point now) {

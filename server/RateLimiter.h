@@ -16,6 +16,10 @@ public:
 
     /// Takes one token for `key`; false when its bucket is empty.
     bool allow(const std::string& key, Clock::time_point now = Clock::now());
+    /// For limits that count only some outcomes: whether `key` has a token left (none taken)...
+    bool hasToken(const std::string& key, Clock::time_point now = Clock::now());
+    /// ...and taking one once the outcome is known (an empty bucket stays empty).
+    void charge(const std::string& key, Clock::time_point now = Clock::now());
 
 private:
     struct Bucket {
@@ -23,6 +27,7 @@ private:
         Clock::time_point last;
     };
     void pruneLocked(Clock::time_point now);
+    Bucket& refillLocked(const std::string& key, Clock::time_point now);
 
     double perSecond_;
     double burst_;

@@ -1,5 +1,6 @@
 // Everything a server process is started with.
 #pragma once
+#include "server/HttpLimits.h"
 #include "server/PasswordHasher.h"
 
 #include <map>
@@ -25,13 +26,21 @@ struct ServerConfig {
     std::map<std::string, std::string> newestVersions;  // by application id
     std::string salt;                                   // the shared hash salt
     std::string tlsCert, tlsKey;
-    int threads = 256;  // each kept-alive connection holds one
+    int threads = 0;  // I/O threads; 0: one per core
+    HttpLimits http;
     bool accessLog = true;
     std::string logFile;  // empty: stderr
+    /// House video campaigns: descriptions (*.json) and their WebM files.
+    std::string campaignsFolder = VANTRO_BUILD_ASSETS_DIR "/Campaigns";
+    // Account requests of any kind from one address: each costs a slow hash.
     double loginsPerMinutePerAddress = 30, loginBurstPerAddress = 30;
+    // Failed logins only: tight for one account from one address, loose for the account from
+    // anywhere, so strangers cannot lock the owner out.
     double loginsPerMinutePerAccount = 10, loginBurstPerAccount = 10;
+    double accountFailuresPerHour = 100, accountFailureBurst = 100;
     PasswordHasher::Limits passwordLimits = PasswordHasher::Limits::interactive();
-    int concurrentHashes = 2;
+    int concurrentHashes = 2;          // threads of the hash pool
+    size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
     std::string webDir = defaultWebDir();   // the browser build served at /play/; "" for none
     std::vector<std::string> corsOrigins;   // page origins allowed to call the API ("*": any)

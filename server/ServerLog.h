@@ -36,4 +36,8 @@ private:
     std::FILE* file_ = nullptr;  // null: stderr
 };
 
+/// `text` with every byte outside printable ASCII (and the backslash) written as \xHH, so
+/// a request cannot forge or garble log lines.
+std::string logSafe(std::string_view text);
+
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "server/ServerOptions.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -19,8 +21,14 @@ bool parsePort(const std::string& text, int& port) {
 
 std::optional<std::string> readSaltFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
-    if (!in) {
+    struct stat st {};
+    if (!in || stat(path.c_str(), &st) != 0) {
         error = "cannot read the salt file " + path;
+        return std::nullopt;
+    }
+    // Whoever reads the salt can forge any player's totals.
+    if (st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) {
+        error = "the salt file " + path + " is open to other users: chmod 600 it";
         return std::nullopt;
     }
     std::stringstream text;
@@ -34,9 +42,10 @@ std::optional<std::string> readSaltFile(const std::string& path, std::string& er
 // "VANTRO_DB_CONNECTIONS=16"), as service managers and containers pass settings. The command
 // line wins: its options come later.
 constexpr const char* VALUE_OPTIONS[] = {
-    "--listen",   "--db",      "--pg-schema", "--app-id",         "--newest-version",    "--salt-file",
-    "--tls-cert", "--tls-key", "--threads",   "--db-connections", "--logins-per-minute", "--account-logins-per-minute",
-    "--log",      "--web-dir", "--cors-origin",
+    "--listen",   "--db",        "--pg-schema",    "--app-id",          "--newest-version",          "--salt-file",
+    "--tls-cert", "--tls-key",   "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
+    "--log",      "--campaigns", "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
+    "--web-dir",  "--cors-origin",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
 
@@ -91,14 +100,20 @@ std::string serverUsage() {
            std::string(SALT_ENVIRONMENT) +
            ")\n"
            "  --tls-cert FILE --tls-key FILE   serve HTTPS\n"
-           "  --threads N              request threads (default 256)\n"
+           "  --threads N              I/O threads (default: one per core)\n"
+           "  --hash-threads N         threads hashing passwords for account requests (default 2)\n"
+           "  --max-connections N      open connections in total (default 10000; beyond: 503)\n"
+           "  --connections-per-address N  open connections from one address (default 256)\n"
            "  --db-connections N       database connections (default 8)\n"
-           "  --logins-per-minute N    per address (default 30) and --account-logins-per-minute N (10)\n"
+           "  --logins-per-minute N    account requests per address (default 30)\n"
+           "  --account-logins-per-minute N  failed logins per account and address (default 10)\n"
+           "  --account-failures-per-hour N  failed logins per account from anywhere (default 100)\n"
            "  --no-access-log          leave out the per-request lines\n"
            "  --web-dir DIR            the browser build of the game, served at /play/ (default: the\n"
            "                           web build's output when there is one; \"\" serves none)\n"
            "  --cors-origin ORIGIN     a web page origin allowed to call the API (repeatable; * for any)\n"
            "  --log FILE               append the log to FILE instead of stderr (SIGHUP reopens it)\n"
+           "  --campaigns DIR          house video campaigns served under /ads/ (default: the build's)\n"
            "  --version                print the version and stop\n"
            "Every option can also be set in the environment: VANTRO_ and its name in capitals\n"
            "(VANTRO_LISTEN=0.0.0.0:8765, VANTRO_DB=..., VANTRO_NO_ACCESS_LOG=1); the command line wins.\n"
@@ -164,7 +179,13 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
         } else if (a == "--tls-key") {
             if (!value(c.tlsKey)) return fail("--tls-key needs a file");
         } else if (a == "--threads") {
-            if (!number(c.threads, 4, 4096)) return fail("--threads needs a number from 4 to 4096");
+            if (!number(c.threads, 1, 256)) return fail("--threads needs a number from 1 to 256");
+        } else if (a == "--hash-threads") {
+            if (!number(c.concurrentHashes, 1, 256)) return fail("--hash-threads needs a number from 1 to 256");
+        } else if (a == "--max-connections") {
+            if (!number(c.http.connections, 1, 1e7)) return fail("--max-connections needs a number");
+        } else if (a == "--connections-per-address") {
+            if (!number(c.http.connectionsPerAddress, 1, 1e7)) return fail("--connections-per-address needs a number");
         } else if (a == "--db-connections") {
             if (!number(c.dbConnections, 1, 256)) return fail("--db-connections needs a number from 1 to 256");
         } else if (a == "--logins-per-minute") {
@@ -173,6 +194,9 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
         } else if (a == "--account-logins-per-minute") {
             if (!number(c.loginsPerMinutePerAccount, 1, 1e9)) return fail("--account-logins-per-minute needs a number");
             c.loginBurstPerAccount = c.loginsPerMinutePerAccount;
+        } else if (a == "--account-failures-per-hour") {
+            if (!number(c.accountFailuresPerHour, 1, 1e9)) return fail("--account-failures-per-hour needs a number");
+            c.accountFailureBurst = c.accountFailuresPerHour;
         } else if (a == "--no-access-log") {
             c.accessLog = false;
         } else if (a == "--web-dir") {
@@ -182,6 +206,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             c.corsOrigins.push_back(v);
         } else if (a == "--log") {
             if (!value(c.logFile) || c.logFile.empty()) return fail("--log needs a file");
+        } else if (a == "--campaigns") {
+            if (!value(c.campaignsFolder) || c.campaignsFolder.empty()) return fail("--campaigns needs a folder");
         } else if (a == "--version") {
             out.help = true;
             out.message = serverVersionLine();

@@ -105,6 +105,10 @@ void migrate(SqliteStore::Connection& c, int& version);
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, int connections) : path_(path) {
+    // E-mail addresses and password hashes: a new file is the owner's alone, and SQLite gives
+    // its -wal and -shm files the mode of the database file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     {
         Connection setup(path);
         migrate(setup, schemaVersion_);

@@ -1,22 +1,18 @@
 // Drawing a running game offscreen at 540x960 with the software renderer (target: under
-// 4 ms a frame), and the start-up from process start to the first drawn frame of the home
-// screen against a bare SDL program that opens a window and draws one frame (target: at
-// most 2x). The start-up needs a display; the sound goes to the dummy driver.
+// 4 ms a frame; the worst turning background under 3 ms on one core), and the start-up from process start to the first drawn frame of the
+// home screen against a bare SDL program that opens a window and draws one frame (target: at most 2x). The start-up needs a display; the
+// sound goes to the dummy driver.
 #include "app/Application.h"
 #include "engine/Log.h"
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
 
+#include "ChildProcess.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,10 +44,24 @@ std::unique_ptr<Application> startedGame(const char* date) {
     return app;
 }
 
-// What the frame shows: 0 an ordinary day, 1 the Christmas season (snow and Santa), 2 the
-// Hearts wheel, whose background picture turns (the costliest drawing of a whole screen).
+// What the frame shows: 0 an ordinary day, 1 the Christmas season (snow and Santa), 2-4 the
+// wheels whose background picture turns (Hearts, Lollipop, Planets: the costliest drawing of a
+// whole screen). The second argument 1 draws on one core: the thread is pinned before the
+// renderer is made, so the renderer sees one usable core, as on a one-core machine.
+constexpr const char* TURNING[] = {"Hearts", "Lollipop", "Planets"};
+
 void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     const int look = static_cast<int>(state.range(0));
+    const bool oneCore = state.range(1) == 1;
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    sched_getaffinity(0, sizeof before, &before);
+    if (oneCore) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
     auto app = startedGame(look == 1 ? "2025-12-20" : "2025-03-12");
     if (!app) {
         state.SkipWithError("the game did not start");
@@ -58,84 +69,67 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     }
     // Into a game with a few points, particles flying.
     for (int i = 0; i < 60 * 8; ++i) app->frame(1.0 / 60);
-    if (look == 2) {
-        Settings::freePlayWheelName = "Hearts";
+    const char* wheel = look >= 2 ? TURNING[look - 2] : nullptr;
+    if (wheel) {
+        Settings::freePlayWheelName = wheel;
         auto* controller = app->engine().scene().findWithTag("GameController")->getComponent<GameControllerScript>();
         controller->restartInFreeplayMode();
-        controller->setBgForWheelTheme("Hearts");
+        controller->setBgForWheelTheme(wheel);
         for (int i = 0; i < 60 * 4; ++i) app->frame(1.0 / 60);
     }
-    render::OffscreenRenderer r;
-    std::string error;
-    r.render(app->engine(), error);  // textures and texts loaded once
-    int sprites = 0, texts = 0, particles = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        app->frame(1.0 / 60);
-        state.ResumeTiming();
-        r.render(app->engine(), error);
-        sprites += r.stats().sprites;
-        texts += r.stats().texts;
-        particles += r.stats().particles;
+    {
+        render::OffscreenRenderer r;
+        std::string error;
+        r.render(app->engine(), error);  // textures and texts loaded once
+        // What the frame does not show is decoded in the background; not while measuring.
+        for (int i = 0; i < 2000 && r.textures() && r.textures()->decoding() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            r.render(app->engine(), error);
+        }
+        int sprites = 0, texts = 0, particles = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            app->frame(1.0 / 60);
+            state.ResumeTiming();
+            r.render(app->engine(), error);
+            sprites += r.stats().sprites;
+            texts += r.stats().texts;
+            particles += r.stats().particles;
+        }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["sprites"] = sprites / n;
+        state.counters["texts"] = texts / n;
+        state.counters["particles"] = particles / n;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["sprites"] = sprites / n;
-    state.counters["texts"] = texts / n;
-    state.counters["particles"] = particles / n;
-    state.SetLabel(std::string("540x960 software, ") + (look == 0   ? "ordinary day"
-                                                        : look == 1 ? "Christmas"
-                                                                    : "Hearts, turning background"));
+    sched_setaffinity(0, sizeof before, &before);
+    state.SetLabel(std::string("540x960 software, ") +
+                   (look == 0   ? "ordinary day"
+                    : look == 1 ? "Christmas"
+                                : wheel) +
+                   (wheel ? ", turning background" : "") + (oneCore ? ", one core" : ""));
 }
-BENCHMARK(BM_DrawRunningGameOffscreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawRunningGameOffscreen)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Seconds from starting a program to the first stderr line holding `marker`; the program is
 // stopped afterwards. Negative when it ends or goes quiet without saying it.
 double secondsUntilLine(std::vector<std::string> args, const std::string& marker) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto t0 = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return -1;
-    }
-    double seconds = -1;
-    std::string seen;
-    char buf[4096];
-    pollfd p{out[0], POLLIN, 0};
-    while (poll(&p, 1, 20000) > 0) {
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        seen.append(buf, static_cast<size_t>(n));
-        if (seen.find(marker) != std::string::npos) {
-            seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-            break;
-        }
-    }
-    kill(pid, SIGTERM);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return seconds;
+    ChildProcess p(std::move(args));
+    if (!p.running() || !p.waitForText(marker)) return -1;
+    return std::chrono::duration<double>(Clock::now() - p.started()).count();
 }
 
 // From starting the game to the first drawn frame of its home screen (the splash gone), in a
 // window, beside a bare SDL program that opens a window and draws one frame; alternated.
 void BM_StartupToHomeScreenVersusBareSdl(benchmark::State& state) {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    if (!(x && *x) && !(wl && *wl)) {
+    if (!displayPresent()) {
         state.SkipWithError("needs a display (scripts/run-bench uses xvfb-run when there is none)");
         return;
     }
@@ -172,9 +166,7 @@ BENCHMARK(BM_StartupToHomeScreenVersusBareSdl)->Unit(benchmark::kMillisecond)->I
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    if (!(x && *x) && !(wl && *wl)) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (!displayPresent()) setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Log::setQuiet(true);
     benchmark::Initialize(&argc, argv);

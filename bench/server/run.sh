@@ -21,7 +21,6 @@ for t in wrk hey nginx curl; do
   command -v "$t" >/dev/null || [ -x "/usr/sbin/$t" ] || { echo "server bench: $t missing (scripts/setup --bench)"; exit 0; }
 done
 [ -x "$tool" ] && [ -x "$server" ] || { echo "server bench: build $build first"; exit 0; }
-nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
 work=$(mktemp -d /tmp/vantro-bench.XXXXXX)
 chmod 755 "$work"
@@ -37,10 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() { echo $(( 20000 + RANDOM % 20000 )); }
-wait_http() { for _ in $(seq 1 600); do curl -fs "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done; echo "not answering: $1" >&2; return 1; }
+. "$here/common.sh"
 
-head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$work/salt"
+(umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$work/salt")
 
 # --- stores with a million accounts -----------------------------------------------------
 mkdir -p "$build/bench-data"
@@ -95,24 +93,10 @@ curl -fs "http://127.0.0.1:$sqlite_port$ranking_path" > "$work/reply.json"
 reply_bytes=$(wc -c < "$work/reply.json")
 
 # --- nginx with a static file of the same size ------------------------------------------
-mkdir -p "$work/www/activate" "$work/nginx"
+mkdir -p "$work/www/activate"
 cp "$work/reply.json" "$work/www/activate/lb.json"
 nginx_port=$(free_port)
-cat > "$work/nginx.conf" <<CONF
-$( [ "$(id -u)" -eq 0 ] && echo "user root;" )
-worker_processes auto;
-pid $work/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 4096; }
-http {
-  access_log $work/nginx/access.log;
-  client_body_temp_path $work/nginx; proxy_temp_path $work/nginx; fastcgi_temp_path $work/nginx;
-  uwsgi_temp_path $work/nginx; scgi_temp_path $work/nginx;
-  keepalive_requests 100000;
-  server { listen 127.0.0.1:$nginx_port; root $work/www; location / { default_type application/json; } }
-}
-CONF
-"$nginx_bin" -c "$work/nginx.conf"
+start_nginx "$nginx_port"
 wait_http "http://127.0.0.1:$nginx_port/activate/lb.json"
 nginx_url="http://127.0.0.1:$nginx_port/activate/lb.json"
 
@@ -124,9 +108,6 @@ wrk_rps() {  # url [wrk args...]
 wrk_paths_rps() {  # base paths-file [wrk args...]
   local base=$1 file=$2; shift 2
   wrk -t4 -c$conns -d"${seconds}s" "$@" -s "$here/paths.lua" "$base" -- "$file" 2>/dev/null | awk '/^Requests\/sec/ {print $2}'
-}
-hey_p99() {  # url: p99 in ms at a fixed total rate
-  hey -z "${seconds}s" -c $conns -q $(( rate / conns )) "$1" 2>/dev/null | awk '/ 99% in / {printf "%.2f", $3 * 1000}'
 }
 median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "n/a"; else print a[int((NR + 1) / 2)]}'; }
 declare -A runs
@@ -167,7 +148,6 @@ place_sqlite=$("$tool" placecost --db "sqlite:$sqlite_db")
 place_pg="n/a"; [ -n "$pg_url" ] && place_pg=$("$tool" placecost --db "$pg_url")
 top_sqlite=$("$tool" topcost --db "sqlite:$sqlite_db")
 top_pg="n/a"; [ -n "$pg_url" ] && top_pg=$("$tool" topcost --db "$pg_url")
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "n/a"; else printf "%.2f", a / b }'; }
 field() { echo "$1" | tr ' ' '\n' | awk -F= -v k="$2" '$1 == k {print $2}'; }
 
 cat <<TABLE
@@ -207,3 +187,5 @@ Top 100 rows in process, ms: the store's filtered ORDER BY ... LIMIT against ids
 | index start-up / reading the feed alone, ms     | $(field "$top_sqlite" load_ms) / $(field "$top_sqlite" feed_ms) = $(field "$top_sqlite" load_per_feed) | $(field "$top_pg" load_ms) / $(field "$top_pg" feed_ms) = $(field "$top_pg" load_per_feed) |
 | first report of an account past the loaded ones, ms | $(field "$top_sqlite" grow_ms) | $(field "$top_pg" grow_ms) |
 TABLE
+
+"$here/hostile.sh" "$build"

@@ -1,5 +1,9 @@
 #include "app/Application.h"
 
+#include "engine/HouseVideoService.h"
+
+#include <filesystem>
+
 #include "app/scene/Scenes.h"
 #include "engine/Log.h"
 #include "progress/AppConfig.h"
@@ -57,7 +61,17 @@ bool Application::start(std::string& error) {
     services_.serverHost = options_.server;
     services_.hashSalt = AppConfig::HASH_SALT;
     if (!options_.saltFile.empty() && !readSaltFile(options_.saltFile, services_.hashSalt, error)) return false;
+    services_.videoTestMode = options_.videoTestMode;
     services_.open(e, options_.prefsDir);
+    engine::HouseVideoService::Options videos;
+    videos.serverAddress = services_.serverAddress();
+    const std::string dataFolder = options_.prefsDir == ":memory:" ? services_.scratchFolder
+                                   : options_.prefsDir.empty()    ? engine::Platform::defaultDataFolder()
+                                                                  : options_.prefsDir;
+    videos.cacheFolder = (std::filesystem::path(dataFolder) / "Videos").string();
+    videos.testClip = e.resources().folder() + "/Videos/testclip.webm";
+    videos.waitForWork = options_.headless;
+    e.setRewardedVideos(std::make_unique<engine::HouseVideoService>(e, videos));
     registerScenes(e, services_);
     registerScriptCommands(e, *script_);
     if (!options_.script.empty()) {

@@ -73,7 +73,8 @@ void AutoplayBot::beforeFrame() {
     auto* body = c->ball->getComponent<engine::Rigidbody2D>();
     if (!body || body->gravityScale() != 0 || now <= c->nextFire) return;
     // A careless tap, whatever is under the ball, about `missRate` of the throws.
-    const bool careless = engine_.random().value() < missRate_ / 30.0;
+    // Asked only when it may miss, so a careful bot leaves the game's random numbers alone.
+    const bool careless = missRate_ > 0 && engine_.random().value() < missRate_ / 30.0;
     if (!careless && !wouldScore(*c, 9.0f)) return;
     engine_.input().pressPointer({engine_.screen().width * 0.5f, engine_.screen().height * 0.5f});
     tapping_ = true;

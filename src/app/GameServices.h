@@ -26,6 +26,7 @@ struct GameServices {
     /// --server: the game server's address ("" : the build-time host, if any).
     std::string serverHost;
     std::string hashSalt;  // the contents of --salt-file; never logged
+    bool videoTestMode = false;  // --video-test-mode: the rewarded videos are the test clip
 
     /// Opens the stores in `prefsFolder` ("" for the user's data folder, ":memory:" for a
     /// throw-away folder), loads the string tables and wires Settings and the links of

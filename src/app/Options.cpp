@@ -33,6 +33,7 @@ const char* usageText() {
            "  --seed N               random seed\n"
            "  --lang CODE            language for this run (en, pl, de, ...)\n"
            "  --server URL           game server address\n"
+           "  --video-test-mode      rewarded videos play the short test clip\n"
            "  --salt-file FILE       integrity salt shared with the server\n"
            "  --assets DIR           generated assets folder\n"
            "  --screenshot T:FILE    save the frame at game time T as a PNG (repeatable)\n"
@@ -64,6 +65,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.autoplay = true;
         else if (a == "--fps")
             o.showFps = true;
+        else if (a == "--video-test-mode")
+            o.videoTestMode = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")

@@ -10,6 +10,7 @@ struct Options {
     bool autoplay = false;
     bool showFps = false;
     bool help = false;
+    bool videoTestMode = false;
     bool version = false;
     std::optional<long> frames;
     std::optional<double> seconds;

@@ -54,7 +54,7 @@ int runWindow(Application& app, std::string& error) {
     if (o.fullscreen) wo.placement.fullscreen = true;
     wo.iconFile = engine.resources().folder() + "/Icons/hicolor/256x256/apps/vantro-wheel.png";
     if (!window.open(wo, error)) return -1;
-    engine::Log::line("Window open, drawing with the " + window.rendererName() + " renderer");
+    engine::Log::line("Window open, drawing with " + window.rendererDescription());
 
     render::MixerDevice mixer;
     std::string audioError;
@@ -77,6 +77,7 @@ int runWindow(Application& app, std::string& error) {
     bool soundWasOff = false;
     bool homeShown = false;
     auto last = Clock::now();
+    const auto loopStart = last;
     while (!stopRequested) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
         if (maxSeconds >= 0 && engine.time().realtimePrecise() >= maxSeconds) break;
@@ -127,6 +128,8 @@ int runWindow(Application& app, std::string& error) {
                       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings->targetFrameRate)));
     }
     if (!windowfile::save(placementFile, window.placement())) engine::Log::line("Could not keep the window's place in " + placementFile);
+    const double ranFor = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    engine::Log::line("Window closed after " + std::to_string(frames) + " frames in " + std::to_string(ranFor) + " s");
     app.quit();
     // The scene's audio sources outlive this loop; they must not reach a closed mixer.
     engine.audio().setDevice(nullptr);

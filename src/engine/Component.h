@@ -41,7 +41,8 @@ protected:
     Component() = default;
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
+    /// Components that do not override this leave the frame's update list after one call.
+    virtual void update() { updatesNothing_ = true; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -57,6 +58,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledCalled_ = false;
+    bool updatesNothing_ = false;  // its update() is the empty one: not called again
 
     friend class GameObject;
     friend class Scene;

@@ -48,7 +48,17 @@ void Engine::applyPendingLoad() {
 void Engine::frame(double realSeconds) {
     applyPendingLoad();
     inFrame_ = true;
+    // A video over the game holds its clock, as a phone holds a game under an ad.
+    const bool videoShown = videos_ && videos_->isShowing();
+    const float scale = time_.timeScale();
+    if (videoShown) time_.setTimeScale(0);
     time_.advance(realSeconds);
+    if (videoShown) time_.setTimeScale(scale);
+    if (videos_) videos_->beforeFrame(input_);
+    if (frameObserver_) {
+        auto observer = frameObserver_;  // it may replace itself
+        observer(realSeconds, input_);
+    }
     const float dt = time_.deltaTime();
     scene_->flushAwake();
     events_.processPointer();

@@ -13,6 +13,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/RewardedVideoService.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -52,6 +53,10 @@ public:
     Random& random() { return random_; }
     Screen& screen() { return screen_; }
     Http& http() { return http_; }
+    /// The rewarded-video service; null where there is none (it counts as unsupported).
+    RewardedVideoService* rewardedVideos() { return videos_.get(); }
+    /// Shared, so a test can keep its own handle on the service it installs.
+    void setRewardedVideos(std::shared_ptr<RewardedVideoService> service) { videos_ = std::move(service); }
 
     // Scenes
     using SceneBuilder = std::function<void(Scene&)>;
@@ -71,6 +76,9 @@ public:
 
     /// Called once per frame after the tweens (web requests poll here).
     void addPoller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
+    /// Sees each frame's step and input once the clock has moved, before anything reads them
+    /// (a replay is recorded and played back here); empty for none.
+    void setFrameObserver(std::function<void(double, Input&)> observer) { frameObserver_ = std::move(observer); }
 
     unsigned long long nextObjectId() { return nextObjectId_++; }
 
@@ -95,11 +103,13 @@ private:
     Physics2D physics_;
     Screen screen_;
     Http http_;
+    std::shared_ptr<RewardedVideoService> videos_;
     EventSystem events_{*this};
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;  // last member: its objects use the services above
     std::string pendingLoad_;
     std::vector<std::function<void()>> pollers_;
+    std::function<void(double, Input&)> frameObserver_;
     struct LifecycleListener {
         std::weak_ptr<void> owner;
         std::function<void(bool, bool)> call;

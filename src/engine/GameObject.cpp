@@ -10,16 +10,20 @@ GameObject::GameObject(Scene& scene, std::string name, unsigned long long id)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return !destroyed_;
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool now = active_ && !destroyed_ && (!parent || parent->gameObject().activeInHierarchy_);
+    // A subtree whose flag stays as it was has nothing below it to change either.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* ch : transform_.children()) ch->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active == active_) return;
     bool was = activeInHierarchy();
     active_ = active;
+    refreshActiveInHierarchy();
     propagateActivation(was);
 }
 

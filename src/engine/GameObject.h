@@ -26,7 +26,9 @@ public:
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    /// It and every ancestor active, and not destroyed. Kept up to date on activation,
+    /// re-parenting and destruction: the frame asks it of every component.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -58,12 +60,15 @@ public:
 private:
     void attach(std::unique_ptr<Component> c);
     void propagateActivation(bool wasActive);
+    /// Recomputes activeInHierarchy for this object and everything below it.
+    void refreshActiveInHierarchy();
 
     Scene& scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     unsigned long long id_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool keepAcrossScenes_ = false;
     Transform transform_;
@@ -71,6 +76,7 @@ private:
     std::shared_ptr<char> alive_;
 
     friend class Scene;
+    friend class Transform;
 };
 
 template <class T, class... Args>

@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 constexpr float DEG = std::numbers::pi_v<float> / 180.0f;
 constexpr int MAX_STEPS_PER_FRAME = 5;
+// Touching collider pairs held without allocating; more only grow the storage.
+constexpr size_t PAIRS_RESERVED = 64;
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 }  // namespace
@@ -34,6 +36,9 @@ private:
 Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, GRAVITY))), recorder_(std::make_unique<ContactRecorder>(*this)) {
     world_->SetContactListener(recorder_.get());
     world_->SetAllowSleeping(false);
+    touching_.reserve(PAIRS_RESERVED);
+    carried_.reserve(PAIRS_RESERVED);
+    enters_.reserve(PAIRS_RESERVED);
 }
 
 Physics2D::~Physics2D() {
@@ -54,20 +59,34 @@ void Physics2D::removeCollider(Collider2D* c) {
 void Physics2D::removeBody(Rigidbody2D* b) { std::erase(bodies_, b); }
 
 void Physics2D::forgetPairsOf(Collider2D* c, bool carry) {
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->first.first == c || it->first.second == c) {
-            if (carry) carried_.insert(it->first);
-            it = touching_.erase(it);
-        } else {
-            ++it;
+    for (size_t i = 0; i < touching_.size();) {
+        const Pair p = touching_[i].pair;
+        if (p.first != c && p.second != c) {
+            ++i;
+            continue;
         }
+        if (carry && std::find(carried_.begin(), carried_.end(), p) == carried_.end()) carried_.push_back(p);
+        touching_[i] = touching_.back();
+        touching_.pop_back();
     }
+}
+
+Physics2D::Touch* Physics2D::touchOf(const Pair& key) {
+    for (Touch& t : touching_)
+        if (t.pair == key) return &t;
+    return nullptr;
 }
 
 void Physics2D::beginContact(Collider2D* a, Collider2D* b) {
     if (!a || !b) return;
     Pair key = a < b ? Pair{a, b} : Pair{b, a};
-    if (touching_[key]++ > 0 || carried_.count(key)) return;  // a collider of several fixtures enters once
+    // A collider of several fixtures enters once.
+    if (Touch* t = touchOf(key)) {
+        if (t->fixtures++ > 0) return;
+    } else {
+        touching_.push_back({key, 1});
+    }
+    if (std::find(carried_.begin(), carried_.end(), key) != carried_.end()) return;
     auto enter = [this](Collider2D* trigger, Collider2D* other) {
         enters_.push_back({trigger, other, trigger->gameObject().aliveToken(), other->gameObject().aliveToken()});
     };
@@ -83,8 +102,11 @@ void Physics2D::beginContact(Collider2D* a, Collider2D* b) {
 void Physics2D::endContact(Collider2D* a, Collider2D* b) {
     if (!a || !b) return;
     Pair key = a < b ? Pair{a, b} : Pair{b, a};
-    auto it = touching_.find(key);
-    if (it != touching_.end() && --it->second <= 0) touching_.erase(it);
+    Touch* t = touchOf(key);
+    if (t && --t->fixtures <= 0) {
+        *t = touching_.back();
+        touching_.pop_back();
+    }
 }
 
 void Physics2D::simulate(float dt) {

@@ -4,9 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
-#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -53,8 +51,15 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     using Pair = std::pair<Collider2D*, Collider2D*>;
-    std::map<Pair, int> touching_;  // fixture contacts per collider pair
-    std::set<Pair> carried_;        // pairs whose fixtures were rebuilt while touching
+    struct Touch {
+        Pair pair;
+        int fixtures;  // fixture contacts of the pair
+    };
+    // Flat and reserved up front: a ball touching a new segment must not allocate mid-game.
+    // Only a handful of pairs touch at once, so a linear search beats a tree.
+    std::vector<Touch> touching_;
+    Touch* touchOf(const Pair& key);
+    std::vector<Pair> carried_;  // pairs whose fixtures were rebuilt while touching
     struct Enter {
         Collider2D* trigger;
         Collider2D* other;

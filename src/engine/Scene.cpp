@@ -73,7 +73,26 @@ GameObject* Scene::byId(unsigned long long id) const {
 void Scene::registerComponent(Component& c) {
     c.sequence_ = nextSequence_++;
     pendingAwake_.push_back(&c);
-    toAdd_.push_back(&c);
+}
+
+bool Scene::updatesEarlier(const Component* a, const Component* b) {
+    const int oa = a->executionOrder(), ob = b->executionOrder();
+    return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
+
+void Scene::enlist(Component& c) {
+    // Only awoken components are walked each frame: the many on objects never shown yet stay
+    // out. One that existed when this frame's updates began takes its place at once, so it is
+    // updated this frame when its turn is still to come, as if it had been listed all along.
+    if (!updating_ || c.sequence_ >= updatingSequenceLimit_) {
+        toAdd_.push_back(&c);
+        return;
+    }
+    const auto at = std::lower_bound(updateList_.begin(), updateList_.end(), &c, updatesEarlier);
+    const size_t position = static_cast<size_t>(at - updateList_.begin());
+    updateList_.insert(at, &c);
+    ++updatingEnd_;
+    if (position <= updatingIndex_) ++updatingIndex_;
 }
 
 void Scene::onActivated(GameObject& obj) {
@@ -82,6 +101,7 @@ void Scene::onActivated(GameObject& obj) {
         if (c.destroyed_) continue;
         if (!c.awoken_) {
             c.awoken_ = true;
+            enlist(c);
             c.awake();
         }
         if (c.enabled_ && !c.enabledCalled_) {
@@ -104,6 +124,7 @@ void Scene::flushAwake() {
         Component* c = pendingAwake_[i];
         if (c->destroyed_ || c->awoken_ || !c->owner_->activeInHierarchy()) continue;
         c->awoken_ = true;
+        enlist(*c);
         c->awake();
         if (c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) {
             c->enabledCalled_ = true;
@@ -117,14 +138,13 @@ void Scene::runUpdates() {
     if (!toAdd_.empty()) {
         updateList_.insert(updateList_.end(), toAdd_.begin(), toAdd_.end());
         toAdd_.clear();
-        std::stable_sort(updateList_.begin(), updateList_.end(), [](const Component* a, const Component* b) {
-            int oa = a->executionOrder(), ob = b->executionOrder();
-            return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-        });
+        std::stable_sort(updateList_.begin(), updateList_.end(), updatesEarlier);
     }
-    const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+    bool idle = false;
+    updating_ = true;
+    updatingSequenceLimit_ = nextSequence_;
+    for (updatingIndex_ = 0, updatingEnd_ = updateList_.size(); updatingIndex_ < updatingEnd_; ++updatingIndex_) {
+        Component* c = updateList_[updatingIndex_];
         if (c->destroyed_ || !c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -132,7 +152,12 @@ void Scene::runUpdates() {
             if (c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
         }
         c->update();
+        idle = idle || c->updatesNothing_;
     }
+    updating_ = false;
+    // Most components (pictures, texts, colliders) have nothing to do per frame, and walking
+    // past them is most of the walk; they are started by now, so they leave the list.
+    if (idle) std::erase_if(updateList_, [](const Component* c) { return c->updatesNothing_; });
 }
 
 void Scene::destroyNow(GameObject& obj) {
@@ -149,6 +174,7 @@ void Scene::destroyNow(GameObject& obj) {
         c->destroyed_ = true;
     }
     obj.destroyed_ = true;
+    obj.refreshActiveInHierarchy();
     obj.alive_.reset();
     obj.transform_.setParent(nullptr, false);
     anyDestroyed_ = true;

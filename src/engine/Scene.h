@@ -63,6 +63,10 @@ public:
 
 private:
     void registerComponent(Component& c);
+    /// Puts an awoken component on the update list.
+    void enlist(Component& c);
+    /// The update order: execution order, then creation.
+    static bool updatesEarlier(const Component* a, const Component* b);
     void onActivated(GameObject& obj);
     void onDeactivated(GameObject& obj);
     void destroyNow(GameObject& obj);
@@ -73,6 +77,10 @@ private:
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> updateList_;
     std::vector<Component*> toAdd_;
+    // The walk of runUpdates, which enlist may lengthen while it runs.
+    bool updating_ = false;
+    size_t updatingIndex_ = 0, updatingEnd_ = 0;
+    unsigned long long updatingSequenceLimit_ = 0;  // components made before the walk began
     struct Doomed {
         GameObject* object;
         double at;

@@ -20,6 +20,7 @@ public:
     double timePrecise() const { return time_; }
     float realtimeSinceStartup() const { return static_cast<float>(realtime_); }
     double realtimePrecise() const { return realtime_; }
+    double unscaledDeltaTimePrecise() const { return unscaledDeltaTime_; }
     std::int64_t frameCount() const { return frameCount_; }
     float timeScale() const { return static_cast<float>(timeScale_); }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }

@@ -34,6 +34,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.refreshActiveInHierarchy();
     if (worldPositionStays) {
         setPosition(worldPos);
         setEulerAngles(worldEuler);

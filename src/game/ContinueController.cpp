@@ -1,4 +1,5 @@
 #include "game/ContinueController.h"
+#include "game/VideoAdListener.h"
 
 #include "engine/Engine.h"
 #include "engine/Lookup.h"
@@ -29,6 +30,7 @@ void ContinueController::showContinue() {
     setActive(engine::childAt(creditsContinueDisabled, 0), hints);
     setActive(engine::childAt(creditsContinueDisabled, 1), hints);
     setActive(gemsContinueDisabled, Settings::gemsValue < GEMS_PRICE);
+    setActive(videoAdContinueDisabled, !(VideoAdListener::instance && VideoAdListener::instance->isReady()));
     if (videoAdContinueDisabled && videoAdContinueDisabled->activeSelf()) {
         VantroUtils::NetworkCheck();
         setActive(engine::childAt(videoAdContinueDisabled, 0), !Settings::isNetworkAvailable);

@@ -87,6 +87,7 @@ void GameControllerScript::RestartGameInStoryMode() {
 void GameControllerScript::RestartGame(bool isFromContinue) {
     timeRestarted = engine().time().realtimeSinceStartup();
     if (!isFromContinue) {
+        beginReplay();
         ++Settings::gamesPlayedValue;
         const std::string wheel = Settings::getWheelNameInCurrentMode();
         if (!Settings::playBackgroundMusic) {
@@ -112,6 +113,7 @@ void GameControllerScript::RestartGame(bool isFromContinue) {
 }
 
 void GameControllerScript::restartNowHere(bool isFromContinue) {
+    if (isFromContinue) markReplayContinue();
     playAudio("ball", "ball_spawn", 1.0f);
     if (playButton) playButton->setActive(false);
     showContinue(false);

@@ -17,6 +17,10 @@
 #include "game/OverlayHost.h"
 #include "progress/GameMode.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,10 @@ class Translator;
 class AudioManager;
 class ContinueController;
 class BackgroundAnimator;
+class ReplayRecorder;
+namespace online {
+struct Replay;
+}
 
 class GameControllerScript : public engine::Component, public OverlayHost {
 public:
@@ -123,6 +131,12 @@ public:
     /// The running continue countdown (stopped when a game is abandoned).
     engine::RoutineHandle continueRoutine = 0;
 
+    /// Records every game as a replay; a played-back replay sets the seed its game starts from.
+    std::shared_ptr<ReplayRecorder> replayRecorder;
+    std::optional<std::uint32_t> nextGameSeed;
+    /// A game that raised the high score ended; here is its replay.
+    std::function<void(const online::Replay&)> highScoreReplayHook;
+
     // Services the app hands over where the scene is assembled.
     Translator* translator = nullptr;
     AudioManager* audioManager = nullptr;
@@ -183,6 +197,10 @@ public:
     // ---- Game over and continues ----
     void GameOver(bool runContinue, bool playGameOverSoundandParticle, bool wonStars);
     void showContinue(bool showhide);
+    // ---- Replays (Replays.cpp) ----
+    void beginReplay();
+    void markReplayContinue();
+    void endReplayWithHighScore();
     engine::Routine countContinue(float waitFor);
     void continueAddDel(int countToAddDel);
     void highlightContinues();
@@ -208,9 +226,10 @@ public:
     void CloseLoadingSpinner();
     /// The component on `continueDialog` (null when the scene has none).
     ContinueController* continueController() const;
-    /// The gem store on a tab (-1: none in particular) and the rewarded videos; without a
-    /// video service the game answers as a device without one does.
+    /// The gem store on a tab (-1: none in particular) and the rewarded videos, through the
+    /// video listener unless the game's screens stand in for the videos.
     void showStore(int tab);
+    /// A video offer behind the network test (VantroUtils::showRewardedAdd).
     void showRewardedAdd(const std::string& rewardType);
     /// A video for a reward without the network test (the store's entry, "EARNGEMS").
     void EarnOnAds(const std::string& rewardType);

@@ -59,6 +59,7 @@ void GameControllerScript::GameOver(bool runContinue, bool playGameOverSoundandP
 
     bool gemsChanged = false;
     if (scoreValue > Settings::highScoreValue) {
+        endReplayWithHighScore();
         const int gift = highScoreGift(scoreValue);
         Settings::gemsValue += gift;
         gemsChanged = true;

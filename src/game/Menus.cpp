@@ -1,6 +1,7 @@
 // The way back to the menus after a game and the show and hide steps of the level, stage
 // and free-play menus. A menu that is not in the scene counts as closed.
 #include "game/GameControllerScript.h"
+#include "game/VideoAdListener.h"
 
 #include "engine/Engine.h"
 #include "engine/TweenShortcuts.h"
@@ -156,22 +157,12 @@ void GameControllerScript::showStore(int tab) { screens().showStore(tab); }
 
 void GameControllerScript::showRewardedAdd(const std::string& rewardType) {
     if (screens().showRewardedVideo(rewardType)) return;
-    // No video service: what a device without one answers. Offline the question is the
-    // network's; online no video is ever ready.
-    VantroUtils::NetworkCheck();
-    if (!Settings::isNetworkAvailable) {
-        InternetForAdsIsNotAvailable("EARNFROMADS", "");
-        return;
-    }
-    CloseModalYesNo();
-    EarnOnAds(rewardType);
+    VideoAdListener::Instance(scene());
+    VantroUtils::showRewardedAdd(rewardType);
 }
 
 void GameControllerScript::EarnOnAds(const std::string& rewardType) {
     if (screens().showRewardedVideo(rewardType)) return;
-    // No video service: no video is ever ready.
-    if (rewardType == "continues")
-        InternetForAdsIsNotAvailable("EARNFROMADS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
-    else if (rewardType == "gems")
-        InternetForAdsIsNotAvailable("EARNGEMS", tr("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN"));
+    VideoAdListener::Instance(scene());
+    VantroUtils::EarnOnAds(rewardType);
 }

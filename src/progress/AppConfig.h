@@ -12,6 +12,8 @@ inline constexpr const char* SERVER_HOST = VANTRO_SERVER_HOST;
 /// game has no platform store).
 inline constexpr const char* STORE_PAGE = VANTRO_STORE_PAGE;
 inline constexpr const char* FEEDBACK_EMAIL = VANTRO_FEEDBACK_EMAIL;
+/// The game's identifier at its rewarded-video service.
+inline constexpr const char* VIDEO_GAME_ID = VANTRO_VIDEO_GAME_ID;
 /// The integrity salt shared with the game server (-DVANTRO_HASH_SALT_FILE=...); --salt-file
 /// replaces it. Empty: the game shows the leaderboards but sends no totals.
 inline constexpr const char* HASH_SALT = VANTRO_HASH_SALT;

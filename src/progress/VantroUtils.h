@@ -102,6 +102,19 @@ public:
     /// The first 12 bytes of the SHA-256 of the text, as 24 lowercase hex digits.
     static std::string GetSha256HashOnly(const std::string& toHashing);
 
+    // ---- Rewarded videos (defined with the game core, whose game they reward) ----
+
+    /// The reward promised for the video being shown: 0 none, 1 gems, 2 a continue for the
+    /// stock, 3 continuing the lost game.
+    static inline int earnGemsOrContinues = 0;
+    /// The video offer behind a network test: without a network the "EARNFROMADS" question.
+    static void showRewardedAdd(const std::string& rewardType);
+    /// "gems", "continues" or "continueForAd": promises that reward and shows a video, or
+    /// says that none is ready.
+    static void EarnOnAds(const std::string& rewardType);
+    /// Grants the promised reward of a video watched to the end; `network` is not used.
+    static void AdWatchedCompletely(const std::string& network);
+
     // ---- Links: the store page, the maker's pages, the feedback mail, sharing ----
 
     /// Where the links lead and where their texts come from; set where the game is

@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "engine/Widgets.h"
 #include "render/TextEntry.h"
+#include "render/WindowRendererChoice.h"
 
 #include <SDL.h>
 
@@ -47,14 +48,16 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
     SDL_SetWindowMinimumSize(window_, MIN_WIDTH, MIN_HEIGHT);
     applyIcon(o.iconFile);
     gamepads_ = std::make_unique<Gamepads>();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    WindowRenderer chosen = openWindowRenderer(window_);
+    renderer_ = chosen.renderer;
     if (!renderer_) {
         error = std::string("could not draw into the window: ") + SDL_GetError();
         return false;
     }
+    softwarePath_ = chosen.softwarePath;
+    rendererDescription_ = chosen.description;
     vsync_ = false;
-    scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, softwarePath_);
     return true;
 }
 
@@ -199,6 +202,8 @@ void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine, WindowEve
 
 void GameWindow::drawAndPresent(engine::Engine& engine) {
     if (!renderer_) return;
+    // The window's surface is replaced when the window is resized: asked for every frame.
+    if (softwarePath_) scene_->setSoftwareTarget(SDL_GetWindowSurface(window_));
     scene_->draw(engine, viewport_);
     if (paused_) drawPauseVeil();
     SDL_RenderPresent(renderer_);

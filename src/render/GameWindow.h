@@ -58,7 +58,7 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// Opens the window and its renderer (a GPU one when there is one, else software).
+    /// Opens the window and its renderer (a GPU one when there is one, else our software path).
     bool open(const WindowOptions& options, std::string& error);
     /// Handles every pending event; updates the engine's input and screen size.
     WindowEvents pollEvents(engine::Engine& engine);
@@ -78,6 +78,11 @@ public:
     size_t gamepadsConnected() const { return gamepads_ ? gamepads_->connected() : 0; }
     /// The renderer's name ("opengl", "software", ...).
     std::string rendererName() const;
+    /// What draws the frames and why, for the log.
+    const std::string& rendererDescription() const { return rendererDescription_; }
+    /// Frames are drawn by our software path onto the window's surface.
+    bool softwarePath() const { return softwarePath_; }
+    SDL_Window* sdlWindow() const { return window_; }
 
 private:
     void handle(const SDL_Event& e, engine::Engine& engine, WindowEvents& out);
@@ -100,6 +105,8 @@ private:
     bool paused_ = false;
     WindowPlacement windowed_;
     std::unique_ptr<Gamepads> gamepads_;
+    bool softwarePath_ = false;
+    std::string rendererDescription_;
 };
 
 }  // namespace render

@@ -1,4 +1,5 @@
 #include "render/MixerDevice.h"
+#include "render/QuietAlsa.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -36,15 +37,17 @@ MixerDevice::~MixerDevice() {
 
 bool MixerDevice::open(std::string& error) {
     if (open_) return true;
+    quietAlsa();
     if (!openOutput()) {
         const std::string first = SDL_GetError();
-        // No sound card (a server, CI): the dummy driver keeps time without a sound.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // No sound card (a server, CI): the dummy driver keeps time without a sound. It must
+        // win over an SDL_AUDIODRIVER the player set, or the game would have no clock for sounds.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!openOutput()) {
             error = "could not open the audio output: " + first + "; dummy driver: " + SDL_GetError();
             return false;
         }
-        engine::Log::line("No sound output (" + first + "); playing silently");
+        engine::Log::line("No sound device, playing silently (" + first + ")");
     }
     open_ = audioStarted_ = true;
     channels_.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), Channel{});

@@ -41,6 +41,7 @@ bool OffscreenRenderer::render(engine::Engine& engine, std::string& error) {
         return false;
     }
     if (!resize(screen.width, screen.height, error)) return false;
+    scene_->recordLayout(recordLayout_);
     scene_->draw(engine, Viewport{0, 0, screen.width, screen.height});
     SDL_RenderFlush(renderer_);  // drawing is batched; the surface is complete only now
     return true;
@@ -80,5 +81,15 @@ int OffscreenRenderer::distinctColours(int step) const {
 }
 
 const SceneRenderer::Stats& OffscreenRenderer::stats() const { return scene_ ? scene_->stats() : noStats_; }
+
+const std::vector<SceneRenderer::DrawnText>& OffscreenRenderer::drawnTexts() const {
+    static const std::vector<SceneRenderer::DrawnText> none;
+    return scene_ ? scene_->drawnTexts() : none;
+}
+
+const std::vector<SceneRenderer::DrawnButton>& OffscreenRenderer::drawnButtons() const {
+    static const std::vector<SceneRenderer::DrawnButton> none;
+    return scene_ ? scene_->drawnButtons() : none;
+}
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -41,6 +42,12 @@ public:
     /// How many different colours the frame has, counted on a sampling grid.
     int distinctColours(int step = 4) const;
     const SceneRenderer::Stats& stats() const;
+    /// The pictures loaded so far; null before the first frame.
+    TextureCache* textures() { return scene_ ? &scene_->textures() : nullptr; }
+    /// Keeps where texts and buttons land, for the layout checks.
+    void recordLayout(bool on) { recordLayout_ = on; }
+    const std::vector<SceneRenderer::DrawnText>& drawnTexts() const;
+    const std::vector<SceneRenderer::DrawnButton>& drawnButtons() const;
 
 private:
     bool resize(int w, int h, std::string& error);
@@ -48,6 +55,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     SceneRenderer::Stats noStats_;
+    bool recordLayout_ = false;
 };
 
 }  // namespace render

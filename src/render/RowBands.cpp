@@ -1,11 +1,14 @@
 #include "render/RowBands.h"
 
+#include "render/UsableCores.h"
+
 #include <algorithm>
 
 namespace render {
 
 unsigned RowBands::defaultHelpers() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    // A machine with more cores than this process may use would only queue the helpers.
+    const unsigned cores = usableCores();
     return cores <= 1 ? 0 : std::min(3u, cores - 1);
 }
 

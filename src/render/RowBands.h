@@ -10,7 +10,8 @@ namespace render {
 
 class RowBands {
 public:
-    /// With `helpers` threads besides the caller's (by default up to three, fewer on small machines).
+    /// With `helpers` threads besides the caller's (by default up to three, fewer when this
+    /// process may use fewer cores).
     explicit RowBands(unsigned helpers = defaultHelpers());
     ~RowBands();
     RowBands(const RowBands&) = delete;

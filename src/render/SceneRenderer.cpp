@@ -20,8 +20,21 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 // Angles within this of a whole turn draw as plain blits, which the software renderer does
 // much faster than triangles.
 constexpr float STRAIGHT_DEGREES = 0.05f;
-constexpr int SHRINK_STEPS = 8;  // 15/16 each: down to about 60% of the size
+constexpr int SHRINK_STEPS = 8;       // 15/16 each: down to about 60% of the size
+constexpr int MIN_TEXT_PERCENT = 60;  // the smallest a text is drawn to fit, of its size
 constexpr float PI = std::numbers::pi_v<float>;
+
+// A picture covering at least this share of the viewport keeps its turned pixels.
+constexpr float KEPT_TURN_COVERAGE = 0.5f;
+// Turns smaller than this since the kept pixels were made are not drawn anew.
+constexpr float KEPT_TURN_DEGREES = 0.1f;
+
+// The same draw but for a turn of less than KEPT_TURN_DEGREES.
+bool nearlySameTurn(const TransformedDraw& kept, const TransformedDraw& now) {
+    return kept.cx == now.cx && kept.cy == now.cy && kept.width == now.width && kept.height == now.height && kept.u0 == now.u0 &&
+           kept.u1 == now.u1 && kept.v0 == now.v0 && kept.v1 == now.v1 && kept.tint == now.tint &&
+           std::fabs(std::remainder(kept.degrees - now.degrees, 360.0f)) < KEPT_TURN_DEGREES;
+}
 
 bool straight(float degrees) {
     float d = std::fmod(std::fabs(degrees), 360.0f);
@@ -61,7 +74,7 @@ private:
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool softwarePath)
-    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), softwarePath_(softwarePath) {
+    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), video_(renderer), softwarePath_(softwarePath) {
     if (softwarePath) bands_ = std::make_unique<RowBands>();
 }
 
@@ -69,6 +82,8 @@ SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     stats_ = {};
+    drawnTexts_.clear();
+    drawnButtons_.clear();
     viewport_ = viewport;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -87,18 +102,19 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     SDL_Rect clip{0, 0, viewport.width, viewport.height};
     SDL_RenderSetClipRect(renderer_, &clip);
 
-    engine::Camera* cam = engine.mainCamera();
-    if (cam) prefetchPictures(engine);
+    // A video player hides the whole game: drawing what is under it would be wasted.
+    engine::Camera* cam = VideoOverlay::covers(engine) ? nullptr : engine.mainCamera();
     if (cam) {
-        const engine::Color bg = cam->backgroundColor;
-        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
         engine::Vec3 c = cam->transform().position();
         proj_.cx = c.x;
         proj_.cy = c.y;
         proj_.ppu = static_cast<float>(viewport.height) / (2.0f * std::max(cam->orthographicSize, 0.001f));
         proj_.halfW = static_cast<float>(viewport.width) * 0.5f;
         proj_.halfH = static_cast<float>(viewport.height) * 0.5f;
+        prefetchPictures(engine);
+        const engine::Color bg = cam->backgroundColor;
+        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
         drawWorld(engine);
 
         canvases_.clear();
@@ -111,21 +127,25 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         for (engine::Canvas* cv : canvases_) drawCanvas(*cv, now);
         drawFocusFrame(engine);
     }
-    drawOverlays(engine);
+    if (!VideoOverlay::covers(engine)) drawOverlays(engine);
+    video_.draw(engine, viewport, texts_);
     texts_.endFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
+}
+
+bool SceneRenderer::outside(const Quad& q) const {
+    // Wholly outside the viewport: its bounding circle is enough to tell.
+    const float reach = 0.5f * std::hypot(q.w, q.h);
+    return q.x + reach < 0 || q.y + reach < 0 || q.x - reach > static_cast<float>(viewport_.width) ||
+           q.y - reach > static_cast<float>(viewport_.height);
 }
 
 void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap) {
     if (!tex.texture || colour.a <= 0.002f || q.w == 0 || q.h == 0) return;
     const bool flipX = q.w < 0, flipY = q.h < 0;
     const float w = std::fabs(q.w), h = std::fabs(q.h);
-    // Skip what lies wholly outside the viewport (its bounding circle is enough).
-    const float reach = 0.5f * std::hypot(w, h);
-    if (q.x + reach < 0 || q.y + reach < 0 || q.x - reach > static_cast<float>(viewport_.width) ||
-        q.y - reach > static_cast<float>(viewport_.height))
-        return;
+    if (outside(q)) return;
     if (direct_ && tex.premultiplied && drawDirect(tex, q, colour)) return;
     const bool blend = !tex.opaque || colour.a < 0.999f;
     SDL_SetTextureBlendMode(tex.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -196,27 +216,69 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     d.v0 = q.h < 0 ? q.v1 : q.v0;
     d.v1 = q.h < 0 ? q.v0 : q.v1;
     d.tint = colour;
-    drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get());
+    // A whole-screen opaque picture turning by less than a tenth of a degree since it was last
+    // turned (a paused game, a slow spin) is written again as it was, not turned anew.
+    TurnedCopy* keep = nullptr;
+    const bool untinted = colour.r >= 1 && colour.g >= 1 && colour.b >= 1 && colour.a >= 1;
+    if (tex.premultiplied->opaque && untinted && d.width * d.height >= KEPT_TURN_COVERAGE * static_cast<float>(clip.w * clip.h)) {
+        if (turnedSource_ == tex.premultiplied && turned_.valid && nearlySameTurn(turned_.draw, d) && redrawKept(*target_, clip, turned_))
+            return true;
+        // Keeping costs a copy of the screen: only once the picture has come (nearly) to rest.
+        if (turnedSource_ == tex.premultiplied && nearlySameTurn(lastTurn_, d))
+            keep = &turned_;
+        else
+            turned_.valid = false;
+        turnedSource_ = tex.premultiplied;
+        lastTurn_ = d;
+    }
+    drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get(), keep);
     return true;
 }
 
+bool SceneRenderer::onScreen(engine::Vec2 worldCentre, float worldReach) const {
+    const engine::Vec2 at = proj_.toScreen(worldCentre.x, worldCentre.y);
+    const float reach = worldReach * proj_.ppu;
+    return at.x + reach >= 0 && at.y + reach >= 0 && at.x - reach <= static_cast<float>(viewport_.width) &&
+           at.y - reach <= static_cast<float>(viewport_.height);
+}
+
 void SceneRenderer::prefetchPictures(engine::Engine& engine) {
+    textures_.collectDecoded();
     unloaded_.clear();
+    unseen_.clear();
     for (auto& o : engine.scene().objects()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& comp : o->components()) {
             if (!comp->enabled()) continue;
             const engine::Sprite* s = nullptr;
-            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get()))
+            bool shown = false;
+            if (auto* sr = dynamic_cast<const engine::SpriteRenderer*>(comp.get())) {
                 s = sr->sprite;
-            else if (auto* im = dynamic_cast<const engine::Image*>(comp.get()))
+                if (s && sr->color.a > 0.002f) {
+                    const engine::Vec3 p = o->transform().position(), scale = o->transform().lossyScale();
+                    shown = onScreen({p.x, p.y}, 0.5f * std::hypot(s->worldWidth() * scale.x, s->worldHeight() * scale.y));
+                }
+            } else if (auto* im = dynamic_cast<const engine::Image*>(comp.get())) {
                 s = im->sprite;
-            else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get()))
+                if (s && im->rect() && im->effectiveAlpha() > 0.002f) {
+                    engine::Vec2 centre, size;
+                    im->rect()->worldRect(centre, size);
+                    shown = onScreen(centre, 0.5f * std::hypot(size.x, size.y));
+                }
+            } else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(comp.get())) {
                 s = ps->sprite;
-            if (s && !textures_.cached(*s)) unloaded_.push_back(s);
+                shown = !ps->particles().empty();
+            }
+            if (s && !textures_.cached(*s)) (shown ? unloaded_ : unseen_).push_back(s);
         }
     }
-    if (!unloaded_.empty()) textures_.prefetch(unloaded_);
+    // What this frame shows is decoded now, side by side; what it does not show yet (other
+    // menus, pictures faded out or off screen) is decoded in the background once a frame has
+    // gone by that had nothing to decode, so the first frame of a screen waits for its own only.
+    if (!unloaded_.empty())
+        textures_.prefetch(unloaded_);
+    else if (!unseen_.empty())
+        textures_.prefetchLater(unseen_);
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine) {
@@ -249,13 +311,14 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
 }
 
 void SceneRenderer::drawSprite(const engine::SpriteRenderer& r) {
-    const CachedTexture* tex = textures_.get(*r.sprite);
-    if (!tex) return;
     const engine::Transform& t = r.transform();
     const engine::Vec3 p = t.position(), s = t.lossyScale(), e = t.eulerAngles();
     const engine::Vec2 at = proj_.toScreen(p.x, p.y);
     Quad q{at.x, at.y, r.sprite->worldWidth() * s.x * tilt(e.y) * proj_.ppu, r.sprite->worldHeight() * s.y * tilt(e.x) * proj_.ppu, e.z};
     if (r.flipX) q.w = -q.w;
+    if (outside(q)) return;  // before its picture is asked for: it may not be decoded yet
+    const CachedTexture* tex = textures_.get(*r.sprite);
+    if (!tex) return;
     drawQuad(*tex, q, r.color);
     ++stats_.sprites;
 }
@@ -316,6 +379,7 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     Quad q{at.x, at.y, size.x * proj_.ppu * tilt(e.y), size.y * proj_.ppu * tilt(e.x), e.z};
     if (rect->transform().lossyScale().x < 0) q.w = -q.w;
     if (rect->transform().lossyScale().y < 0) q.h = -q.h;
+    if (outside(q)) return;  // before its picture is asked for: it may not be decoded yet
     const CachedTexture* tex = image->sprite ? textures_.get(*image->sprite) : &textures_.white();
     if (!tex) return;
     if (image->sprite && image->preserveAspect && tex->width > 0 && tex->height > 0) {
@@ -336,6 +400,9 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     }
     drawQuad(*tex, q, colour, snap_);
     ++stats_.graphics;
+    if (recordLayout_)
+        if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled())
+            drawnButtons_.push_back({&g.gameObject(), {q.x, q.y, std::fabs(q.w), std::fabs(q.h)}});
     (void)realTime;
 }
 
@@ -347,10 +414,20 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
     const float pxPerRef = canvasScale * proj_.ppu;
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
     const int wrap = std::max(0, static_cast<int>(std::lround(rect->size().x * pxPerRef)));
-    // A caption that would not fit on one line gets smaller, a few steps at most.
-    if (t.shrinkToFit && wrap > 0)
-        for (int step = 0; step < SHRINK_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
-    return texts_.get(value, px, t.bold, wrap, alignmentOf(t), t.oneLine);
+    lastWordBroken_ = false;
+    if (t.oneLine) {
+        // A caption that would not fit on one line gets smaller, a few steps at most.
+        if (t.shrinkToFit && wrap > 0)
+            for (int step = 0; step < SHRINK_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
+        return texts_.get(value, px, t.bold, wrap, alignmentOf(t), true);
+    }
+    // Smaller before wrapped, wrapped only between words, within the rect's height.
+    const int height = std::max(0, static_cast<int>(std::lround(rect->size().y * pxPerRef)));
+    const TextRenderer::Fit& fit =
+        texts_.fit(value, px, std::max(1, px * MIN_TEXT_PERCENT / 100), t.bold, wrap, t.shrinkToFit ? -1 : std::max(height, 1));
+    if (fit.lines.empty()) return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
+    lastWordBroken_ = fit.wordBroken;
+    return texts_.get(fit.lines, fit.pixelSize, t.bold, 0, alignmentOf(t));
 }
 
 float SceneRenderer::drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale) {
@@ -372,6 +449,8 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
         x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
+    if (recordLayout_)
+        drawnTexts_.push_back({&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_});
     return std::fabs(w);
 }
 

@@ -7,6 +7,7 @@
 #include "render/RowBands.h"
 #include "render/TextRenderer.h"
 #include "render/TextureCache.h"
+#include "render/VideoOverlay.h"
 #include "render/Viewport.h"
 
 #include <cstddef>
@@ -47,6 +48,23 @@ public:
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
+    /// Where texts and buttons landed in the last draw(), in output pixels, kept when asked
+    /// for: what the layout checks measure.
+    struct Box {
+        float x = 0, y = 0, w = 0, h = 0;  // centre and size
+    };
+    struct DrawnText {
+        const engine::Text* text;
+        Box box, element;
+        bool wordBroken;
+    };
+    struct DrawnButton {
+        const engine::GameObject* object;
+        Box box;
+    };
+    void recordLayout(bool on) { recordLayout_ = on; }
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+    const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
     /// The 32-bit surface the software renderer draws into; null turns the path off.
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
@@ -72,8 +90,11 @@ private:
         const engine::ParticleSystem* particles;
     };
 
-    /// Pictures that become visible together are decoded together, in parallel.
+    /// Pictures that become visible together are decoded together, in parallel; those not
+    /// shown yet, in the background.
     void prefetchPictures(engine::Engine& engine);
+    /// A world point within `worldReach` of it lies in the viewport.
+    bool onScreen(engine::Vec2 worldCentre, float worldReach) const;
     void drawWorld(engine::Engine& engine);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
@@ -86,20 +107,28 @@ private:
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
+    bool outside(const Quad& q) const;
     void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextRenderer texts_;
+    VideoOverlay video_;
     Projection proj_;
     Viewport viewport_;
     Stats stats_;
+    bool recordLayout_ = false, lastWordBroken_ = false;
+    std::vector<DrawnText> drawnTexts_;
+    std::vector<DrawnButton> drawnButtons_;
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
-    std::vector<const engine::Sprite*> unloaded_;
-    std::unique_ptr<RowBands> bands_;  // software targets only
-    bool snap_ = false;                // the canvas being drawn is pixel-perfect
+    std::vector<const engine::Sprite*> unloaded_, unseen_;
+    std::unique_ptr<RowBands> bands_;                          // software targets only
+    TurnedCopy turned_;                                        // the last whole-screen opaque turned picture
+    TransformedDraw lastTurn_;                                 // how it was drawn last
+    std::shared_ptr<const PremultipliedPixels> turnedSource_;  // its pixels, held while kept
+    bool snap_ = false;                                        // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;
     bool direct_ = false;  // this frame draws turned pictures into target_

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace render {
 
@@ -24,6 +29,132 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 // Every lane times s/256 (s in 0..256).
 inline std::uint32_t scale(std::uint32_t p, std::uint32_t s) {
     return (((p & LOW) * s >> 8) & LOW) | (((((p >> 8) & LOW) * s) >> 8 & LOW) << 8);
+}
+
+// The bilinear mix of four opaque texels, r0[0..1] over r1[0..1]: the same arithmetic as
+// mix(mix(p00, p01, fx), mix(p10, p11, fx), fy), every channel at once where SSE2 is there.
+inline std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i quad =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)));
+    // Each channel of a texel beside the same channel of its right neighbour, in 16 bits.
+    const __m128i right = _mm_srli_epi64(quad, 32);
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi8(quad, right), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpackhi_epi8(quad, right), zero);
+    // (256 - f, f) pairs: one multiply-add mixes a pair; each sum is at most 255 * 256.
+    const __m128i wx = _mm_set1_epi32(static_cast<int>((fx << 16) | (256 - fx)));
+    const __m128i t = _mm_srli_epi32(_mm_madd_epi16(top, wx), 8), b = _mm_srli_epi32(_mm_madd_epi16(bottom, wx), 8);
+    __m128i rows = _mm_packs_epi32(t, b);
+    rows = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
+    const __m128i wy = _mm_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
+    __m128i p = _mm_srli_epi32(_mm_madd_epi16(rows, wy), 8);
+    p = _mm_packs_epi32(p, p);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+#else
+    return mix(mix(r0[0], r0[1], fx), mix(r1[0], r1[1], fx), fy);
+#endif
+}
+
+// The source of a draw, copied into locals so the loops keep it in registers.
+struct Source {
+    const std::uint32_t* texels;
+    int w, h;
+};
+struct Tint {
+    std::uint32_t r, g, b, a;
+};
+
+// 16.16 fixed-point texel position -> the texel and the 0..256 weights between it and the next.
+inline void locate(std::int64_t u, std::int64_t v, int& ix, int& iy, std::uint32_t& fx, std::uint32_t& fy) {
+    ix = static_cast<int>(u >> 16);
+    iy = static_cast<int>(v >> 16);
+    fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+    fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+    fx += fx >> 7;  // 0..255 -> 0..256
+    fy += fy >> 7;
+}
+
+inline bool inside(const Source& s, int ix, int iy) {
+    return static_cast<unsigned>(ix) < static_cast<unsigned>(s.w - 1) && static_cast<unsigned>(iy) < static_cast<unsigned>(s.h - 1);
+}
+
+// The four texels around (ix, iy); at the picture's edge the outermost texels repeat.
+inline void fetch(const Source& s, int ix, int iy, std::uint32_t& p00, std::uint32_t& p01, std::uint32_t& p10, std::uint32_t& p11) {
+    if (inside(s, ix, iy)) {
+        const std::uint32_t* r0 = s.texels + static_cast<size_t>(iy) * static_cast<size_t>(s.w) + ix;
+        p00 = r0[0];
+        p01 = r0[1];
+        p10 = r0[s.w];
+        p11 = r0[s.w + 1];
+        return;
+    }
+    const int x0 = std::clamp(ix, 0, s.w - 1), x1 = std::clamp(ix + 1, 0, s.w - 1);
+    const int y0 = std::clamp(iy, 0, s.h - 1), y1 = std::clamp(iy + 1, 0, s.h - 1);
+    const std::uint32_t* r0 = s.texels + static_cast<size_t>(y0) * static_cast<size_t>(s.w);
+    const std::uint32_t* r1 = s.texels + static_cast<size_t>(y1) * static_cast<size_t>(s.w);
+    p00 = r0[x0];
+    p01 = r0[x1];
+    p10 = r1[x0];
+    p11 = r1[x1];
+}
+
+// An opaque untinted picture: every pixel is replaced.
+void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s) {
+    for (int x = xFrom; x < xTo; ++x, u += du, v += dv) {
+        int ix, iy;
+        std::uint32_t fx, fy;
+        locate(u, v, ix, iy, fx, fy);
+        if (inside(s, ix, iy)) {
+            const std::uint32_t* r0 = s.texels + static_cast<size_t>(iy) * static_cast<size_t>(s.w) + ix;
+            const std::uint32_t p00 = r0[0];
+            // Flat areas are most of a picture: four equal texels mix to themselves.
+            if (p00 == r0[1] && p00 == r0[s.w] && p00 == r0[s.w + 1])
+                row[x] = p00 | 0xFF000000u;
+            else
+                row[x] = bilinear(r0, r0 + s.w, fx, fy) | 0xFF000000u;
+        } else {
+            std::uint32_t p00, p01, p10, p11;
+            fetch(s, ix, iy, p00, p01, p10, p11);
+            row[x] = mix(mix(p00, p01, fx), mix(p10, p11, fx), fy) | 0xFF000000u;
+        }
+    }
+}
+
+// Any picture, tinted or not: premultiplied "over" what is there.
+void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s, Tint t,
+                 bool tinted) {
+    for (int x = xFrom; x < xTo; ++x, u += du, v += dv) {
+        int ix, iy;
+        std::uint32_t fx, fy;
+        locate(u, v, ix, iy, fx, fy);
+        std::uint32_t p00, p01, p10, p11;
+        fetch(s, ix, iy, p00, p01, p10, p11);
+        if ((p00 | p01 | p10 | p11) == 0) continue;
+        const bool flat = p00 == p01 && p10 == p11 && p00 == p10;
+        if (!tinted && !flat && (p00 & p01 & p10 & p11) >= 0xFF000000u && inside(s, ix, iy)) {
+            // Four opaque texels make an opaque pixel: the same as the opaque picture's.
+            const std::uint32_t* r0 = s.texels + static_cast<size_t>(iy) * static_cast<size_t>(s.w) + ix;
+            row[x] = bilinear(r0, r0 + s.w, fx, fy) | 0xFF000000u;
+            continue;
+        }
+        std::uint32_t p = flat ? p00 : mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
+        if (tinted) {
+            const std::uint32_t pa = (p >> 24) * t.a >> 8;
+            const std::uint32_t pr = ((p >> 16) & 0xFF) * t.r >> 8, pg = ((p >> 8) & 0xFF) * t.g >> 8, pb = (p & 0xFF) * t.b >> 8;
+            p = (pa << 24) | ((pr * t.a >> 8) << 16) | ((pg * t.a >> 8) << 8) | (pb * t.a >> 8);
+        }
+        const std::uint32_t alpha = p >> 24;
+        if (alpha >= 255) {
+            row[x] = p | 0xFF000000u;
+        } else if (alpha > 0) {
+            const std::uint32_t keepBelow = 256 - alpha - (alpha >> 7), q = row[x];
+            const std::uint32_t r = std::min(255u, ((p >> 16) & 0xFF) + (((q >> 16) & 0xFF) * keepBelow >> 8));
+            const std::uint32_t g = std::min(255u, ((p >> 8) & 0xFF) + (((q >> 8) & 0xFF) * keepBelow >> 8));
+            const std::uint32_t b = std::min(255u, (p & 0xFF) + ((q & 0xFF) * keepBelow >> 8));
+            row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
 }
 
 // The x range [from, to) where lo <= f0 + x * df < hi.
@@ -44,6 +175,7 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
     out.width = s.w;
     out.height = s.h;
     out.pixels.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
+    bool opaque = true;
     SDL_LockSurface(&s);
     for (int y = 0; y < s.h; ++y) {
         auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch);
@@ -51,14 +183,17 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
         for (int x = 0; x < s.w; ++x) {
             const std::uint32_t p = row[x], a = p >> 24;
             dst[x] = a == 255 ? p : a == 0 ? 0 : (scale(p, a + (a >> 7)) & 0x00FFFFFFu) | (a << 24);
+            opaque = opaque && a == 255;
         }
     }
     SDL_UnlockSurface(&s);
+    out.opaque = opaque;
     return out;
 }
 
-void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d,
-                     RowBands* bands) {
+void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d, RowBands* bands,
+                     TurnedCopy* keep) {
+    if (keep) keep->valid = false;
     if (src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0 || target.format->BytesPerPixel != 4) return;
     SDL_Rect clip{};
     const SDL_Rect whole{0, 0, target.w, target.h};
@@ -84,62 +219,69 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     const std::uint32_t tb = static_cast<std::uint32_t>(std::lround(std::clamp(d.tint.b, 0.0f, 1.0f) * 256));
     const std::uint32_t ta = static_cast<std::uint32_t>(std::lround(std::clamp(d.tint.a, 0.0f, 1.0f) * 256));
     const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
-    const int w = src.width, h = src.height;
-    const std::uint32_t* texels = src.pixels.data();
+    // An opaque picture drawn untinted covers what is under it: no blending, no empty texels.
+    const bool opaque = src.opaque && !tinted;
+    if (keep && opaque) {
+        keep->from.assign(static_cast<size_t>(clip.h), 0);
+        keep->to.assign(static_cast<size_t>(clip.h), 0);
+        keep->pixels.resize(static_cast<size_t>(clip.w) * static_cast<size_t>(clip.h));
+    } else {
+        keep = nullptr;
+    }
 
+    const Source source{src.pixels.data(), src.width, src.height};
+    const Tint tint{tr, tg, tb, ta};
+    const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
+    // Drawn in tiles of a few rows by a few dozen pixels: a turned picture's texels for one
+    // tile stay in the nearest cache, where a whole row would walk across the picture.
+    constexpr int TILE_ROWS = 16, TILE_COLUMNS = 64;
+    struct RowSpan {
+        std::uint32_t* row;
+        int y, xFrom, xTo;
+        std::int64_t u, v;  // 16.16 texel position at xFrom
+    };
     auto rows = [&](int yFirst, int yLast) {
-        for (int y = yFirst; y < yLast; ++y) {
-            const double dy = y + 0.5 - d.cy, dx0 = clip.x + 0.5 - d.cx;
-            const double u0 = uMid + dx0 * dudx + dy * dudy, v0 = vMid + dx0 * dvdx + dy * dvdy;
-            double from = 0, to = clip.w;
-            span(u0, dudx, uLo, uHi, from, to);
-            span(v0, dvdx, vLo, vHi, from, to);
-            const int xFrom = std::max(0, static_cast<int>(std::ceil(from))), xTo = std::min(clip.w, static_cast<int>(std::ceil(to)));
-            if (xFrom >= xTo) continue;
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
-            // 16.16 fixed point, sampling between texel centres.
-            std::int64_t u = std::llround((u0 + xFrom * dudx - 0.5) * 65536.0), v = std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0);
-            const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
-            for (int x = xFrom; x < xTo; ++x, u += du, v += dv) {
-                const int ix = static_cast<int>(u >> 16), iy = static_cast<int>(v >> 16);
-                std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF), fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
-                fx += fx >> 7;  // 0..255 -> 0..256
-                fy += fy >> 7;
-                std::uint32_t p00, p01, p10, p11;
-                if (static_cast<unsigned>(ix) < static_cast<unsigned>(w - 1) && static_cast<unsigned>(iy) < static_cast<unsigned>(h - 1)) {
-                    const std::uint32_t* r0 = texels + static_cast<size_t>(iy) * static_cast<size_t>(w) + ix;
-                    p00 = r0[0];
-                    p01 = r0[1];
-                    p10 = r0[w];
-                    p11 = r0[w + 1];
-                } else {  // the picture's edge: the outermost texels repeat
-                    const int x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
-                    const int y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
-                    const std::uint32_t* r0 = texels + static_cast<size_t>(y0) * static_cast<size_t>(w);
-                    const std::uint32_t* r1 = texels + static_cast<size_t>(y1) * static_cast<size_t>(w);
-                    p00 = r0[x0];
-                    p01 = r0[x1];
-                    p10 = r1[x0];
-                    p11 = r1[x1];
+        for (int y0 = yFirst; y0 < yLast; y0 += TILE_ROWS) {
+            RowSpan spans[TILE_ROWS];
+            int count = 0, left = clip.w, right = 0;
+            for (int y = y0; y < std::min(yLast, y0 + TILE_ROWS); ++y) {
+                const double dy = y + 0.5 - d.cy, dx0 = clip.x + 0.5 - d.cx;
+                const double u0 = uMid + dx0 * dudx + dy * dudy, v0 = vMid + dx0 * dvdx + dy * dvdy;
+                double from = 0, to = clip.w;
+                span(u0, dudx, uLo, uHi, from, to);
+                span(v0, dvdx, vLo, vHi, from, to);
+                const int xFrom = std::max(0, static_cast<int>(std::ceil(from))), xTo = std::min(clip.w, static_cast<int>(std::ceil(to)));
+                if (xFrom >= xTo) continue;
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
+                // 16.16 fixed point, sampling between texel centres.
+                spans[count++] = {row,
+                                  y,
+                                  xFrom,
+                                  xTo,
+                                  std::llround((u0 + xFrom * dudx - 0.5) * 65536.0),
+                                  std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0)};
+                left = std::min(left, xFrom);
+                right = std::max(right, xTo);
+            }
+            for (int tx = left; tx < right; tx += TILE_COLUMNS)
+                for (int i = 0; i < count; ++i) {
+                    const RowSpan& r = spans[i];
+                    const int a = std::max(r.xFrom, tx), b = std::min(r.xTo, tx + TILE_COLUMNS);
+                    if (a >= b) continue;
+                    const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
+                    if (opaque)
+                        opaqueSpan(r.row, a, b, u, v, du, dv, source);
+                    else
+                        blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted);
                 }
-                if ((p00 | p01 | p10 | p11) == 0) continue;
-                std::uint32_t p = (p00 == p01 && p10 == p11 && p00 == p10) ? p00 : mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
-                if (tinted) {
-                    const std::uint32_t pa = (p >> 24) * ta >> 8;
-                    const std::uint32_t pr = ((p >> 16) & 0xFF) * tr >> 8, pg = ((p >> 8) & 0xFF) * tg >> 8, pb = (p & 0xFF) * tb >> 8;
-                    p = (pa << 24) | ((pr * ta >> 8) << 16) | ((pg * ta >> 8) << 8) | (pb * ta >> 8);
-                }
-                const std::uint32_t alpha = p >> 24;
-                if (alpha >= 255) {
-                    row[x] = p | 0xFF000000u;
-                } else if (alpha > 0) {
-                    // Premultiplied "over": source plus what shows through.
-                    const std::uint32_t keep = 256 - alpha - (alpha >> 7), q = row[x];
-                    const std::uint32_t r = std::min(255u, ((p >> 16) & 0xFF) + (((q >> 16) & 0xFF) * keep >> 8));
-                    const std::uint32_t g = std::min(255u, ((p >> 8) & 0xFF) + (((q >> 8) & 0xFF) * keep >> 8));
-                    const std::uint32_t b = std::min(255u, (p & 0xFF) + ((q & 0xFF) * keep >> 8));
-                    row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-                }
+            if (!keep) continue;
+            for (int i = 0; i < count; ++i) {
+                const RowSpan& r = spans[i];
+                const size_t at = static_cast<size_t>(r.y - clip.y);
+                keep->from[at] = r.xFrom;
+                keep->to[at] = r.xTo;
+                std::memcpy(&keep->pixels[at * static_cast<size_t>(clip.w) + static_cast<size_t>(r.xFrom)], r.row + r.xFrom,
+                            static_cast<size_t>(r.xTo - r.xFrom) * sizeof(std::uint32_t));
             }
         }
     };
@@ -151,6 +293,37 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     else
         rows(yFrom, yTo);
     SDL_UnlockSurface(&target);
+    if (keep) {
+        keep->src = &src;
+        keep->draw = d;
+        keep->clipX = clip.x;
+        keep->clipY = clip.y;
+        keep->clipW = clip.w;
+        keep->clipH = clip.h;
+        keep->targetPixels = target.pixels;
+        keep->targetPitch = target.pitch;
+        keep->valid = true;
+    }
+}
+
+bool redrawKept(SDL_Surface& target, const SDL_Rect& clipIn, const TurnedCopy& keep) {
+    SDL_Rect clip{};
+    const SDL_Rect whole{0, 0, target.w, target.h};
+    if (!keep.valid || target.format->BytesPerPixel != 4 || !SDL_IntersectRect(&clipIn, &whole, &clip)) return false;
+    if (keep.targetPixels != target.pixels || keep.targetPitch != target.pitch || clip.x != keep.clipX || clip.y != keep.clipY ||
+        clip.w != keep.clipW || clip.h != keep.clipH)
+        return false;
+    SDL_LockSurface(&target);
+    for (int r = 0; r < clip.h; ++r) {
+        const size_t at = static_cast<size_t>(r);
+        const int from = keep.from[at], to = keep.to[at];
+        if (from >= to) continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + (clip.y + r) * target.pitch) + clip.x;
+        std::memcpy(row + from, &keep.pixels[at * static_cast<size_t>(clip.w) + static_cast<size_t>(from)],
+                    static_cast<size_t>(to - from) * sizeof(std::uint32_t));
+    }
+    SDL_UnlockSurface(&target);
+    return true;
 }
 
 }  // namespace render

@@ -16,6 +16,7 @@ namespace render {
 struct PremultipliedPixels {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, colour already times alpha
+    bool opaque = false;                // every alpha is 255: drawn without blending
 };
 
 /// Copies an ARGB8888 surface into premultiplied form.
@@ -30,10 +31,30 @@ struct TransformedDraw {
 };
 
 class RowBands;
+struct TurnedCopy;
 
 /// Draws into a 32-bit XRGB/ARGB surface, only inside `clip` (target pixels); large pictures
-/// are drawn in bands on `bands`' threads when given.
+/// are drawn in bands on `bands`' threads when given. With `keep`, an opaque untinted draw
+/// also keeps the pixels it wrote there, for redrawKept.
 void drawTransformed(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedPixels& src, const TransformedDraw& d,
-                     RowBands* bands = nullptr);
+                     RowBands* bands = nullptr, TurnedCopy* keep = nullptr);
+
+/// What an opaque turned picture wrote into its target: per row, the run of pixels it covered.
+/// An opaque draw hides whatever was under it, so writing the same pixels again is the same
+/// picture as drawing it again.
+struct TurnedCopy {
+    const PremultipliedPixels* src = nullptr;
+    TransformedDraw draw;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    const void* targetPixels = nullptr;
+    int targetPitch = 0;
+    bool valid = false;
+    std::vector<int> from, to;          // per clip row: the covered pixels [from, to) from clipX
+    std::vector<std::uint32_t> pixels;  // clipW per clip row
+};
+
+/// Writes what `keep` holds into the target; false (nothing written) unless `keep` is valid
+/// for this target and clip.
+bool redrawKept(SDL_Surface& target, const SDL_Rect& clip, const TurnedCopy& keep);
 
 }  // namespace render

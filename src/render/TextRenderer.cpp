@@ -69,14 +69,123 @@ std::string oneLineOf(TTF_Font* f, std::string text, int width) {
     TTF_MeasureUTF8(f, text.c_str(), std::max(0, width - ellipsisWidth), &extent, &count);
     return engine::firstCodePoints(text, static_cast<size_t>(std::max(count, 0))) + ELLIPSIS;
 }
+bool isCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FA1F);
+}
+int widthOf(TTF_Font* f, const std::string& s) {
+    int w = 0, h = 0;
+    return s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0 ? 0 : w;
+}
+std::string trimmedRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+// The pieces a line may end after: a word with the spaces after it, a word's part up to a
+// hyphen, or one CJK character.
+std::vector<std::string> breakUnits(const std::string& para) {
+    std::vector<std::string> units;
+    std::string cur;
+    bool endsInSpace = false, cjkUnit = false;
+    for (size_t i = 0; i < para.size();) {
+        const size_t start = i;
+        const char32_t c = nextCodePoint(para, i);
+        if (c == ' ') {
+            cur.append(para, start, i - start);
+            endsInSpace = true;
+            continue;
+        }
+        if (!cur.empty() && (endsInSpace || cjkUnit || isCjk(c) || cur.back() == '-')) {
+            units.push_back(cur);
+            cur.clear();
+        }
+        endsInSpace = false;
+        cjkUnit = isCjk(c);
+        cur.append(para, start, i - start);
+    }
+    if (!cur.empty()) units.push_back(cur);
+    return units;
+}
+// Greedy lines of `text` no wider than `width`; false where a unit alone is wider (it is then
+// broken between characters).
+bool wrapLines(TTF_Font* f, const std::string& text, int width, std::vector<std::string>& lines) {
+    bool whole = true;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t nl = text.find('\n', from);
+        const std::string para = text.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+        std::string line;
+        for (const std::string& unit : breakUnits(para)) {
+            const std::string candidate = line + unit;
+            if (line.empty() || widthOf(f, trimmedRight(candidate)) <= width) {
+                line = candidate;
+            } else {
+                lines.push_back(trimmedRight(line));
+                line = unit;
+            }
+            if (widthOf(f, trimmedRight(line)) > width) {
+                // Too long a word even alone: cut it where the width ends, as a last resort.
+                whole = false;
+                while (widthOf(f, trimmedRight(line)) > width && engine::codePoints(line) > 1) {
+                    int extent = 0, count = 0;
+                    TTF_MeasureUTF8(f, line.c_str(), width, &extent, &count);
+                    const size_t keep = static_cast<size_t>(std::max(count, 1));
+                    std::string head = engine::firstCodePoints(line, keep);
+                    lines.push_back(head);
+                    line = line.substr(head.size());
+                }
+            }
+        }
+        lines.push_back(trimmedRight(line));
+        if (nl == std::string::npos) break;
+        from = nl + 1;
+    }
+    return whole;
+}
 }  // namespace
+
+const TextRenderer::Fit& TextRenderer::fit(const std::string& whole, int pixelSize, int minPixelSize, bool bold, int wrapWidth,
+                                           int maxHeight) {
+    static const Fit NONE;
+    if (!ready_ || whole.empty()) return NONE;
+    const std::string text(engine::firstBytes(whole, MAX_TEXT_BYTES));
+    pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+    minPixelSize = std::clamp(minPixelSize, MIN_PIXEL_SIZE, pixelSize);
+    std::string key = std::to_string(pixelSize) + ',' + std::to_string(minPixelSize) + (bold ? 'b' : 'r') + std::to_string(wrapWidth) +
+                      ',' + std::to_string(maxHeight) + '|' + text;
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    if (fits_.size() > 4 * MAX_TEXTS) fits_.clear();
+    const bool cjk = hasCjk(text);
+    Fit best;
+    int allowedHeight = maxHeight;
+    for (int px = pixelSize;; px = std::max(minPixelSize, px * 15 / 16)) {
+        TTF_Font* f = font(cjk ? Face::Cjk : bold ? Face::Bold : Face::Regular, px);
+        if (!f) break;
+        TTF_SetFontStyle(f, cjk && bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        std::vector<std::string> lines;
+        const bool whole = wrapWidth <= 0 || wrapLines(f, text, wrapWidth, lines);
+        if (wrapWidth <= 0) lines.push_back(text);
+        Fit cur;
+        cur.pixelSize = px;
+        cur.lineCount = static_cast<int>(lines.size());
+        cur.height = TTF_FontLineSkip(f) * cur.lineCount;
+        cur.wordBroken = !whole;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            cur.widest = std::max(cur.widest, widthOf(f, lines[i]));
+            cur.lines += (i ? "\n" : "") + lines[i];
+        }
+        // A box lower than one line still takes one line at the asked size.
+        if (px == pixelSize && maxHeight > 0) allowedHeight = std::max(maxHeight, TTF_FontLineSkip(f));
+        best = cur;
+        if (whole && (maxHeight < 0 ? cur.lineCount == 1 : maxHeight == 0 || cur.height <= allowedHeight)) break;
+        if (px <= minPixelSize) break;
+    }
+    return fits_[key] = best;
+}
 
 bool TextRenderer::hasCjk(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) {
-        char32_t c = nextCodePoint(utf8, i);
-        if ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-            (c >= 0x20000 && c <= 0x2FA1F))
-            return true;
+        if (isCjk(nextCodePoint(utf8, i))) return true;
     }
     return false;
 }

@@ -34,6 +34,18 @@ public:
     /// longer than a texture of any screen's size holds is cut to what fits. With `oneLine`,
     /// line breaks become spaces and a text wider than `wrapWidth` ends in "…" there.
     const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine = false);
+    /// A text laid out for a box: the largest size from `pixelSize` down to `minPixelSize` at
+    /// which it breaks only between words (anywhere between Chinese, Japanese and Korean
+    /// characters) into lines no wider than `wrapWidth` and no taller together than
+    /// `maxHeight` (0: any height, -1: one line). `lines` holds the line breaks; draw it with a wrap of 0.
+    /// Where even the smallest size does not fit, a word too long for the width is broken and
+    /// `wordBroken` says so.
+    struct Fit {
+        std::string lines;
+        int pixelSize = 0, lineCount = 0, widest = 0, height = 0;
+        bool wordBroken = false;
+    };
+    const Fit& fit(const std::string& text, int pixelSize, int minPixelSize, bool bold, int wrapWidth, int maxHeight);
     /// The width in pixels of the text set on one line (0 without fonts).
     int lineWidth(const std::string& text, int pixelSize, bool bold);
     /// Ages the cache; call once per drawn frame.
@@ -54,6 +66,7 @@ private:
     std::map<Face, std::optional<FontFile>> files_;
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> texts_;
+    std::unordered_map<std::string, Fit> fits_;
     std::uint64_t frame_ = 0;
     bool ready_ = false;
     bool ttfStarted_ = false;

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 
@@ -51,7 +52,14 @@ TextureCache::TextureCache(SDL_Renderer* renderer, bool keepPixels) : renderer_(
     IMG_Init(IMG_INIT_PNG);
 }
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    for (Later& l : later_) {
+        Decoded d = l.job.get();
+        if (d.surface) SDL_FreeSurface(d.surface);
+    }
+    later_.clear();
+    clear();
+}
 
 static void destroy(CachedTexture& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -87,15 +95,15 @@ TextureCache::Decoded TextureCache::decode(const std::string& file, bool keepPix
     return d;
 }
 
-const CachedTexture* TextureCache::install(const engine::Sprite& sprite, Decoded d) {
-    if (auto it = bySprite_.find(&sprite); it != bySprite_.end()) {
+const CachedTexture* TextureCache::install(const engine::Sprite* sprite, const std::string& file, Decoded d) {
+    if (auto it = bySprite_.find(sprite); it != bySprite_.end()) {
         if (auto sc = scaled_.find(it->second.texture.texture); sc != scaled_.end()) {
             destroy(sc->second.texture);
             scaled_.erase(sc);
         }
         destroy(it->second.texture);
     }
-    Entry e{sprite.file, {}};
+    Entry e{file, {}};
     if (d.surface) {
         e.texture = upload(renderer_, d.surface, d.opaque);
         if (keepPixels_ && e.texture.texture) {
@@ -105,9 +113,8 @@ const CachedTexture* TextureCache::install(const engine::Sprite& sprite, Decoded
             SDL_FreeSurface(d.surface);
         }
     }
-    if (!e.texture.texture)
-        engine::Log::line("Could not load the picture " + sprite.file + ": " + (d.error.empty() ? SDL_GetError() : d.error));
-    auto& slot = bySprite_[&sprite];
+    if (!e.texture.texture) engine::Log::line("Could not load the picture " + file + ": " + (d.error.empty() ? SDL_GetError() : d.error));
+    auto& slot = bySprite_[sprite];
     slot = std::move(e);
     return slot.texture.texture ? &slot.texture : nullptr;
 }
@@ -120,7 +127,62 @@ bool TextureCache::cached(const engine::Sprite& sprite) const {
 const CachedTexture* TextureCache::get(const engine::Sprite& sprite) {
     auto it = bySprite_.find(&sprite);
     if (it != bySprite_.end() && it->second.file == sprite.file) return it->second.texture.texture ? &it->second.texture : nullptr;
-    return install(sprite, decode(sprite.file, keepPixels_));
+    for (auto l = later_.begin(); l != later_.end(); ++l)
+        if (l->sprite == &sprite && l->file == sprite.file) return installLater(l);
+    std::erase(queued_, &sprite);
+    return install(&sprite, sprite.file, decode(sprite.file, keepPixels_));
+}
+
+namespace {
+// Background decoding leaves a core to the frame.
+constexpr size_t LATER_THREADS = 2;
+}  // namespace
+
+std::future<TextureCache::Decoded> TextureCache::decodeAsync(std::string file, bool keep) {
+    // In the browser (no threads) a later decode runs when its picture is first drawn.
+    return std::async(engine::SIDE_BY_SIDE, [file = std::move(file), keep] {
+        Decoded d = decode(file, keep);
+        // SDL keeps a failed load's error text per thread; this thread is not SDL's own.
+        SDL_TLSCleanup();
+        return d;
+    });
+}
+
+void TextureCache::prefetchLater(const std::vector<const engine::Sprite*>& sprites) {
+    for (const engine::Sprite* s : sprites) {
+        if (!s || cached(*s) || std::find(queued_.begin(), queued_.end(), s) != queued_.end()) continue;
+        if (std::any_of(later_.begin(), later_.end(), [s](const Later& l) { return l.sprite == s; })) continue;
+        queued_.push_back(s);
+    }
+    startLater();
+}
+
+void TextureCache::startLater() {
+    while (later_.size() < LATER_THREADS && !queued_.empty()) {
+        const engine::Sprite* s = queued_.front();
+        queued_.erase(queued_.begin());
+        if (cached(*s)) continue;
+        later_.push_back({s, s->file, decodeAsync(s->file, keepPixels_)});
+    }
+}
+
+const CachedTexture* TextureCache::installLater(std::vector<Later>::iterator it) {
+    // The sprite itself may be gone by now: only its address and file are used.
+    const engine::Sprite* sprite = it->sprite;
+    const std::string file = it->file;
+    Decoded d = it->job.get();
+    later_.erase(it);
+    startLater();
+    return install(sprite, file, std::move(d));
+}
+
+void TextureCache::collectDecoded() {
+    for (size_t i = 0; i < later_.size();) {
+        if (later_[i].job.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            installLater(later_.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
 }
 
 void TextureCache::prefetch(const std::vector<const engine::Sprite*>& sprites) {
@@ -129,17 +191,19 @@ void TextureCache::prefetch(const std::vector<const engine::Sprite*>& sprites) {
     std::vector<const engine::Sprite*> todo;
     for (const engine::Sprite* s : sprites)
         if (s && !cached(*s) && std::find(todo.begin(), todo.end(), s) == todo.end()) todo.push_back(s);
+    // Those already decoding in the background are waited for instead.
+    std::erase_if(todo, [this](const engine::Sprite* s) {
+        auto l = std::find_if(later_.begin(), later_.end(), [s](const Later& x) { return x.sprite == s && x.file == s->file; });
+        if (l == later_.end()) return false;
+        installLater(l);
+        return true;
+    });
+    for (const engine::Sprite* s : todo) std::erase(queued_, s);
     if (todo.size() < 2) return;
     std::vector<std::future<Decoded>> jobs;
     jobs.reserve(todo.size());
-    for (const engine::Sprite* s : todo)
-        jobs.push_back(std::async(engine::SIDE_BY_SIDE, [file = s->file, keep = keepPixels_] {
-            Decoded d = decode(file, keep);
-            // SDL keeps a failed load's error text per thread; this thread is not SDL's own.
-            SDL_TLSCleanup();
-            return d;
-        }));
-    for (size_t i = 0; i < todo.size(); ++i) install(*todo[i], jobs[i].get());
+    for (const engine::Sprite* s : todo) jobs.push_back(decodeAsync(s->file, keepPixels_));
+    for (size_t i = 0; i < todo.size(); ++i) install(todo[i], todo[i]->file, jobs[i].get());
 }
 
 CachedTexture TextureCache::makeDisc(int d) {

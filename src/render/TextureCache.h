@@ -3,6 +3,7 @@
 #pragma once
 #include "render/SoftwareBlit.h"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,6 +40,13 @@ public:
     const CachedTexture* get(const engine::Sprite& sprite);
     /// Loads the sprites not loaded yet, decoding their files in parallel.
     void prefetch(const std::vector<const engine::Sprite*>& sprites);
+    /// Decodes the sprites not loaded yet on a few threads in the background; each is ready
+    /// for get() a later frame (get() of one still decoding waits for it).
+    void prefetchLater(const std::vector<const engine::Sprite*>& sprites);
+    /// Takes in what the background finished decoding; call once a frame.
+    void collectDecoded();
+    /// Pictures waiting for or being decoded in the background.
+    size_t decoding() const { return later_.size() + queued_.size(); }
     bool cached(const engine::Sprite& sprite) const;
     /// A soft white disc for particles without a sprite of their own.
     const CachedTexture& particle();
@@ -61,7 +69,8 @@ private:
         std::string error;
     };
     static Decoded decode(const std::string& file, bool keepPixels);
-    const CachedTexture* install(const engine::Sprite& sprite, Decoded decoded);
+    static std::future<Decoded> decodeAsync(std::string file, bool keepPixels);
+    const CachedTexture* install(const engine::Sprite* sprite, const std::string& file, Decoded decoded);
     CachedTexture makeDisc(int diameter);
     CachedTexture makeWhite();
 
@@ -69,8 +78,18 @@ private:
         int w = 0, h = 0;
         CachedTexture texture;
     };
+    struct Later {
+        const engine::Sprite* sprite;
+        std::string file;
+        std::future<Decoded> job;
+    };
+    void startLater();
+    const CachedTexture* installLater(std::vector<Later>::iterator it);
+
     SDL_Renderer* renderer_;
     bool keepPixels_;
+    std::vector<const engine::Sprite*> queued_;  // waiting for a background thread
+    std::vector<Later> later_;                   // decoding in the background
     std::unordered_map<const engine::Sprite*, Entry> bySprite_;
     std::unordered_map<const SDL_Texture*, Scaled> scaled_;
     CachedTexture particle_, white_;

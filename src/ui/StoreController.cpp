@@ -1,6 +1,8 @@
 // Opening, closing and tabs of the gem store, its price labels and the earn-gems entry.
 #include "ui/StoreController.h"
 
+#include "game/VideoAdListener.h"
+
 #include "engine/Engine.h"
 #include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
@@ -71,10 +73,10 @@ void StoreController::showStore(int newTabIndex) {
     else
         applyTabLook(tabIndex);
 
-    if (isRewardedVideoReady && isRewardedVideoReady())
-        ShowEarnOnAdsButton();
-    else
-        HideEarnOnAdsButton();
+    const bool videoReady = isRewardedVideoReady ? isRewardedVideoReady()
+                                                 : VideoAdListener::instance && VideoAdListener::instance->isReady();
+    if (videoReady) ShowEarnOnAdsButton();
+    else HideEarnOnAdsButton();
 
     if (auto* panel = rectOf(&gameObject())) {
         auto& tw = engine().tweens();
@@ -271,5 +273,5 @@ void StoreController::EarnOnAds() {
     if (earnOnAdsHook)
         earnOnAdsHook("gems");
     else
-        VantroUtils::MyLogger("No rewarded videos in this build: no gems for a video");
+        VantroUtils::EarnOnAds("gems");
 }

@@ -34,6 +34,8 @@ list(PREPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/src/web/cmake)
 # The page has one thread.
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+# No FFmpeg: the page plays no house clip (src/web/NoVideoDecoder.cpp).
+add_library(PkgConfig::FFMPEG INTERFACE IMPORTED GLOBAL)
 
 # Exceptions on, so the game's catch blocks work; <coroutine> from src/web/compat.
 target_compile_options(vantro_options INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine)

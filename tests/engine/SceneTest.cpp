@@ -141,3 +141,36 @@ TEST(Lifecycle, PauseAndQuitReachOnlyListenersWhoseObjectsLive) {
     e.notifyApplicationQuit();
     EXPECT_EQ(heard, (std::vector<std::string>{"stays pause", "goes", "stays resume"}));
 }
+
+namespace {
+// In its first update it shows two hidden objects: one whose components run later in the
+// frame, one whose run earlier.
+struct Shower : Component {
+    GameObject* later = nullptr;
+    GameObject* earlier = nullptr;
+    void update() override {
+        journal->push_back("shower.update");
+        if (later) later->setActive(true);
+        if (earlier) earlier->setActive(true);
+        later = earlier = nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(SceneFixture, AnObjectShownDuringTheUpdatesRunsThisFrameOnlyIfItsTurnIsStillToCome) {
+    auto& later = scene.create("later");
+    later.addComponent<Life>("later", 10);
+    later.setActive(false);
+    auto& earlier = scene.create("earlier");
+    earlier.addComponent<Life>("earlier", -10);
+    earlier.setActive(false);
+    auto& shower = scene.create("shower").addComponent<Shower>();
+    shower.later = &later;
+    shower.earlier = &earlier;
+    scene.flushAwake();
+    eng.frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"shower.update", "later.awake", "earlier.awake", "later.start", "later.update"}));
+    log.clear();
+    eng.frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"earlier.start", "earlier.update", "shower.update", "later.update"}));
+}

@@ -3,7 +3,9 @@
 #include "app/scene/Scenes.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
+#include "game/VideoAdListener.h"
 #include "progress/Settings.h"
+#include "progress/VantroUtils.h"
 #include "themes/WheelCatalog.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,8 @@ SceneHarness::SceneHarness() : SceneHarness(Config{}) {}
 
 SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     Settings::reset();
+    VantroUtils::earnGemsOrContinues = 0;
+    VideoAdListener::instance = nullptr;
     engine::Log::setQuiet(true);
     engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
     engine_ = std::make_unique<engine::Engine>();
@@ -43,6 +47,7 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
     services_.serverHost = config_.server;
     services_.hashSalt = config_.salt;
     services_.open(*engine_, config_.prefs);
+    if (config_.videos) engine_->setRewardedVideos(config_.videos(*engine_));
     driver_ = std::make_unique<engine::ScriptDriver>(*engine_);
     registerScenes(*engine_, services_);
     registerScriptCommands(*engine_, *driver_);
@@ -59,6 +64,8 @@ SceneHarness::SceneHarness(Config config) : config_(std::move(config)) {
 
 SceneHarness::~SceneHarness() {
     engine_->scene().beginLoad("");
+    // The listener is kept across scenes; this run's ends with its engine.
+    VideoAdListener::instance = nullptr;
     engine::Log::reset();
 }
 

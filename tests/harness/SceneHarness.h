@@ -7,6 +7,9 @@
 #include "game/GameControllerScript.h"
 #include "harness/ForwardingScreens.h"
 
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ public:
         std::string date = "2025-03-12";
         std::string server = "";  // --server; "" runs without a game server
         std::string salt = "";    // the integrity salt shared with that server
+        /// Makes the rewarded-video service (unset: none, as on a device without one).
+        std::function<std::shared_ptr<engine::RewardedVideoService>(engine::Engine&)> videos;
     };
     SceneHarness();
     explicit SceneHarness(Config config);
@@ -38,6 +43,8 @@ public:
     /// that puts its own screens in front passes these on.
     GameScreens& screens() { return *recorder_; }
     engine::Scene& scene() { return engine_->scene(); }
+    /// The stored player state, as the next start would read it.
+    engine::PlayerPrefs& prefs() { return *services_.prefs; }
 
     /// One frame of 1/60 s.
     void step(int frames = 1);
@@ -51,6 +58,19 @@ public:
             step();
         }
         return done();
+    }
+
+    /// Frames until `done`, letting real time pass for work off the main thread (downloads,
+    /// decoders); false after `realSeconds`.
+    template <class F>
+    bool stepUntilReal(F done, double realSeconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     void tap();  // pointer held for one frame

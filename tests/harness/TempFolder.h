@@ -1,4 +1,4 @@
-// A fresh folder under the system temp folder for one test, removed with the test.
+// A fresh folder of its own under the temporary folder for one test, removed with the test.
 #pragma once
 #include <cstdlib>
 #include <filesystem>

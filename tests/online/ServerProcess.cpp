@@ -26,7 +26,7 @@ std::string readAll(const std::string& path) {
 }
 }  // namespace
 
-ServerProcess::ServerProcess(double waitSeconds) {
+ServerProcess::ServerProcess(double waitSeconds, std::vector<std::string> extraArgs) {
     dir_ = folder_.str();
     {
         std::ofstream salt(dir_ + "/salt");
@@ -41,6 +41,7 @@ ServerProcess::ServerProcess(double waitSeconds) {
         unsetenv("VANTRO_HASH_SALT");
         std::vector<std::string> args = {VANTRO_SERVER_BINARY, "--listen",     "127.0.0.1:0", "--db", "sqlite:" + dir_ + "/test.db",
                                          "--salt-file",        dir_ + "/salt", "--threads",   "8"};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

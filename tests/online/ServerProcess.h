@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -13,7 +14,7 @@ public:
     static constexpr const char* SALT = "Gm7Q2kLx9VbN4rTz8WcY3pHs6JdF1aEu";
 
     /// Starts the server and waits (up to `waitSeconds` of real time) until /healthz answers.
-    explicit ServerProcess(double waitSeconds = 20);
+    explicit ServerProcess(double waitSeconds = 20, std::vector<std::string> extraArgs = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

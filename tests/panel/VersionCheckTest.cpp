@@ -1,6 +1,7 @@
 // The version check against a real local server on 127.0.0.1, and the rating reminder.
 #include "harness/ClosedPort.h"
 #include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
 
 #include "engine/Http.h"
 #include "engine/PlayerPrefs.h"

@@ -5,6 +5,7 @@
 #include "engine/Resources.h"
 #include "engine/UI.h"
 #include "render/OffscreenRenderer.h"
+#include "harness/TempFolder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -174,10 +175,13 @@ TEST_F(Stage, ACaptionThatShrinksToFitKeepsToOneLine) {
         e.frame(1.0 / 60);
         return bottom - top;
     };
-    const int wrapped = litRows(false), single = litRows(true);
-    EXPECT_GT(wrapped, 0);
+    // One word too wide for the rect: it is drawn smaller, never broken over two lines,
+    // whether or not the caption asked to shrink.
+    const int plain = litRows(false), single = litRows(true);
+    EXPECT_GT(plain, 0);
     EXPECT_GT(single, 0);
-    EXPECT_LT(single * 3, wrapped * 2) << "one line, not two";
+    EXPECT_LT(single, 34) << "one line, not two";
+    EXPECT_LT(plain, 34) << "one line, not two";
 }
 
 TEST_F(Stage, ParticlesAreDrawnWhileTheyLive) {
@@ -200,7 +204,8 @@ TEST_F(Stage, ParticlesAreDrawnWhileTheyLive) {
 // Pictures that appear in the same frame are decoded side by side; each must still end up on
 // its own sprite, and one unreadable file must not take the others down with it.
 TEST_F(Stage, PicturesAppearingTogetherEachDrawTheirOwnFileAndABrokenOneIsLoggedOnce) {
-    const std::string dir = ::testing::TempDir();
+    TempFolder temp;
+    const std::string dir = temp.str();
     auto solid = [&](const std::string& name, Uint32 argb) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, argb);

@@ -1,10 +1,14 @@
 // The mixer on the dummy driver: sources play, cut, mix one-shots and stop.
 #include "engine/Engine.h"
+#include "harness/TempFolder.h"
 #include "render/MixerDevice.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -78,4 +82,24 @@ TEST_F(Mixer, ADestroyedSourceFallsSilent) {
     e.scene().destroy(music->gameObject());
     e.frame(1.0 / 60);
     EXPECT_EQ(mixer.channelsPlaying(), 0);
+}
+
+// A window game on a machine whose sound library finds no device: ALSA is made to fail the
+// same way everywhere by an empty configuration. The player reads one line, not ALSA's dozen.
+TEST(NoSoundDevice, TheGameSaysSoOnceAndPlaysOn) {
+    TempFolder temp;
+    std::ofstream(temp.file("empty-asound.conf")).close();
+    const std::string log = temp.file("game.log");
+    const std::string cmd = "DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='" +
+                            temp.file("empty-asound.conf") + "' '" + VANTRO_WHEEL_EXE + "' --prefs :memory: --frames 20 2>'" + log + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(log);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+    const auto first = text.find("No sound device, playing silently");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("No sound device", first + 1), std::string::npos) << "said once";
+    EXPECT_EQ(text.find("No sound:"), std::string::npos) << "the dummy output takes over\n" << text;
 }

@@ -1,12 +1,15 @@
 // Drawing in bands on several threads must give exactly the picture drawn in one go.
 #include "render/RowBands.h"
 #include "render/SoftwareBlit.h"
+#include "render/UsableCores.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 TEST(RowBands, EveryRowIsVisitedOnceWhateverTheRangeAndThreads) {
@@ -67,4 +70,34 @@ TEST(RowBands, ATurnedPictureDrawnInBandsIsTheSameAsDrawnInOneGo) {
         covered += p != 0xFF203040u;
     }
     EXPECT_GT(covered, 200000) << "the picture covers most of the middle of the target";
+}
+
+TEST(RowBands, HelpersFollowTheCoresThisThreadMayUse) {
+    // Pinned to one core, as taskset or a one-core container would: no helpers at all.
+    unsigned pinnedCores = 0, pinnedHelpers = 99;
+    std::thread pinned([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<int>(sched_getcpu()), &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+        pinnedCores = render::usableCores();
+        pinnedHelpers = render::RowBands::defaultHelpers();
+    });
+    pinned.join();
+    EXPECT_EQ(pinnedCores, 1u);
+    EXPECT_EQ(pinnedHelpers, 0u);
+    EXPECT_LE(render::RowBands::defaultHelpers(), 3u);
+    EXPECT_LE(render::usableCores(), std::thread::hardware_concurrency());
+}
+
+TEST(RowBands, CgroupQuotasBecomeWholeCores) {
+    struct Case {
+        const char* cpuMax;
+        unsigned cores;
+    };
+    for (const Case& c : {Case{"max 100000\n", 0}, Case{"100000 100000\n", 1}, Case{"150000 100000", 2}, Case{"50000 100000", 1},
+                          Case{"400000 100000\n", 4}, Case{"", 0}, Case{"garbage", 0}, Case{"200000 0", 0}})
+        EXPECT_EQ(render::coresFromCpuMax(c.cpuMax), c.cores) << '"' << c.cpuMax << '"';
+    EXPECT_EQ(render::coresFromQuota(-1, 100000), 0u);
+    EXPECT_EQ(render::coresFromQuota(250000, 100000), 3u);
 }

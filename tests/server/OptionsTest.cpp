@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 
@@ -24,14 +26,27 @@ TEST(Options, TheSaltComesFromAFileOrTheEnvironmentAndIsNeverBuiltIn) {
 
     TempFolder dir;
     const std::string file = dir.str() + "/salt";
-    std::ofstream(file) << "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n";
+    testing_support::writePrivateFile(file, "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n");
     auto fromFile = parseServerOptions({"--salt-file", file}, env);
     ASSERT_TRUE(fromFile.config);
     EXPECT_EQ(fromFile.config->salt.size(), 64u) << "the file wins and its line end is dropped";
 
-    std::ofstream(file) << "short";
+    testing_support::writePrivateFile(file, "short");
     EXPECT_FALSE(parseServerOptions({"--salt-file", file}, noEnv).config);
     EXPECT_FALSE(parseServerOptions({"--salt-file", dir.str() + "/missing"}, env).config);
+}
+
+TEST(Options, ASaltFileOthersCanReadOrWriteIsRefused) {
+    testing_support::TempDir dir;
+    const std::string file = dir.path() + "/salt";
+    testing_support::writePrivateFile(file, "00112233445566778899aabbccddeeff\n");
+    ASSERT_TRUE(parseServerOptions({"--salt-file", file}, noEnv).config);
+    for (auto mode : {0640, 0604, 0620, 0602, 0644}) {
+        chmod(file.c_str(), static_cast<mode_t>(mode));
+        auto p = parseServerOptions({"--salt-file", file}, noEnv);
+        EXPECT_FALSE(p.config) << std::oct << mode;
+        EXPECT_NE(p.message.find("chmod 600"), std::string::npos) << p.message;
+    }
 }
 
 TEST(Options, ListenDatabaseAppsAndVersions) {
@@ -85,6 +100,34 @@ TEST(Options, EveryOptionAlsoComesFromTheEnvironment) {
     auto version = parseServerOptions({"--version"}, noEnv);
     EXPECT_TRUE(version.help);
     EXPECT_EQ(version.message.rfind("vantro-server ", 0), 0u) << version.message;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Options, TheHttpLayersThreadsAndCaps) {
+    auto env = [](const char* name) -> const char* {
+        return std::string(name) == server::SALT_ENVIRONMENT ? "abcdefghijklmnop0123456789ABCDEF" : nullptr;
+    };
+    auto p = server::parseServerOptions({"--threads", "3", "--hash-threads", "4", "--max-connections", "500", "--connections-per-address",
+                                         "20", "--account-failures-per-hour", "50"},
+                                        env);
+    ASSERT_TRUE(p.config) << p.message;
+    EXPECT_EQ(p.config->threads, 3);
+    EXPECT_EQ(p.config->concurrentHashes, 4);
+    EXPECT_EQ(p.config->http.connections, 500);
+    EXPECT_EQ(p.config->http.connectionsPerAddress, 20);
+    EXPECT_EQ(p.config->accountFailuresPerHour, 50);
+    EXPECT_EQ(server::parseServerOptions({}, env).config->threads, 0) << "0: one I/O thread per core";
+    for (const char* bad : {"0", "257", "x"}) EXPECT_FALSE(server::parseServerOptions({"--threads", bad}, env).config) << bad;
+    auto fromEnvironment = server::parseServerOptions({}, [](const char* name) -> const char* {
+        const std::string n = name;
+        if (n == server::SALT_ENVIRONMENT) return "abcdefghijklmnop0123456789ABCDEF";
+        return n == "VANTRO_CONNECTIONS_PER_ADDRESS" ? "64" : nullptr;
+    });
+    ASSERT_TRUE(fromEnvironment.config) << fromEnvironment.message;
+    EXPECT_EQ(fromEnvironment.config->http.connectionsPerAddress, 64);
 }
 
 }  // namespace

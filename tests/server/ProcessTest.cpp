@@ -84,7 +84,7 @@ TEST(ServerProcess, RefusesToStartWithoutASalt) {
 
 TEST(ServerProcess, ServesAndStopsOnSigterm) {
     testing_support::TempDir dir;
-    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    testing_support::writePrivateFile(dir.path() + "/salt", testing_support::randomHex(16) + "\n");
     Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
     const int port = servingPort(c.logPath);
     ASSERT_NE(port, 0) << readFile(c.logPath);
@@ -104,7 +104,7 @@ TEST(ServerProcess, ServesAndStopsOnSigterm) {
 // no line is lost and the server never stops.
 TEST(ServerProcess, SighupReopensTheLogFile) {
     testing_support::TempDir dir;
-    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    testing_support::writePrivateFile(dir.path() + "/salt", testing_support::randomHex(16) + "\n");
     const std::string logFile = dir.path() + "/server.log.d";
     Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt", "--log", logFile}, dir.path(), true);
     const int port = servingPort(logFile);
@@ -139,13 +139,13 @@ TEST(ServerProcess, SighupReopensTheLogFile) {
 namespace {
 TEST(ServerProcess, ASecondServerOnABusyPortRefusesToStart) {
     testing_support::TempDir dir;
-    std::ofstream(dir.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    testing_support::writePrivateFile(dir.path() + "/salt", testing_support::randomHex(16) + "\n");
     Child first = start({"--listen", "127.0.0.1:0", "--salt-file", "salt"}, dir.path(), true);
     const int port = servingPort(first.logPath);
     ASSERT_NE(port, 0) << readFile(first.logPath);
 
     testing_support::TempDir other;
-    std::ofstream(other.path() + "/salt") << testing_support::randomHex(16) << "\n";
+    testing_support::writePrivateFile(other.path() + "/salt", testing_support::randomHex(16) + "\n");
     Child second = start({"--listen", "127.0.0.1:" + std::to_string(port), "--salt-file", "salt"}, other.path(), true);
     const int status = waitExit(second.pid, 10s);
     EXPECT_NE(status, 0) << "the port is taken: sharing it would split the players between two stores";

@@ -1,5 +1,7 @@
 #include "ServerHarness.h"
 
+#include "RawClient.h"
+
 #include "engine/Http.h"
 #include "protocol/Crypt.h"
 #include "protocol/MessagePacking.h"
@@ -45,12 +47,24 @@ Reply ServerHarness::get(const std::string& pathAndQuery) {
     return {res->status, res->body};
 }
 
-Reply ServerHarness::account(const ordered_json& message, const std::string& aid) {
-    return get("/activate/mobile_account.php?data=" + engine::Http::formEncode(online::CryptSimple(message.dump())) + "&aid=" + aid);
+Reply ServerHarness::getFrom(const std::string& from, const std::string& pathAndQuery) {
+    RawClient client(port_, from);
+    client.send(getRequest(pathAndQuery, "Connection: close\r\n"));
+    const std::string reply = client.receive(std::chrono::seconds(10));
+    const auto headEnd = reply.find("\r\n\r\n");
+    if (reply.rfind("HTTP/1.1 ", 0) != 0 || headEnd == std::string::npos) return {};
+    return {std::stoi(reply.substr(9, 3)), reply.substr(headEnd + 4)};
 }
 
-std::string ServerHarness::accountStatus(const ordered_json& message) {
-    const Reply r = account(message);
+std::string accountTarget(const ordered_json& message, const std::string& aid) {
+    return "/activate/mobile_account.php?data=" + engine::Http::formEncode(online::CryptSimple(message.dump())) + "&aid=" + aid;
+}
+
+Reply ServerHarness::account(const ordered_json& message, const std::string& aid) { return get(accountTarget(message, aid)); }
+
+std::string ServerHarness::accountStatus(const ordered_json& message) { return statusOf(account(message)); }
+
+std::string ServerHarness::statusOf(const Reply& r) {
     if (r.status != 200 || r.body == "error") return "";
     auto text = online::tryDecryptSimple(r.body);
     if (!text) return "<not packed>";
@@ -59,16 +73,22 @@ std::string ServerHarness::accountStatus(const ordered_json& message) {
     return j["status"].get<std::string>();
 }
 
-std::string ServerHarness::signup(const std::string& login, const std::string& password, const std::string& publicName,
-                                  const std::string&) {
+ordered_json signupMessage(const std::string& login, const std::string& password) {
     ordered_json m;
     m["op"] = "signup";
     m["nuid"] = login;
     m["npwd"] = online::GetSha256HashOnly(password);
-    m["npub"] = publicName;
+    m["npub"] = "";
     m["nema"] = "";
     m["nnws"] = "0";
     m["naid"] = TEST_APP;
+    return m;
+}
+
+std::string ServerHarness::signup(const std::string& login, const std::string& password, const std::string& publicName,
+                                  const std::string&) {
+    ordered_json m = signupMessage(login, password);
+    m["npub"] = publicName;
     return accountStatus(m);
 }
 

@@ -33,10 +33,14 @@ public:
     int port() const { return port_; }
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     Reply get(const std::string& pathAndQuery);
+    /// The same from another loopback address (127.x.y.z).
+    Reply getFrom(const std::string& from, const std::string& pathAndQuery);
 
     /// The account endpoint with a packed message; the unpacked "status", or "" for no reply.
     std::string accountStatus(const nlohmann::ordered_json& message);
     Reply account(const nlohmann::ordered_json& message, const std::string& aid = TEST_APP);
+    /// The unpacked "status" of a reply of the account endpoint, or "" for no reply.
+    static std::string statusOf(const Reply& reply);
     std::string signup(const std::string& login, const std::string& password, const std::string& publicName = "",
                        const std::string& os = "");
     std::string logupd(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
@@ -63,6 +67,9 @@ private:
     int port_ = 0;
 };
 
+/// The path and query of the account endpoint carrying `message`.
+std::string accountTarget(const nlohmann::ordered_json& message, const std::string& aid = TEST_APP);
+nlohmann::ordered_json signupMessage(const std::string& login, const std::string& password);
 nlohmann::ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
                                      long long tme, const std::string& os, const std::string& salt);
 nlohmann::ordered_json rankingMessage(const std::string& lbt, const std::string& os, const std::string& period, long long ref, int lmt);

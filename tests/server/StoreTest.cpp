@@ -1,6 +1,8 @@
 // The same cases against SQLite and PostgreSQL.
 #include "TestStores.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,5 +134,28 @@ TEST_P(StoreTest, TheChangeFeedListsUpdatesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values("sqlite", "postgresql"), [](const auto& info) { return info.param; });
+
+}  // namespace
+
+namespace {
+
+TEST(SqliteFiles, AreTheOwnersAlone) {
+    testing_support::TempDir dir;
+    const mode_t previous = umask(022);
+    const std::string path = dir.path() + "/accounts.db";
+    {
+        auto store = server::openStore("sqlite:" + path);
+        server::NewAccount a;
+        a.login = a.loginKey = "ann";
+        a.passwordHash = "$argon2id$fake";
+        store->createAccount(a);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat st {};
+            ASSERT_EQ(stat((path + suffix).c_str(), &st), 0) << suffix;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << "accounts.db" << suffix;
+        }
+    }
+    umask(previous);
+}
 
 }  // namespace

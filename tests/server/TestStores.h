@@ -33,5 +33,7 @@ private:
 };
 
 std::string randomHex(int bytes);
+/// Writes `text` to a new file only its owner may read (as a salt file must be).
+void writePrivateFile(const std::string& path, const std::string& text);
 
 }  // namespace testing_support

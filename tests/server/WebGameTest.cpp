@@ -1,7 +1,9 @@
 // The browser build at /play/: types the browser insists on (application/wasm), gzip for the
 // big files, revalidation by ETag, nothing outside the folder, the home page's link, and
 // CORS only for the configured origins.
+#include "RawClient.h"
 #include "ServerHarness.h"
+#include "protocol/ServerMessages.h"
 #include "server/WebGame.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +92,9 @@ TEST_F(WebGameServing, BigFilesGoGzippedOnlyToClientsThatTakeIt) {
     auto zipped = get("/play/vantro-wheel.wasm", {{"Accept-Encoding", "deflate, gzip"}});
     ASSERT_TRUE(zipped);
     EXPECT_EQ(zipped->get_header_value("Content-Encoding"), "gzip");
-    EXPECT_EQ(zipped->get_header_value("Vary"), "Accept-Encoding");
+    // One field naming both: a second Vary would replace the first.
+    EXPECT_EQ(zipped->get_header_value("Vary"), "Accept-Encoding, Origin");
+    EXPECT_EQ(zipped->get_header_value_count("Vary"), 1u);
     EXPECT_LT(zipped->body.size(), wasm.size() / 10);
     EXPECT_TRUE(gunzip(zipped->body) == wasm) << "compressed once, byte for byte the file";
     for (const char* refuses : {"", "identity", "gzip;q=0", "br"}) {
@@ -118,6 +122,27 @@ TEST_F(WebGameServing, AKnownVersionIsAnsweredWithNotModified) {
     EXPECT_EQ(other->body.size(), 30000u);
 }
 
+// Over one kept-alive connection, so a stray length or body would garble the next answer.
+TEST_F(WebGameServing, RevalidationAndHeadAnswersCarryNoBody) {
+    const std::string tag = get("/play/vantro-wheel.wasm")->get_header_value("ETag");
+    RawClient c(srv->port());
+    ASSERT_TRUE(c.send(getRequest("/play/vantro-wheel.wasm", "If-None-Match: " + tag + "\r\n") +
+                       "HEAD /play/vantro-wheel.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + getRequest("/healthz")));
+    const std::string all = c.receiveUntil("\r\n\r\nok", 1, std::chrono::seconds(5));
+    const size_t second = all.find("HTTP/1.1 200"), third = all.find("HTTP/1.1 200", second + 1);
+    ASSERT_EQ(all.rfind("HTTP/1.1 304 Not Modified\r\n", 0), 0u) << all;
+    ASSERT_NE(second, std::string::npos) << all;
+    ASSERT_NE(third, std::string::npos) << all;
+    const std::string notModified = all.substr(0, second), head = all.substr(second, third - second);
+    EXPECT_NE(notModified.find("ETag: " + tag), std::string::npos) << notModified;
+    EXPECT_EQ(notModified.find("\r\nContent-Type:"), std::string::npos) << notModified;
+    EXPECT_EQ(notModified.find("\r\nContent-Length:"), std::string::npos) << notModified;
+    EXPECT_NE(head.find("Content-Length: " + std::to_string(wasm.size()) + "\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("Content-Type: application/wasm"), std::string::npos) << head;
+    EXPECT_EQ(head.find(std::string("\0asm", 4)), std::string::npos) << "a HEAD answer sends no body";
+    EXPECT_EQ(all.substr(all.size() - 2), "ok");
+}
+
 TEST_F(WebGameServing, NothingOutsideTheFolderIsServed) {
     for (const char* path : {"/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/sub/../../secret.txt",
                              "/play//etc/passwd", "/play/missing.js", "/play/sub"}) {
@@ -142,7 +167,24 @@ TEST_F(WebGameServing, TheApiAnswersPagesOfConfiguredOriginsOnly) {
         auto refused = get("/healthz", {{"Origin", origin}});
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "") << origin;
+        EXPECT_EQ(refused->get_header_value("Vary"), "Origin") << "caches keep allowed and refused apart";
     }
+}
+
+TEST_F(WebGameServing, EveryKindOfAnswerCarriesTheAllowedOrigin) {
+    const httplib::Headers from{{"Origin", "https://games.example"}};
+    const std::string leaderboard = std::string(online::LEADERBOARD_ENDPOINT) + "?data=junk&aid=x";
+    const std::string account = std::string(online::ACCOUNT_ENDPOINT) + "?data=junk&aid=x";
+    for (const std::string& path : {leaderboard, account, std::string("/play/missing.js"), std::string("/nowhere")}) {
+        auto res = get(path, from);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "https://games.example") << path;
+        EXPECT_EQ(res->get_header_value("Vary"), "Origin") << path;
+    }
+    auto posted = client->Post("/healthz", from, "x", "text/plain");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 404);
+    EXPECT_EQ(posted->get_header_value("Access-Control-Allow-Origin"), "https://games.example");
 }
 
 TEST(WebGameWithoutBuild, NoFolderServesNothingAndTheHomePageHasNoLink) {

@@ -9,7 +9,7 @@ if [ ! -f "$VANTRO_WEB_SITE/vantro-wheel.wasm" ]; then
     exit 77
 fi
 if [ ! -d "$VANTRO_WEB_NODE_MODULES/puppeteer-core" ] || [ ! -x "${VANTRO_CHROMIUM:-/usr/bin/chromium}" ]; then
-    echo "puppeteer-core or chromium missing (scripts/setup --web): browser tests skipped"
+    echo "puppeteer-core or chromium missing (scripts/setup web): browser tests skipped"
     exit 77
 fi
 export NODE_PATH=$VANTRO_WEB_NODE_MODULES

@@ -1,4 +1,5 @@
 #include "Jobs.h"
+#include "Trailers.h"
 
 #include <atomic>
 #include <mutex>
@@ -123,6 +124,7 @@ void addVoiceJobs(std::vector<Job>& jobs) {
 std::vector<Job> allJobs() {
     std::vector<Job> jobs;
     // Slow ones first so the threads finish together.
+    addTrailerJobs(jobs);
     addVoiceJobs(jobs);
     addSoundJobs(jobs);
     addBackgroundJobs(jobs);

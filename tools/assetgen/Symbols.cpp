@@ -15,6 +15,16 @@ void regular(const Canvas& c, double x, double y, double r, int sides, double ro
     }
     cairo_close_path(c.cr());
 }
+// A plus sign: nothing like the square, even turned.
+void cross(const Canvas& c, double x, double y, double r, double rotationDeg) {
+    const double arm = r * 0.36;
+    const double pts[12][2] = {{-arm, -r}, {arm, -r}, {arm, -arm}, {r, -arm}, {r, arm},   {arm, arm},
+                               {arm, r},   {-arm, r}, {-arm, arm}, {-r, arm}, {-r, -arm}, {-arm, -arm}};
+    const double a = rotationDeg * PI / 180, ca = std::cos(a), sa = std::sin(a);
+    cairo_new_sub_path(c.cr());
+    for (const auto& p : pts) cairo_line_to(c.cr(), x + p[0] * ca - p[1] * sa, y + p[0] * sa + p[1] * ca);
+    cairo_close_path(c.cr());
+}
 }  // namespace
 
 void symbolPath(const Canvas& c, std::string_view tag, double x, double y, double size, double rotationDeg) {
@@ -25,7 +35,7 @@ void symbolPath(const Canvas& c, std::string_view tag, double x, double y, doubl
     else if (tag == "YellowBall")
         regular(c, x, y, size * 1.05, 4, rotationDeg + 45);
     else if (tag == "BlueBall")
-        regular(c, x, y, size * 1.05, 4, rotationDeg);
+        cross(c, x, y, size * 1.05, rotationDeg);
     else if (tag == "WhiteBall")
         c.star(x, y, size * 1.1, size * 0.5, 5, rotationDeg + 90);
 }

@@ -1,6 +1,6 @@
 // The shape that stands for each ball colour, so that a player who cannot tell the colours
 // apart can still match the ball to its segment: red circle, green triangle, yellow square,
-// blue diamond, white star. Drawn as open outlines so the colour shows through the middle.
+// blue plus, white star. Drawn as open outlines so the colour shows through the middle.
 #pragma once
 #include <string_view>
 

@@ -10,6 +10,8 @@ namespace assetgen {
 namespace {
 constexpr double PI = 3.14159265358979;
 constexpr double BALL_RADIUS = 0.29;
+// Wide enough to read on the ball (16 px and more across on a 540x960 screen).
+constexpr double BALL_SYMBOL_RADIUS = 0.16;
 
 // The dot's silhouette: round, except where the theme has a shape of its own.
 void dotPath(const Canvas& c, WheelShape shape) {
@@ -59,7 +61,7 @@ void drawDot(const Canvas& c, WheelShape shape, std::string_view tag) {
             break;
         default: break;
     }
-    drawSymbol(c, tag, 0, 0, 0.13);
+    drawSymbol(c, tag, 0, 0, BALL_SYMBOL_RADIUS);
 }
 
 void drawPlayButton(const Canvas& c, const WheelDescription& w) {

@@ -69,10 +69,10 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     Builder b{s, c, fp};
 
     // The free-play HUD: children 0 to 2, each an image with a text as its first child.
-    iconButton(s, c, selector, "FreePlayMenuBTN", {305, 430}, 80, "Sprites/icon_settings", "GUI.FREEPLAY.TITLE",
+    iconButton(s, c, selector, "FreePlayMenuBTN", {290, 460}, 80, "Sprites/icon_settings", "GUI.FREEPLAY.TITLE",
                [&fp] { fp.showFreePlayMenu(); });
-    iconButton(s, c, selector, "FreePlayExitBTN", {305, 320}, 80, "Sprites/icon_home", "GUI.FREEPLAY.EXIT", [&fp] { fp.exitFreePlay(); });
-    auto& board = iconButton(s, c, selector, "LeaderBoardFreeplayBTN", {305, 210}, 80, "Sprites/icon_leaderboard",
+    iconButton(s, c, selector, "FreePlayExitBTN", {290, 330}, 80, "Sprites/icon_home", "GUI.FREEPLAY.EXIT", [&fp] { fp.exitFreePlay(); });
+    auto& board = iconButton(s, c, selector, "LeaderBoardFreeplayBTN", {290, 200}, 80, "Sprites/icon_leaderboard",
                              "GUI.FREEPLAY.LEADERBOARDS", [&c] { c.screens().showLeaderBoards(); });
     fp.LeaderBoardFreeplayBTN = &board.gameObject();
     board.gameObject().setActive(false);

@@ -1,5 +1,7 @@
 #include "app/scene/GameScene.h"
 
+#include "game/VideoAdListener.h"
+
 #include "app/GameServices.h"
 #include "app/scene/Audio.h"
 #include "app/scene/Background.h"
@@ -51,6 +53,10 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     c.translator = services.translator.get();
     c.serverHost = services.serverAddress();
     SceneScreens::of(c);
+
+    // Kept across scenes; the copy a reloaded game scene makes destroys itself.
+    auto& ads = scene.create("VideoAdListener");
+    ads.addComponent<VideoAdListener>().testMode = services.videoTestMode;
 
     auto& music = scene.create("BackgroundMusic");
     auto& source = music.addComponent<engine::AudioSource>();

@@ -23,7 +23,7 @@ constexpr HomeButton BUTTONS[] = {
     {"allSoundsMusicOnOff", "Sprites/music_on", "GUI.HOME.SOUNDS"},
     {"leaderBoards", "Sprites/icon_leaderboard", "GUI.HOME.LEADERBOARDS"},
 };
-constexpr float SIZE = 72, STEP = 86, ROW_Y = -575;
+constexpr float SIZE = 72, STEP = 86, LABEL_GAP = 6, ROW_Y = -540;
 }  // namespace
 
 void buildHomeScreen(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
@@ -32,8 +32,9 @@ void buildHomeScreen(engine::Scene& s, engine::GameObject& canvas, GameControlle
     const float first = -STEP * (static_cast<float>(std::size(BUTTONS)) - 1) * 0.5f;
     for (size_t i = 0; i < std::size(BUTTONS); ++i) {
         const std::string command = BUTTONS[i].command;
-        engine::Button& b = iconButton(s, c, *row, command, {first + STEP * static_cast<float>(i), ROW_Y}, SIZE, BUTTONS[i].sprite,
-                                       BUTTONS[i].key, [&c, command] { c.gameMenuClick(command); });
+        engine::Button& b = iconButton(
+            s, c, *row, command, {first + STEP * static_cast<float>(i), ROW_Y}, SIZE, BUTTONS[i].sprite, BUTTONS[i].key,
+            [&c, command] { c.gameMenuClick(command); }, STEP - LABEL_GAP);
         // The sounds switch shows its state (the controller's music image).
         if (command == "allSoundsMusicOnOff") {
             b.gameObject().setTag("MusicImage");

@@ -23,8 +23,9 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     text(s, "gamesPlayedLabel", stats, {-300, 490}, 30, "#", {60, 50});
     c.gamesPlayedText = &text(s, "gamesPlayedText", stats, {-220, 490}, 40, "0", {120, 60});
     c.levelText = &text(s, "levelText", stats, {0, 350}, 40, "", {400, 60});
-    text(s, "speedLabel", stats, {240, 490}, 26, "°/s", {60, 50});
-    c.speedValueText = &text(s, "speedValueText", stats, {300, 490}, 36, "0", {100, 50});
+    // The speed under the other figures, its unit beside it (the right side holds the free-play buttons).
+    text(s, "speedLabel", stats, {-300, 430}, 26, "°/s", {60, 50});
+    c.speedValueText = &text(s, "speedValueText", stats, {-220, 430}, 36, "0", {100, 50});
 
     c.gemsImage = &image(s, "gemsImage", canvas, {200, 600}, {56, 56}, "Sprites/gem");
     c.gemsText = &text(s, "gemsText", canvas, {290, 600}, 40, "0", {120, 60});

@@ -19,7 +19,8 @@ engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine:
                               const std::string& sprite = "Sprites/menu_button");
 /// An icon button with a small caption under it.
 engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
-                           float size, const std::string& sprite, const std::string& key, std::function<void()> onClick);
+                           float size, const std::string& sprite, const std::string& key, std::function<void()> onClick,
+                           float labelWidth = 0);
 /// A box drawn on a toggle at `at`, with the check mark the toggle shows while it is on.
 void checkBox(engine::Scene& s, engine::Toggle& toggle, engine::Vec2 at, float size);
 /// A full-screen panel with a backdrop colour; `restAt` is where it rests while shown.

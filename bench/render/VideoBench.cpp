@@ -1,0 +1,128 @@
+// The rewarded-video player in a real window: a 540x960 trailer decoded on its thread and
+// shown at its frame rate, against the same window presenting frames with nothing to play.
+// Reported: the share of one core the whole process uses (target: the player at most 0.25),
+// and the decoded pictures held at once and the memory they cost (bounded by the queue).
+#include "engine/Engine.h"
+#include "engine/HouseVideoService.h"
+#include "render/SceneRenderer.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const std::string TRAILER = VANTRO_BUILD_ASSETS_DIR "/Campaigns/trailer-gear.webm";
+
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Window() {
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("video bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+        if (!window) return;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+// 0: the trailer plays; 1: the same loop with nothing to play (the window's own cost);
+// 2: the trailer plays and the window shows nothing new (the decoder's share alone).
+void BM_PlayTrailerInAWindow(benchmark::State& state) {
+    const bool play = state.range(0) != 1;
+    const bool drawVideo = state.range(0) == 0;
+    Window w;
+    if (!w.renderer) {
+        state.SkipWithError("no window (run under a display or xvfb-run)");
+        return;
+    }
+    engine::Engine e;
+    e.registerScene("empty", [](engine::Scene&) {});
+    e.loadScene("empty");
+    engine::HouseVideoService::Options o;
+    o.testClip = TRAILER;
+    o.cacheFolder = (std::filesystem::temp_directory_path() / "vantro-video-bench").string();
+    auto service = std::make_shared<engine::HouseVideoService>(e, o);
+    e.setRewardedVideos(service);
+    render::SceneRenderer drawer(w.renderer);
+    render::Viewport viewport{0, 0, 540, 960};
+    constexpr double FRAME = 1.0 / 60;
+    for (auto _ : state) {
+        if (play) {
+            service->initialize("bench", true);
+            const auto give = Clock::now() + std::chrono::seconds(20);
+            while (!service->isReady("rewardedVideo") && Clock::now() < give) {
+                e.frame(FRAME);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (!service->isReady("rewardedVideo")) {
+                state.SkipWithError(("the trailer never became ready: " + TRAILER).c_str());
+                return;
+            }
+            service->show("rewardedVideo", nullptr);
+        }
+        const double cpu0 = processCpuSeconds();
+        const auto start = Clock::now();
+        auto next = start;
+        size_t maxQueued = 0;
+        int frames = 0;
+        long rss0 = 0;
+        {
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            rss0 = u.ru_maxrss;
+        }
+        // The window's loop: a frame every 1/60 s of real time, the rest of the time asleep.
+        while (play ? service->isShowing() : frames < 60 * 4) {
+            e.frame(FRAME);
+            if (drawVideo) {
+                drawer.draw(e, viewport);
+            } else {
+                SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+                SDL_RenderClear(w.renderer);
+            }
+            SDL_RenderPresent(w.renderer);
+            SDL_PumpEvents();
+            maxQueued = std::max(maxQueued, service->framesQueued());
+            ++frames;
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = processCpuSeconds() - cpu0;
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        state.counters["core_share"] = cpu / wall;
+        state.counters["seconds"] = wall;
+        state.counters["pictures"] = service->framesShown();
+        state.counters["max_queued"] = static_cast<double>(maxQueued);
+        state.counters["queue_cap"] = static_cast<double>(o.queueFrames);
+        state.counters["peak_rss_growth_MB"] = static_cast<double>(u.ru_maxrss - rss0) / 1024.0;
+        state.counters["queue_MB"] = static_cast<double>(o.queueFrames) * 540 * 960 * 4 / 1048576.0;
+    }
+}
+BENCHMARK(BM_PlayTrailerInAWindow)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

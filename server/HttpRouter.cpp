@@ -1,0 +1,142 @@
+#include "server/HttpRouter.h"
+
+#include "protocol/ServerMessages.h"
+#include "server/GameServer.h"
+#include "server/HttpTarget.h"
+#include "server/Pages.h"
+#include "server/WebGame.h"
+
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace server {
+namespace {
+
+const char* HTML = "text/html; charset=utf-8";
+
+Answer notFound() { return Answer{404, "not found", "text/plain"}; }
+
+bool isWebGamePath(std::string_view path) {
+    const std::string_view bare = WEB_GAME_PATH.substr(0, WEB_GAME_PATH.size() - 1);
+    return path == bare || path.rfind(WEB_GAME_PATH, 0) == 0;
+}
+
+Answer fromWebGame(WebAnswer w) {
+    Answer a{w.status, w.body ? *w.body : std::string(), std::move(w.contentType)};
+    for (auto& [name, value] : w.headers) {
+        if (name == "Location") {
+            a.location = std::move(value);
+        } else {
+            a.headers.emplace_back(std::move(name), std::move(value));
+        }
+    }
+    return a;
+}
+
+// Caches keep one copy per origin; a Vary the answer already has (Accept-Encoding) is kept.
+void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
+    if (origin) a.headers.emplace_back("Access-Control-Allow-Origin", *origin);
+    for (auto& [name, value] : a.headers) {
+        if (name == "Vary") {
+            value += ", Origin";
+            return;
+        }
+    }
+    a.headers.emplace_back("Vary", "Origin");
+}
+
+}  // namespace
+
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog)
+    : game_(game), accounts_(accounts), hashes_(hashes), log_(log), accessLog_(accessLog) {}
+
+Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make) {
+    try {
+        return make();
+    } catch (const std::exception& e) {
+        log_.line("request " + logSafe(path) + " from " + request.address + " failed: " + e.what());
+    } catch (...) {
+        log_.line("request " + logSafe(path) + " from " + request.address + " failed: unknown failure");
+    }
+    return Answer::error(500);
+}
+
+void HttpRouter::dispatch(const HttpRequest& request, Done done) {
+    const HttpTarget target(request.target);
+    const std::string& path = target.path();
+    // The request's header fields are gone once this call returns: the origin is read now.
+    const bool cors = !game_.corsOrigins().empty();
+    std::optional<std::string> origin;
+    if (cors) origin = allowedOrigin(game_.corsOrigins(), request.header("Origin"));
+    Done finish = [this, done = std::move(done), address = request.address, method = std::string(request.method), path, cors,
+                   origin = std::move(origin)](Answer a) {
+        if (cors) allowOrigin(a, origin);
+        logAccess(address, method, path, a.status, a.body.size());
+        done(std::move(a));
+    };
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    if (!get) return finish(notFound());
+    if (path != online::ACCOUNT_ENDPOINT) return finish(guarded(request, path, [&] { return quick(request, path, target); }));
+
+    std::shared_ptr<AccountService::Admitted> admitted;
+    Answer refused = guarded(request, path, [&] {
+        auto verdict = accounts_.admit(target.param("data"), target.param("aid"), request.address);
+        if (auto* answer = std::get_if<Answer>(&verdict)) return std::move(*answer);
+        admitted = std::make_shared<AccountService::Admitted>(std::move(std::get<AccountService::Admitted>(verdict)));
+        return Answer{};
+    });
+    if (!admitted) return finish(std::move(refused));
+    auto job = [this, admitted, finish, path] {
+        const HttpRequest inPool{"GET", path, admitted->address};
+        finish(guarded(inPool, path, [&] { return accounts_.perform(*admitted); }));
+    };
+    if (!hashes_.submit(job)) {
+        log_.line("account request from " + request.address + " refused: the hash queue is full");
+        finish(Answer::error(503));
+    }
+}
+
+Answer HttpRouter::answer(const HttpRequest& request) {
+    auto promise = std::make_shared<std::promise<Answer>>();
+    auto future = promise->get_future();
+    dispatch(request, [promise](Answer a) { promise->set_value(std::move(a)); });
+    return future.get();
+}
+
+Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, const HttpTarget& target) {
+    if (path == online::LEADERBOARD_ENDPOINT) {
+        return game_.rankingAnswer(target.param("data"), target.param("aid"), request.address);
+    }
+    if (path == online::VERSION_ENDPOINT) {
+        Answer a = game_.versionAnswer(target.param("appid"), target.param("appver"));
+        if (a.body == "error") log_.line("version query from " + request.address + " refused");
+        return a;
+    }
+    if (path == online::HOME_PAGE_PATH) return Answer{200, game_.homePage(), HTML};
+    if (path == "/mobile/vantro") {
+        Answer a{302, "", "text/plain"};
+        a.location = std::string(online::HOME_PAGE_PATH);
+        return a;
+    }
+    if (path == online::PRIVACY_PAGE_PATH) return Answer{200, privacyPage(), HTML};
+    if (path.size() > Campaigns::PREFIX.size() && path.rfind(Campaigns::PREFIX, 0) == 0) {
+        return game_.campaignAnswer(std::string_view(path).substr(Campaigns::PREFIX.size()));
+    }
+    if (isWebGamePath(path)) {
+        return fromWebGame(game_.webGame().answer(path, request.header("Accept-Encoding"), request.header("If-None-Match")));
+    }
+    if (path == "/healthz") {
+        const bool ok = game_.storeAnswers();
+        return Answer{ok ? 200 : 503, ok ? "ok" : "store unavailable", "text/plain"};
+    }
+    return notFound();
+}
+
+void HttpRouter::logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes) {
+    if (!accessLog_) return;
+    log_.access("access " + address + " " + logSafe(method) + " " + logSafe(path) + " " + std::to_string(status) + " " +
+                std::to_string(bytes));
+}
+
+}  // namespace server

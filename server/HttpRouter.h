@@ -1,0 +1,59 @@
+// Which answer a request gets: the glue between the HTTP layer and the services. Quick
+// answers are made on the calling (I/O) thread; account requests, which hash passwords,
+// go to the hash pool and are answered from there.
+#pragma once
+#include "server/AccountService.h"
+#include "server/Answer.h"
+#include "server/HashPool.h"
+#include "server/ServerLog.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+class GameServer;
+
+/// A request's header fields, whatever the transport keeps them in.
+class RequestHeaders {
+public:
+    virtual ~RequestHeaders() = default;
+    /// The field's value, "" when absent; names compare without case.
+    virtual std::string_view get(std::string_view name) const = 0;
+};
+
+struct HttpRequest {
+    std::string_view method;  // as sent
+    std::string_view target;  // path and query as sent
+    const std::string& address;
+    const RequestHeaders* headers = nullptr;  // null: none known (jobs in the hash pool, fuzzing)
+
+    std::string_view header(std::string_view name) const { return headers ? headers->get(name) : std::string_view{}; }
+};
+
+class HttpRouter {
+public:
+    using Done = std::function<void(Answer)>;
+
+    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog);
+
+    /// Calls `done` exactly once: at once, or later from a hash pool thread.
+    void dispatch(const HttpRequest& request, Done done);
+    /// The same, waiting for the answer (tests, fuzzing).
+    Answer answer(const HttpRequest& request);
+    /// One access line; the query is left out, it carries password digests.
+    void logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes);
+
+private:
+    Answer quick(const HttpRequest& request, const std::string& path, const class HttpTarget& target);
+    Answer guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make);
+
+    GameServer& game_;
+    AccountService& accounts_;
+    HashPool& hashes_;
+    ServerLog& log_;
+    bool accessLog_;
+};
+
+}  // namespace server

@@ -1,0 +1,21 @@
+#include "game/GameControllerScript.h"
+#include "game/ReplayRecorder.h"
+#include "progress/Settings.h"
+
+void GameControllerScript::beginReplay() {
+    if (!replayRecorder) replayRecorder = std::make_shared<ReplayRecorder>(engine());
+    // A seed of its own per game, so a replay needs nothing from what was played before it.
+    const std::uint32_t seed = nextGameSeed ? *nextGameSeed : engine().random().generator()();
+    nextGameSeed.reset();
+    replayRecorder->begin(static_cast<int>(Settings::currentGameMode), Settings::getWheelNameInCurrentMode(),
+                          Settings::getColorsForWheelInCurrentMode(), seed, Settings::gamesPlayedValue);
+}
+
+void GameControllerScript::markReplayContinue() {
+    if (replayRecorder) replayRecorder->markContinue();
+}
+
+void GameControllerScript::endReplayWithHighScore() {
+    if (!replayRecorder || !replayRecorder->recording() || !highScoreReplayHook) return;
+    highScoreReplayHook(replayRecorder->snapshot(scoreValue, levelValue));
+}

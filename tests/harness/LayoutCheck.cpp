@@ -1,0 +1,69 @@
+#include "harness/LayoutCheck.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/UI.h"
+#include "render/OffscreenRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+using Box = render::SceneRenderer::Box;
+// Anti-aliased edges and rounding: a pixel or two is not a fault.
+constexpr float SLACK_PX = 2;
+
+bool inside(const Box& in, const Box& out) {
+    return in.x - in.w / 2 >= out.x - out.w / 2 - SLACK_PX && in.x + in.w / 2 <= out.x + out.w / 2 + SLACK_PX &&
+           in.y - in.h / 2 >= out.y - out.h / 2 - SLACK_PX && in.y + in.h / 2 <= out.y + out.h / 2 + SLACK_PX;
+}
+bool overlap(const Box& a, const Box& b) {
+    return std::fabs(a.x - b.x) * 2 < a.w + b.w - 2 * SLACK_PX && std::fabs(a.y - b.y) * 2 < a.h + b.h - 2 * SLACK_PX;
+}
+std::string pathOf(const engine::GameObject& o) {
+    std::string path = o.name();
+    for (const engine::Transform* t = o.transform().parent(); t && t->parent(); t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+bool below(const engine::GameObject& o, const engine::GameObject& root) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+// The text's own element: the nearest object above it (or itself) that has a button.
+const engine::GameObject* ownerOf(const engine::Text& t, const std::vector<render::SceneRenderer::DrawnButton>& buttons) {
+    for (const engine::Transform* p = &t.transform(); p; p = p->parent())
+        for (const auto& b : buttons)
+            if (b.object == &p->gameObject()) return b.object;
+    return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen, const std::string& lang) {
+    render::OffscreenRenderer r;
+    r.recordLayout(true);
+    std::string error;
+    std::vector<std::string> faults;
+    if (!r.render(h.engine(), error)) return {screen + " [" + lang + "]: not drawn: " + error};
+    const Box canvas{r.width() / 2.0f, r.height() / 2.0f, static_cast<float>(r.width()), static_cast<float>(r.height())};
+    const auto& texts = r.drawnTexts();
+    const auto& buttons = r.drawnButtons();
+    const std::string where = screen + " [" + lang + "] ";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto& t = texts[i];
+        const std::string name = pathOf(t.text->gameObject());
+        const std::string shown = " \"" + t.text->text + "\"";
+        if (t.wordBroken) faults.push_back(where + name + ": a word is broken inside" + shown);
+        if (!inside(t.box, t.element)) faults.push_back(where + name + ": text leaves its element" + shown);
+        if (!inside(t.box, canvas)) faults.push_back(where + name + ": text leaves the screen" + shown);
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (overlap(t.box, texts[j].box))
+                faults.push_back(where + name + ": text overlaps " + pathOf(texts[j].text->gameObject()) + shown + " / \"" +
+                                 texts[j].text->text + "\"");
+        const engine::GameObject* owner = ownerOf(*t.text, buttons);
+        for (const auto& b : buttons)
+            if (!below(t.text->gameObject(), *b.object) && !(owner && below(*b.object, *owner)) && overlap(t.box, b.box))
+                faults.push_back(where + name + ": text overlaps the button " + pathOf(*b.object) + shown);
+    }
+    return faults;
+}

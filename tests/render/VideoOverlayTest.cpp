@@ -1,0 +1,127 @@
+// The rewarded-video player drawn over the real game: the clip's picture fills the screen, the
+// countdown and the close button sit on top, and the close button closes it as skipped.
+// Also the video offers as the player meets them. Set VANTRO_SHOTS to a folder to keep the
+// pictures.
+#include "harness/SceneHarness.h"
+#include "harness/TempFolder.h"
+#include "harness/ScriptedVideoService.h"
+
+#include "engine/HouseVideoService.h"
+#include "game/ContinueController.h"
+#include "game/VideoAdListener.h"
+#include "progress/Settings.h"
+#include "progress/VantroUtils.h"
+#include "render/OffscreenRenderer.h"
+#include "ui/StoreController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const std::string TRAILER = VANTRO_BUILD_ASSETS_DIR "/Campaigns/trailer-hearts.webm";
+
+void shoot(SceneHarness& h, render::OffscreenRenderer& r, const std::string& name) {
+    std::string error;
+    ASSERT_TRUE(r.render(h.engine(), error)) << error;
+    if (const char* dir = std::getenv("VANTRO_SHOTS")) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(r.savePng(std::string(dir) + "/" + name + ".png", error)) << error;
+    }
+}
+
+struct PlayerOnScreen : ::testing::Test {
+    TempFolder cache;  // the clip's sound track is extracted here
+    engine::HouseVideoService* player = nullptr;
+    std::unique_ptr<SceneHarness> h;
+    render::OffscreenRenderer r;
+
+    void SetUp() override {
+        SceneHarness::Config c;
+        c.videos = [this](engine::Engine& e) {
+            engine::HouseVideoService::Options o;
+            o.testClip = TRAILER;  // a full-size trailer where test mode plays its clip
+            o.cacheFolder = cache.str();
+            auto s = std::make_shared<engine::HouseVideoService>(e, o);
+            player = s.get();
+            return s;
+        };
+        h = std::make_unique<SceneHarness>(c);
+        player->initialize("test", true);
+        ASSERT_TRUE(h->stepUntilReal([&] { return VideoAdListener::instance->isReady(); }));
+        VantroUtils::EarnOnAds("gems");
+        ASSERT_TRUE(player->isShowing());
+    }
+    void playUntilSecondsLeft(int left) {
+        ASSERT_TRUE(h->stepUntilReal([&] { return player->secondsLeft() <= left || !player->isShowing(); }));
+    }
+};
+
+TEST_F(PlayerOnScreen, TheClipCoversTheGameWithItsCountdownAndCloseButton) {
+    const int gems = Settings::gemsValue;
+    playUntilSecondsLeft(10);
+    ASSERT_TRUE(player->isShowing());
+    shoot(*h, r, "video-overlay");
+    EXPECT_GT(r.distinctColours(), 20);
+    const auto close = engine::HouseVideoService::closeButton(h->engine().screen().width, h->engine().screen().height);
+    // The cross is drawn through the button's centre.
+    const auto mid = r.pixel(static_cast<int>(close.x + close.w / 2), static_cast<int>(close.y + close.h / 2));
+    EXPECT_GT(mid.r + mid.g + mid.b, 600);
+    EXPECT_EQ(Settings::gemsValue, gems);
+}
+
+TEST_F(PlayerOnScreen, TheCloseButtonSkipsAndTheGameGetsItsInputBack) {
+    playUntilSecondsLeft(11);
+    const auto close = engine::HouseVideoService::closeButton(h->engine().screen().width, h->engine().screen().height);
+    const auto gemsBefore = Settings::gemsValue;
+    h->engine().input().pressPointer({close.x + close.w / 2, close.y + close.h / 2});
+    h->step();
+    h->engine().input().releasePointer({close.x + close.w / 2, close.y + close.h / 2});
+    h->step();
+    EXPECT_FALSE(player->isShowing());
+    EXPECT_EQ(h->countLog("The ad was skipped before reaching the end."), 1);
+    EXPECT_EQ(Settings::gemsValue, gemsBefore);
+}
+
+// The offers a player meets while a video is ready, in two languages.
+class VideoOffers : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VideoOffers, TheStoreEntryTheFreeGemsQuestionAndTheContinueOption) {
+    auto videos = std::make_shared<ScriptedVideoService>();
+    videos->ready = true;
+    SceneHarness::Config c;
+    c.lang = GetParam();
+    c.videos = [videos](engine::Engine&) { return videos; };
+    SceneHarness h(c);
+    auto& g = h.game();
+    render::OffscreenRenderer r;
+    const std::string lang = GetParam();
+
+    g.showStore(0);
+    h.run(1.5);
+    EXPECT_TRUE(h.scene().findObjectOfType<StoreController>(true)->earnOnAdsEntry()->activeSelf());
+    shoot(h, r, "video-offer-store-" + lang);
+    h.scene().findObjectOfType<StoreController>(true)->hideStore(false);
+    h.run(1);
+
+    g.gameMenuClick(GameControllerScript::EARN_GEMS_COMMAND);
+    h.run(1);
+    shoot(h, r, "video-offer-freegems-" + lang);
+    g.CloseModalYesNo();
+    h.run(1);
+
+    Settings::freePlayWheelName = "Circle";
+    Settings::freePlayWheelColors = 3;
+    g.restartInFreeplayMode();
+    h.throwBall(false);
+    g.continueController()->showContinue();
+    h.run(1);
+    EXPECT_FALSE(g.continueController()->videoAdContinueDisabled->activeSelf());
+    shoot(h, r, "video-offer-continue-" + lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VideoOffers, ::testing::Values("en", "pl"));
+
+}  // namespace
