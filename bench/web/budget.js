@@ -92,7 +92,7 @@ async function framesPerSecond(page, seconds) {
     let last;
     for (let i = 0; i < 3; ++i) {
       if (last) await last.page.close();
-      last = await visit(browser, url + "/play/?autoplay");
+      last = await visit(browser, url + "/play/?autoplay" + (process.env.VANTRO_WEB_RENDERER ? "&renderer=" + process.env.VANTRO_WEB_RENDERER : ""));
       homes.push(last.homeSeconds);
     }
     homes.sort((a, b) => a - b);

@@ -1,6 +1,6 @@
 // Runs before the game starts: mounts the IndexedDB-backed data folder and loads what an
-// earlier visit stored there, tells the game the browser's languages, and where its
-// pictures and sounds are.
+// earlier visit stored there, tells the game the browser's languages, where its pictures
+// and sounds are, and any renderer the address asks for.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
@@ -16,8 +16,13 @@ Module.preRun.push(function () {
     .map(function (l) { return l.replace(/-/g, "_"); });
   if (langs.length) ENV.LANGUAGE = langs.join(":");
   ENV.VANTRO_ASSETS = "/assets";
+  // ?renderer=gpu or ?renderer=software overrides the game's own choice, as the desktop's
+  // VANTRO_RENDERER does.
+  var query = new URLSearchParams(window.location.search);
+  var renderer = query.get("renderer");
+  if (renderer === "gpu" || renderer === "software") ENV.VANTRO_RENDERER = renderer;
   // The Chinese font is big (5 MB): only a page in Chinese loads it, before the game starts.
-  var asked = new URLSearchParams(window.location.search).get("lang") || langs[0] || "";
+  var asked = query.get("lang") || langs[0] || "";
   if (/^zh/i.test(asked)) {
     addRunDependency("vantro-cjk-font");
     fetch("fonts/wqy-microhei.ttc").then(function (r) {

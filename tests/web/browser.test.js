@@ -115,6 +115,8 @@ test("the page loads and draws the home screen", async () => {
   freshGems = s.gemsValue;
   assert.strictEqual(s.scene, "game");
   assert.strictEqual(s.overlays.homeScreen, true);
+  // WebGL draws, not our software path on the page's one thread, unless the address asks.
+  assert.ok(log.some((l) => l.includes("Window open, drawing with the opengles2 renderer")), log.join("\n"));
   // Drawn, not blank: what the browser shows holds many colours.
   const shot = await page.screenshot({ encoding: "base64" });
   if (process.env.VANTRO_WEB_SHOT) fs.writeFileSync(process.env.VANTRO_WEB_SHOT, Buffer.from(shot, "base64"));

@@ -16,7 +16,7 @@ bool WindowSession::open(std::string& error) {
     wo.placement.fullscreen = o.fullscreen;
     if (!window_.open(wo, error)) return false;
     opened_ = true;
-    engine::Log::line("Window open, drawing with the " + window_.rendererName() + " renderer");
+    engine::Log::line("Window open, drawing with " + window_.rendererDescription());
 
     std::string audioError;
     if (mixer_.open(audioError)) engine.audio().setDevice(&mixer_);
