@@ -92,7 +92,7 @@ async function framesPerSecond(page, seconds) {
     let last;
     for (let i = 0; i < 3; ++i) {
       if (last) await last.page.close();
-      last = await visit(browser, url + "/play/?autoplay" + (process.env.VANTRO_WEB_RENDERER ? "&renderer=" + process.env.VANTRO_WEB_RENDERER : ""));
+      last = await visit(browser, url + "/play/?autoplay");
       homes.push(last.homeSeconds);
     }
     homes.sort((a, b) => a - b);
@@ -116,6 +116,14 @@ async function framesPerSecond(page, seconds) {
                 `(${(run.workMedian / (1000 / 60)).toFixed(2)} of a 60 fps frame)`);
     console.log("  downloads: " + last.files.filter((f) => f.size > 10000)
                   .map((f) => path.basename(new URL(f.url).pathname) + " " + (f.size / MB).toFixed(2) + " MB").join(", "));
+    // The same game through our software path, in the same run: what WebGL saves the page.
+    await last.page.close();
+    last = await visit(browser, url + "/play/?autoplay&renderer=software");
+    await sleep(3000);
+    const soft = await framesPerSecond(last.page, 5);
+    console.log(`  software path beside WebGL: ${soft.fps.toFixed(1)} fps against ${run.fps.toFixed(1)}; the game's work ` +
+                `per frame ${soft.workMedian.toFixed(1)} ms against ${run.workMedian.toFixed(1)} ms ` +
+                `(ratio ${(soft.workMedian / Math.max(run.workMedian, 0.01)).toFixed(1)})`);
   } finally {
     await browser.close();
     server.kill("SIGTERM");
