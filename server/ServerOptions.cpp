@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -111,7 +112,8 @@ std::string serverUsage() {
            "  --no-access-log          leave out the per-request lines\n"
            "  --web-dir DIR            the browser build of the game, served at /play/ (default: the\n"
            "                           web build's output when there is one; \"\" serves none)\n"
-           "  --cors-origin ORIGIN     a web page origin allowed to call the API (repeatable; * for any)\n"
+           "  --cors-origin ORIGIN     web page origins allowed to call the API (repeatable or comma-separated;\n"
+           "                           * for any)\n"
            "  --log FILE               append the log to FILE instead of stderr (SIGHUP reopens it)\n"
            "  --campaigns DIR          house video campaigns served under /ads/ (default: the build's)\n"
            "  --version                print the version and stop\n"
@@ -202,8 +204,15 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
         } else if (a == "--web-dir") {
             if (!value(c.webDir)) return fail("--web-dir needs a folder");
         } else if (a == "--cors-origin") {
-            if (!value(v) || v.empty()) return fail("--cors-origin needs an origin such as https://example.org");
-            c.corsOrigins.push_back(v);
+            // A list too ("https://a.example, https://b.example"), as one environment variable
+            // carries them: an origin holds neither a comma nor a space.
+            const size_t before = c.corsOrigins.size();
+            if (value(v)) {
+                std::replace(v.begin(), v.end(), ',', ' ');
+                std::istringstream items(v);
+                for (std::string origin; items >> origin;) c.corsOrigins.push_back(origin);
+            }
+            if (c.corsOrigins.size() == before) return fail("--cors-origin needs an origin such as https://example.org");
         } else if (a == "--log") {
             if (!value(c.logFile) || c.logFile.empty()) return fail("--log needs a file");
         } else if (a == "--campaigns") {
