@@ -2,33 +2,15 @@
 // 127.0.0.1: the wasm gzipped, everything the page downloads (as sent over the wire), the
 // home screen drawn after navigation, and frames per second in a running game (autoplay).
 "use strict";
-const { spawn } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { startServer } = require("../../tests/web/vantro-server.js");
 
 const [serverBin, site] = process.argv.slice(2);
 const MB = 1024 * 1024;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function startServer(dir) {
-  const server = spawn(serverBin, ["--listen", "127.0.0.1:0", "--db", "sqlite:" + path.join(dir, "server.db"),
-                                   "--web-dir", site, "--no-access-log"],
-                       { env: { ...process.env, VANTRO_HASH_SALT: "webbenchsalt0123456789" }, stdio: ["ignore", "pipe", "pipe"] });
-  let out = "";
-  const port = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error("vantro-server did not start: " + out)), 20000);
-    const read = (d) => {
-      out += d;
-      const m = /serving http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
-      if (m) { clearTimeout(timer); resolve(Number(m[1])); }
-    };
-    server.stdout.on("data", read);
-    server.stderr.on("data", read);
-  });
-  return { server, url: "http://127.0.0.1:" + port };
-}
 
 // One visit with an empty cache: bytes on the wire and the time to the home screen.
 async function visit(browser, url) {
@@ -82,7 +64,7 @@ async function framesPerSecond(page, seconds) {
 
 (async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vantro-web-bench-"));
-  const { server, url } = await startServer(dir);
+  const { server, url } = await startServer(serverBin, site, dir, ["--no-access-log"]);
   const browser = await puppeteer.launch({ executablePath: process.env.VANTRO_CHROMIUM || "/usr/bin/chromium", headless: true,
     userDataDir: path.join(dir, "profile"),
     args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",

@@ -6,11 +6,11 @@
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
-const { spawn } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { startServer } = require("./vantro-server.js");
 
 const SERVER = process.env.VANTRO_SERVER_BIN;
 const SITE = process.env.VANTRO_WEB_SITE;
@@ -19,7 +19,7 @@ const TAP_MS = 80;  // a press with no gap between down and up is read as nothin
 const MENU_SETTLE_MS = 1000;  // menus slide in; a press during the slide may miss
 
 let server, serverUrl, browser, page, workDir, freshGems;
-let serverOut = "";  // the server's log, access lines included
+let serverOutput = () => "";  // the server's log, access lines included
 const log = [];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -78,21 +78,9 @@ async function openGame(query = "") {
 
 before(async () => {
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), "vantro-web-test-"));
-  server = spawn(SERVER, ["--listen", "127.0.0.1:0", "--db", "sqlite:" + path.join(workDir, "server.db"),
-                          "--web-dir", SITE],
-                 { env: { ...process.env, VANTRO_HASH_SALT: "browsertestsalt0123456789" }, stdio: ["ignore", "pipe", "pipe"] });
-  const port = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error("vantro-server did not start:\n" + serverOut)), 20000);
-    const read = (d) => {
-      serverOut += d;
-      const m = /serving http:\/\/127\.0\.0\.1:(\d+)/.exec(serverOut);
-      if (m) { clearTimeout(timer); resolve(Number(m[1])); }
-    };
-    server.stdout.on("data", read);
-    server.stderr.on("data", read);
-    server.on("exit", (code) => reject(new Error("vantro-server ended with " + code + ":\n" + serverOut)));
-  });
-  serverUrl = "http://127.0.0.1:" + port;
+  let output;
+  ({ server, url: serverUrl, output } = await startServer(SERVER, SITE, workDir));
+  serverOutput = output;
   browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
@@ -173,7 +161,7 @@ test("the leaderboards load from the server that served the page", async () => {
   await tap("leaderBoards");
   await until("the leaderboards screen", async () => (await state()).overlays.leaderBoards);
   await until("a leaderboard request answered by the serving server",
-              () => / GET \/activate\/lb\.php 200 /.test(serverOut), 20000);
+              () => / GET \/activate\/lb\.php 200 /.test(serverOutput()), 20000);
   assert.ok(!log.some((l) => /lb\.php/.test(l) && /error|fail/i.test(l)), log.join("\n"));
 });
 
