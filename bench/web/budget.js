@@ -1,6 +1,7 @@
 // The browser build's budgets, measured in headless Chromium against vantro-server on
 // 127.0.0.1: the wasm gzipped, everything the page downloads (as sent over the wire), the
-// home screen drawn after navigation, and frames per second in a running game (autoplay).
+// home screen drawn after navigation, and frames per second in a running game (autoplay),
+// beside what the same browser gives a bare WebGL canvas and what our software path costs.
 "use strict";
 const fs = require("node:fs");
 const os = require("node:os");
@@ -98,6 +99,27 @@ async function framesPerSecond(page, seconds) {
                 `(${(run.workMedian / (1000 / 60)).toFixed(2)} of a 60 fps frame)`);
     console.log("  downloads: " + last.files.filter((f) => f.size > 10000)
                   .map((f) => path.basename(new URL(f.url).pathname) + " " + (f.size / MB).toFixed(2) + " MB").join(", "));
+    // What this browser gives any page here: a canvas of the game's size cleared by WebGL in
+    // every frame. The game's rate against it tells the game's cost from the machine's.
+    const blank = await browser.newPage();
+    await blank.setViewport({ width: 540, height: 960 });
+    await blank.setContent("<canvas id=c width=540 height=960></canvas>");
+    const ceiling = await blank.evaluate((ms) => new Promise((resolve) => {
+      const gl = document.getElementById("c").getContext("webgl");
+      let frames = 0, first = 0;
+      const tick = (t) => {
+        if (!first) first = t;
+        gl.clearColor((frames % 60) / 60, 0.2, 0.3, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        ++frames;
+        if (t - first < ms) requestAnimationFrame(tick);
+        else resolve((frames - 1) / ((t - first) / 1000));
+      };
+      requestAnimationFrame(tick);
+    }), 5000);
+    await blank.close();
+    console.log(`  this browser's own ceiling (a WebGL canvas of that size cleared each frame): ${ceiling.toFixed(1)} fps; ` +
+                `the game runs at ${(run.fps / ceiling).toFixed(2)} of it`);
     // The same game through our software path, in the same run: what WebGL saves the page.
     await last.page.close();
     last = await visit(browser, url + "/play/?autoplay&renderer=software");
