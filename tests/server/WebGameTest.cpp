@@ -53,9 +53,7 @@ protected:
         client = std::make_unique<httplib::Client>("127.0.0.1", srv->port());
         client->set_decompress(false);
     }
-    void write(const std::string& name, const std::string& content) {
-        std::ofstream(site + "/" + name, std::ios::binary) << content;
-    }
+    void write(const std::string& name, const std::string& content) { std::ofstream(site + "/" + name, std::ios::binary) << content; }
     httplib::Result get(const std::string& path, httplib::Headers headers = {}) { return client->Get(path.c_str(), headers); }
 
     TempDir dir;
@@ -70,11 +68,10 @@ TEST_F(WebGameServing, EachFileHasTheTypeTheBrowserNeeds) {
         const char* path;
         const char* type;
     };
-    for (const Case& c : {Case{"/play/", "text/html; charset=utf-8"}, Case{"/play/index.html", "text/html; charset=utf-8"},
-                          Case{"/play/vantro-wheel.wasm", "application/wasm"},
-                          Case{"/play/vantro-wheel.js", "text/javascript; charset=utf-8"},
-                          Case{"/play/vantro-wheel.data", "application/octet-stream"},
-                          Case{"/play/sub/picture.png", "image/png"}}) {
+    for (const Case& c :
+         {Case{"/play/", "text/html; charset=utf-8"}, Case{"/play/index.html", "text/html; charset=utf-8"},
+          Case{"/play/vantro-wheel.wasm", "application/wasm"}, Case{"/play/vantro-wheel.js", "text/javascript; charset=utf-8"},
+          Case{"/play/vantro-wheel.data", "application/octet-stream"}, Case{"/play/sub/picture.png", "image/png"}}) {
         auto res = get(c.path);
         ASSERT_TRUE(res) << c.path;
         EXPECT_EQ(res->status, 200) << c.path;
@@ -144,8 +141,8 @@ TEST_F(WebGameServing, RevalidationAndHeadAnswersCarryNoBody) {
 }
 
 TEST_F(WebGameServing, NothingOutsideTheFolderIsServed) {
-    for (const char* path : {"/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/sub/../../secret.txt",
-                             "/play//etc/passwd", "/play/missing.js", "/play/sub"}) {
+    for (const char* path : {"/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/sub/../../secret.txt", "/play//etc/passwd",
+                             "/play/missing.js", "/play/sub"}) {
         auto res = get(path);
         ASSERT_TRUE(res) << path;
         EXPECT_NE(res->status, 200) << path;

@@ -19,8 +19,10 @@ bool WindowSession::open(std::string& error) {
     engine::Log::line("Window open, drawing with " + window_.rendererDescription());
 
     std::string audioError;
-    if (mixer_.open(audioError)) engine.audio().setDevice(&mixer_);
-    else engine::Log::line("No sound: " + audioError);
+    if (mixer_.open(audioError))
+        engine.audio().setDevice(&mixer_);
+    else
+        engine::Log::line("No sound: " + audioError);
 
     for (const auto& s : o.screenshots) shots_.add(s.time, s.file);
     if (o.showFps) showFrameCounter(engine);
