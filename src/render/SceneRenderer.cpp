@@ -405,7 +405,8 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     if (recordLayout_) {
         const Box box{q.x, q.y, std::fabs(q.w), std::fabs(q.h)};
         const int order = drawnOrder_++;  // a button's own picture does not hide the button
-        if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled()) drawnButtons_.push_back({&g.gameObject(), box, order});
+        if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled())
+            drawnButtons_.push_back({&g.gameObject(), box, order});
         // Upright and at least half opaque. A picture with see-through corners (a rounded
         // panel) covers two bands: its full width less the corners' height, and the other way.
         constexpr float SHADE_ALPHA = 0.5f, CORNER_SHARE = 0.15f;

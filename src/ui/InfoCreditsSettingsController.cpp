@@ -200,8 +200,9 @@ void InfoCreditsSettingsController::markCurrentLanguage() {
     for (engine::Transform* t : buttons->children()) {
         auto* image = t->gameObject().getComponent<engine::Image>();
         engine::Transform* caption = t->find("Text");
-        if (image) buttonlook::show(*image, caption ? caption->gameObject().getComponent<engine::Text>() : nullptr,
-                                    same(t->gameObject().name(), Settings::currentLangCode));
+        if (image)
+            buttonlook::show(*image, caption ? caption->gameObject().getComponent<engine::Text>() : nullptr,
+                             same(t->gameObject().name(), Settings::currentLangCode));
     }
 }
 

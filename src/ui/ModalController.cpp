@@ -56,7 +56,8 @@ void ModalController::setButton(const char* name, std::string_view key, bool hig
     if (!child) return;
     engine::GameObject& button = child->gameObject();
     button.setActive(true);
-    engine::Text* label = button.transform().childCount() > 0 ? button.transform().child(0)->gameObject().getComponent<engine::Text>() : nullptr;
+    engine::Text* label =
+        button.transform().childCount() > 0 ? button.transform().child(0)->gameObject().getComponent<engine::Text>() : nullptr;
     if (label) label->text = key.empty() || !gameController ? std::string() : gameController->tr(std::string(key));
     if (auto* image = button.getComponent<engine::Image>()) buttonlook::show(*image, label, highlighted, Constants::colorForGrayedBTN);
     button.setActive(visible);

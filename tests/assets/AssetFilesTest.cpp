@@ -48,8 +48,10 @@ std::vector<std::string> imagePaths() {
     }
     for (const auto& t : THEMED_BACKGROUNDS) out.push_back("Backgrounds/" + t);
     for (const char* s : {"music_on", "music_off", "menu_button_completed", "StageMenuBTNBG", "StageMenuBTNBG_completed", "earnonads",
-                          "circled_earnonads", "gem", "continue", "star", "lock", "santa_hat", "toggle_box", "toggle_check",
-                          "icon_music_on", "icon_music_off", "button_bright", "icon_page_next", "icon_page_previous", "level_button"})
+                          "circled_earnonads", "gem", "continue", "star", "lock", "santa_hat", "toggle_box", "toggle_check"})
+        out.push_back(std::string("Sprites/") + s);
+    // The menus' own states: the music switch, the chosen look, page turns, open stages.
+    for (const char* s : {"icon_music_on", "icon_music_off", "button_bright", "icon_page_next", "icon_page_previous", "level_button"})
         out.push_back(std::string("Sprites/") + s);
     return out;
 }

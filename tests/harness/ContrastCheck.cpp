@@ -117,8 +117,8 @@ std::vector<std::string> contrastFaults(SceneHarness& h, const std::string& scre
         if (c.ratio >= minimum) continue;
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
-        faults.push_back(screen + " [" + lang + "] " + c.path + ": contrast " + ratio + ":1 is below " + std::to_string(minimum).substr(0, 3) +
-                         ":1 \"" + c.text->text + "\"");
+        faults.push_back(screen + " [" + lang + "] " + c.path + ": contrast " + ratio + ":1 is below " +
+                         std::to_string(minimum).substr(0, 3) + ":1 \"" + c.text->text + "\"");
     }
     return faults;
 }

@@ -28,7 +28,8 @@ const Case CASES[] = {
 
 double expected(const Case& c) {
     auto lum = [](engine::Color k) {
-        return relativeLuminance(static_cast<int>(k.r * 255 + 0.5f), static_cast<int>(k.g * 255 + 0.5f), static_cast<int>(k.b * 255 + 0.5f));
+        return relativeLuminance(static_cast<int>(k.r * 255 + 0.5f), static_cast<int>(k.g * 255 + 0.5f),
+                                 static_cast<int>(k.b * 255 + 0.5f));
     };
     return contrastRatio(lum(c.text), lum(c.button));
 }
@@ -70,4 +71,5 @@ TEST_P(ContrastCheck, ReadsTheRatioOfTheCaptionOnItsButton) {
     EXPECT_EQ(fault, colours < 4.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, ContrastCheck, ::testing::ValuesIn(CASES), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Captions, ContrastCheck, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,15 +1,14 @@
 #include "MenuScreens.h"
 
 #include "CannedServer.h"
-#include "harness/SettleNetwork.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "harness/SettleNetwork.h"
 #include "progress/Settings.h"
 #include "progress/StageProgress.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
 
 namespace {
 constexpr const char* SALT = "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt";

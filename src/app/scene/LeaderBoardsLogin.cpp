@@ -50,7 +50,8 @@ engine::Toggle& toggleWithLabel(engine::Scene& s, GameControllerScript& c, engin
 
 void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameControllerScript& c, LeaderBoardsController& boards) {
     // A page of its own over the whole screen: the list under it would show at its sides.
-    auto& panel = image(s, "LoginRegisterPanel", screen, {0, LeaderBoardsController::LOGIN_REST_Y}, {engine::Canvas::REFERENCE_WIDTH, 1400});
+    auto& panel =
+        image(s, "LoginRegisterPanel", screen, {0, LeaderBoardsController::LOGIN_REST_Y}, {engine::Canvas::REFERENCE_WIDTH, 1400});
     panel.color = engine::Color::rgba8(44, 48, 80, 255);
     engine::GameObject& o = panel.gameObject();
     label(s, c, o, "AccountTitle", {0, 440}, 40, "GUI.ACCOUNT.TITLE", {600, 60}).bold = true;
