@@ -1,6 +1,6 @@
 // What the menus show of the player's choices: the music switch on its own button, the
 // language in use among the language buttons, the open tab and a dialog's main answer in
-// the one chosen look, page turns that are not the back arrow.
+// the one chosen look, page turns that are not the back arrow, the filters over a dimmed list.
 #include "ui/MenuFixture.h"
 
 #include "themes/Constants.h"
@@ -94,4 +94,17 @@ TEST_F(VisibleState, PageTurnsDoNotLookLikeTheBackArrow) {
     }
     EXPECT_EQ(spriteOf(*at(g.LevelSelector, "NextPageBTN").transform().find("PageIcon")->gameObject().getComponent<engine::Image>()),
               "Sprites/icon_page_next");
+}
+
+TEST_F(VisibleState, TheLeaderboardsDimWhileTheFiltersAreOpen) {
+    g.gameMenuClick("leaderBoards");
+    h.run(1.5);
+    engine::GameObject& shade = at(g.LeaderBoardsGUI, "FiltersShade");
+    EXPECT_FALSE(shade.activeSelf());
+    ASSERT_TRUE(h.script("click FiltersBTN\nwait 1\n"));
+    EXPECT_TRUE(at(g.LeaderBoardsGUI, "FiltersPanel").activeSelf());
+    EXPECT_TRUE(shade.activeSelf());
+    ASSERT_TRUE(h.script("click FiltersBTN\nwait 1.5\n"));
+    EXPECT_FALSE(at(g.LeaderBoardsGUI, "FiltersPanel").activeSelf());
+    EXPECT_FALSE(shade.activeSelf()) << "gone with the panel";
 }
