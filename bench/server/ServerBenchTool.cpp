@@ -7,6 +7,7 @@
 #include "engine/Http.h"
 #include "protocol/Crypt.h"
 #include "protocol/MessagePacking.h"
+#include "server/Migrations.h"
 #include "server/PasswordHasher.h"
 #include "server/RankingIndex.h"
 #include "server/Store.h"
@@ -89,9 +90,14 @@ int seed(const Args& a) {
             return 1;
         }
         sqlite3_close(s);
-        server::openStore(db, schema, 1);  // the indexes again
         sqlite3_open(db.substr(7).c_str(), &s);
-        sqlite3_exec(s, "ANALYZE", nullptr, nullptr, nullptr);
+        // The store is at the newest version already, so opening it would not run the first
+        // step again: its statements (idempotent) bring the indexes back.
+        const std::string indexes = std::string(server::migrations().front().sqlite) + "ANALYZE;";
+        if (sqlite3_exec(s, indexes.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "seed: %s\n", error);
+            return 1;
+        }
         sqlite3_close(s);
     } else {
         pqxx::connection c(db);
