@@ -21,7 +21,13 @@ http {
   client_body_temp_path $work/nginx; proxy_temp_path $work/nginx; fastcgi_temp_path $work/nginx;
   uwsgi_temp_path $work/nginx; scgi_temp_path $work/nginx;
   keepalive_requests 100000;
-  server { listen 127.0.0.1:$1 backlog=4096; root $work/www; location / { default_type application/json; } }
+  server {
+    listen 127.0.0.1:$1 backlog=4096; root $work/www;
+    location / { default_type application/json; }
+    # The ranking's own paths, queries and all, answered with the static copy of a reply: the
+    # load generator then sends both servers the same requests.
+    location = /activate/lb.php { default_type application/json; try_files /activate/lb.json =404; }
+  }
 }
 CONF
   "$nginx_bin" -c "$work/nginx.conf"
@@ -57,9 +63,9 @@ peak_rss_while() {  # pid command...
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "n/a"; else printf "%.2f", a / b }'; }
 
 # The seeded SQLite store of $accounts accounts, kept in $build/bench-data for later runs
-# (".v2": files seeded before carry no indexes).
+# ("-indexed": older seeds lost their indexes).
 seeded_sqlite() {
-  local db="$build/bench-data/accounts-$accounts.v2.db"
+  local db="$build/bench-data/accounts-$accounts-indexed.db"
   if [ ! -s "$db" ]; then
     mkdir -p "$build/bench-data"
     echo "seeding SQLite with $accounts accounts (kept in $db for later runs)" >&2
