@@ -161,6 +161,7 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
     const int* texels = reinterpret_cast<const int*>(s.texels);
     constexpr std::int64_t AHEAD_PIXELS = 32;
     const int aheadOffset = static_cast<int>((AHEAD_PIXELS * du) >> 16) + static_cast<int>((AHEAD_PIXELS * dv) >> 16) * s.w;
+    const __m256i lastAhead = _mm256_set1_epi32(s.w * (s.h - 1) - 1);  // the row below stays inside the picture too
     for (; x + 8 <= xTo; x += 8, u += 8 * du, v += 8 * dv) {
         const __m256i ix = _mm256_srai_epi32(U, 16), iy = _mm256_srai_epi32(V, 16);
         const __m256i in =
@@ -173,7 +174,8 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
         // A turned walk defeats the hardware's prefetching: ask for the texels a few dozen
         // pixels ahead (their row and the one below), so their fetch overlaps this work.
         alignas(32) int ahead[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(ahead), _mm256_add_epi32(at, _mm256_set1_epi32(aheadOffset)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ahead),
+                           _mm256_max_epi32(zero, _mm256_min_epi32(_mm256_add_epi32(at, _mm256_set1_epi32(aheadOffset)), lastAhead)));
         for (int k = 0; k < 8; ++k) {
             __builtin_prefetch(s.texels + ahead[k]);
             __builtin_prefetch(s.texels + ahead[k] + s.w);
