@@ -70,6 +70,9 @@ public:
     bool oneLine = false;
     /// Drawn smaller, a few steps at most, where one line would not fit its width (captions).
     bool shrinkToFit = false;
+    /// An outline this wide (reference pixels, 0: none) in black or white, whichever stands
+    /// out more from the text's colour, so the text reads on any picture behind it.
+    float outlineWidth = 0;
 };
 
 /// A fade group: alpha for everything below, and whether it takes the pointer.

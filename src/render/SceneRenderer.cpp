@@ -447,11 +447,38 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
         x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
     else if (align == TextAlignment::Right)
         x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
+    if (t.outlineWidth > 0) drawOutline(*tex, Quad{x, at.y, w, h, e.z}, colour, t.outlineWidth * canvasScale * proj_.ppu);
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
     if (recordLayout_)
         drawnTexts_.push_back({&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_});
     return std::fabs(w);
+}
+
+engine::Color SceneRenderer::outlineColourFor(engine::Color text) {
+    // WCAG relative luminance; black or white, whichever has the larger contrast ratio.
+    auto channel = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    const float l = 0.2126f * channel(text.r) + 0.7152f * channel(text.g) + 0.0722f * channel(text.b);
+    const bool dark = (l + 0.05f) / 0.05f >= 1.05f / (l + 0.05f);
+    return dark ? engine::Color::rgba8(14, 14, 22, 255) : engine::Color::rgba8(255, 255, 255, 255);
+}
+
+void SceneRenderer::drawOutline(const CachedTexture& tex, Quad q, engine::Color text, float widthPx) {
+    engine::Color c = outlineColourFor(text);
+    c.a = text.a;
+    // The glyphs in the outline's colour, once in place and shifted round two circles (a
+    // single far ring would leave a gap beside thin strokes), under the text.
+    constexpr int DIRECTIONS = 12;
+    const float r = std::max(widthPx, 1.0f);
+    const Quad centre = q;
+    drawQuad(tex, centre, c, snap_);
+    for (float ring : {r * 0.5f, r})
+        for (int i = 0; i < DIRECTIONS; ++i) {
+            const float a = 6.2831853f * (static_cast<float>(i) + (ring < r ? 0.5f : 0.0f)) / DIRECTIONS;
+            q.x = centre.x + ring * std::cos(a);
+            q.y = centre.y + ring * std::sin(a);
+            drawQuad(tex, q, c, snap_);
+        }
 }
 
 void SceneRenderer::drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime) {

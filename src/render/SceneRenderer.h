@@ -69,6 +69,8 @@ public:
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
     TextRenderer& texts() { return texts_; }
+    /// A text outline's colour: black or white, the one with the larger contrast ratio to `text`.
+    static engine::Color outlineColourFor(engine::Color text);
 
 private:
     // World to viewport pixels for the frame being drawn.
@@ -104,6 +106,8 @@ private:
     const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale);
     float drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale);
     void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
+    /// The text's glyphs in its outline colour around where it is drawn, `widthPx` out.
+    void drawOutline(const CachedTexture& tex, Quad q, engine::Color text, float widthPx);
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);

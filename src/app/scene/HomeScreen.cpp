@@ -1,6 +1,7 @@
 #include "app/scene/HomeScreen.h"
 
 #include "app/scene/MenuBuild.h"
+#include "app/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "ui/HomeScreenButtons.h"
@@ -41,6 +42,7 @@ void buildHomeScreen(engine::Scene& s, engine::GameObject& canvas, GameControlle
             b.addListener([&c] { c.setMusicImage(); });
         }
     }
+    uibuild::outlineTexts(*row);  // the captions lie on the background
     // Keeps the row to the home screen; on an object that is always active.
     auto& home = s.create("HomeScreen", &canvas);
     auto& watcher = home.addComponent<HomeScreenButtons>();
