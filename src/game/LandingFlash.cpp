@@ -26,11 +26,16 @@ void LandingFlash::flashAt(engine::Transform& wheel, engine::Vec3 world, engine:
     const float wheelScale = std::max(std::fabs(ws.x), 1e-3f);
     const float full = WORLD_SIZE / std::max(renderer_->sprite->worldWidth(), 1e-3f) / wheelScale;
     t.setLocalScale({full * 0.4f, full * 0.4f, 1});
-    renderer_->color = colour;
+    renderer_->color = tintFor(colour);
     renderer_->setEnabled(true);
     tw.scale(t, {full, full, 1}, POP_SECONDS)->setEase(engine::Ease::OutBack);
     engine::SpriteRenderer* r = renderer_;
     engine::fade(tw, *renderer_, 0.0f, FADE_SECONDS)->setEase(engine::Ease::InQuad).onComplete([r] { r->setEnabled(false); });
+}
+
+engine::Color LandingFlash::tintFor(engine::Color ball) {
+    auto mix = [](float c) { return c + (1.0f - c) * WHITE_MIX; };
+    return {mix(ball.r), mix(ball.g), mix(ball.b), 1.0f};
 }
 
 bool LandingFlash::showing() const { return renderer_ && renderer_->enabled() && renderer_->color.a > 0.01f; }

@@ -15,7 +15,11 @@ public:
     static constexpr float POP_SECONDS = 0.15f;
     static constexpr float FADE_SECONDS = 0.45f;
     /// The burst's width on screen at its full size, world units.
-    static constexpr float WORLD_SIZE = 1.3f;
+    static constexpr float WORLD_SIZE = 1.7f;
+    /// How much of the ball's colour turns to white: a burst bright on a segment of its own colour.
+    static constexpr float WHITE_MIX = 0.5f;
+    /// The ball's colour as the burst shows it.
+    static engine::Color tintFor(engine::Color ball);
 
     /// Shows the flash at `world` (the point the ball touched), riding on `wheel`.
     void flashAt(engine::Transform& wheel, engine::Vec3 world, engine::Color colour);

@@ -398,6 +398,7 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
         q.u1 = f;
         if (straight(q.degrees)) q.x -= (full - q.w) * 0.5f;
     }
+    if (image->outlineWidth > 0) drawOutline(*tex, q, colour, image->outlineWidth * canvasScale * proj_.ppu);
     drawQuad(*tex, q, colour, snap_);
     ++stats_.graphics;
     if (recordLayout_)

@@ -106,7 +106,7 @@ private:
     const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale);
     float drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale);
     void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
-    /// The text's glyphs in its outline colour around where it is drawn, `widthPx` out.
+    /// The text's glyphs (or the picture's shape) in the outline colour around where it is drawn, `widthPx` out.
     void drawOutline(const CachedTexture& tex, Quad q, engine::Color text, float widthPx);
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);

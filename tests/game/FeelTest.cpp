@@ -241,7 +241,7 @@ TEST_F(FeelOfAGame, AScoreFlashesOnTheSegmentItHitAndAMissDoesNot) {
     const engine::Vec3 at = g.landingFlash->transform().position(), hub = g.myCircle->position();
     EXPECT_NEAR(std::hypot(at.x - hub.x, at.y - hub.y), ballAt.y - ballRadius(g) - hub.y, 0.02f);
     EXPECT_NEAR(at.x, ballAt.x, 0.15f);
-    const engine::Color want = WheelCatalog::colorForTag(colour);
+    const engine::Color want = LandingFlash::tintFor(WheelCatalog::colorForTag(colour));
     EXPECT_NEAR(flash->color.r, want.r, 0.02f);
     EXPECT_NEAR(flash->color.g, want.g, 0.02f);
     EXPECT_NEAR(flash->color.b, want.b, 0.02f);

@@ -77,7 +77,10 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     fp.LeaderBoardFreeplayBTN = &board.gameObject();
     board.gameObject().setActive(false);
     // Their captions lie on the game's picture, like the rest of the HUD.
-    for (int i = 0; i < 3; ++i) outlineTexts(selector.transform().child(i)->gameObject());
+    for (int i = 0; i < 3; ++i) {
+        outlineTexts(selector.transform().child(i)->gameObject());
+        outlineIcons(selector.transform().child(i)->gameObject());
+    }
 
     // Dims the screen and takes the presses behind the menu while it is open.
     engine::GameObject& container = screenPanel(s, selector, "FreePlayMenuContainer", engine::Color::rgba8(0, 0, 0, 90));

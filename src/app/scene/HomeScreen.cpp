@@ -42,7 +42,9 @@ void buildHomeScreen(engine::Scene& s, engine::GameObject& canvas, GameControlle
             b.addListener([&c] { c.setMusicImage(); });
         }
     }
-    uibuild::outlineTexts(*row);  // the captions lie on the background
+    // The captions and icons lie on the background.
+    uibuild::outlineTexts(*row);
+    uibuild::outlineIcons(*row);
     // Keeps the row to the home screen; on an object that is always active.
     auto& home = s.create("HomeScreen", &canvas);
     auto& watcher = home.addComponent<HomeScreenButtons>();

@@ -12,18 +12,21 @@ using worldlayout::canvasY;
 
 namespace {
 // The ball falls from the top down the middle to the wheel's centre, so the middle column
-// above the hub holds nothing: the score sits in the hub (under the ball's last frame), the
-// story's stars and bar and the messages below the wheel.
+// above the hub holds nothing while a game runs: the score sits in the hub (under the
+// ball's last frame), the big message on the wheel's lower half, the story's stars and bar
+// and the info bar below the wheel.
 const float HUB_Y = canvasY(worldlayout::WHEEL_AT.y);
 constexpr float BELOW_WHEEL_Y = -262;  // under the wheel even at its largest pulse
 constexpr float ROW = 56;              // between the rows below the wheel
 constexpr float STATS_X = -360;        // the left edge
+constexpr float LAST_SCORE_Y = 572;    // between the figures at the top left and the gems
 }  // namespace
 
 void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     // Canvas (0, 0) is the camera centre, world (0, 1.5); 100 reference pixels to a unit.
     c.scoreText = &text(s, "scoreText", canvas, {0, HUB_Y - 14}, 84, "0", {240, 100});
-    c.lastScoreText = &text(s, "lastScoreText", canvas, {0, BELOW_WHEEL_Y}, 56, "", {600, 80});
+    // After a game no ball waits: the last score takes the ball's place at the top.
+    c.lastScoreText = &text(s, "lastScoreText", canvas, {0, LAST_SCORE_Y}, 56, "", {300, 70});
     // Recoloured for each new background; the score itself follows the wheel instead.
     c.lastScoreText->gameObject().setTag("GUI HUD Wheel");
 
@@ -99,6 +102,7 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     for (engine::GameObject* o : {&c.scoreText->gameObject(), &c.lastScoreText->gameObject(), &stats, &c.gemsText->gameObject(),
                                   &c.continueText->gameObject(), &story, &level, &bar.gameObject(), &prompt})
         outlineTexts(*o);
+    for (engine::GameObject* o : {&stats, &c.gemsImage->gameObject(), &c.continueImage->gameObject()}) outlineIcons(*o);
 
     c.HUDHomeScreenButtons = &rect(s, "HUDHomeScreenButtons", canvas, {0, 0}, {720, 1280});
     c.HUDHomeScreenButtons_WP8 = &rect(s, "HUDHomeScreenButtons_WP8", canvas, {0, 0}, {720, 1280});

@@ -53,4 +53,10 @@ void outlineTexts(engine::GameObject& root) {
     for (int i = 0; i < root.transform().childCount(); ++i) outlineTexts(root.transform().child(i)->gameObject());
 }
 
+void outlineIcons(engine::GameObject& root) {
+    constexpr float ICON_OUTLINE = 3;  // reference pixels
+    if (auto* i = root.getComponent<engine::Image>(); i && i->sprite) i->outlineWidth = ICON_OUTLINE;
+    for (int i = 0; i < root.transform().childCount(); ++i) outlineIcons(root.transform().child(i)->gameObject());
+}
+
 }  // namespace uibuild
