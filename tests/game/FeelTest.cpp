@@ -174,6 +174,17 @@ TEST(Feel, TheBallsWayDownCrossesNoHudElement) {
         else
             p.startFreePlay();
         int framesSeen = 0;
+        auto expectClear = [&](const char* when) {
+            const Rect ball = ballRect(g);
+            for (const auto& [name, r] : shownHud(h))
+                ASSERT_FALSE(ball.overlaps(r)) << "the ball at y " << g.ball->transform().position().y << " crosses " << name << " ("
+                                               << when << ", score " << g.scoreValue << ")";
+        };
+        // The first ball waits while the HUD slides in.
+        for (int i = 0; i < 150; ++i) {
+            h.step();
+            if (g.ball && g.ball->activeInHierarchy()) expectClear("waiting at the start");
+        }
         auto throwAndWatch = [&](int score) {
             g.scoreValue = score - 1;
             ASSERT_TRUE(h.runUntil([&] { return h.ballWaiting() && h.engine().time().time() > g.nextFire; }, 5));
@@ -183,10 +194,7 @@ TEST(Feel, TheBallsWayDownCrossesNoHudElement) {
                 h.step();
                 if (!g.ball->activeInHierarchy()) continue;
                 ++framesSeen;
-                const Rect ball = ballRect(g);
-                for (const auto& [name, r] : shownHud(h))
-                    ASSERT_FALSE(ball.overlaps(r)) << "the ball at y " << g.ball->transform().position().y << " crosses " << name
-                                                   << " (score " << g.scoreValue << ")";
+                expectClear("thrown");
             }
         };
         throwAndWatch(1);
