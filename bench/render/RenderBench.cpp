@@ -7,6 +7,7 @@
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
+#include "engine/UI.h"
 
 #include "ChildProcess.h"
 
@@ -50,9 +51,18 @@ std::unique_ptr<Application> startedGame(const char* date) {
 // renderer is made, so the renderer sees one usable core, as on a one-core machine.
 constexpr const char* TURNING[] = {"Hearts", "Lollipop", "Planets"};
 
+// Every outline in the scene taken off: the same frame drawn as it was before texts and
+// icons on the pictures had them, for the side-by-side cost of the outlines.
+void withoutOutlines(engine::Scene& scene) {
+    for (auto& o : scene.objects())
+        for (auto& c : o->components())
+            if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) g->outlineWidth = 0;
+}
+
 void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     const int look = static_cast<int>(state.range(0));
     const bool oneCore = state.range(1) == 1;
+    const bool outlines = state.range(2) == 1;
     cpu_set_t before;
     CPU_ZERO(&before);
     sched_getaffinity(0, sizeof before, &before);
@@ -77,6 +87,7 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
         controller->setBgForWheelTheme(wheel);
         for (int i = 0; i < 60 * 4; ++i) app->frame(1.0 / 60);
     }
+    if (!outlines) withoutOutlines(app->engine().scene());
     {
         render::OffscreenRenderer r;
         std::string error;
@@ -106,15 +117,17 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
                    (look == 0   ? "ordinary day"
                     : look == 1 ? "Christmas"
                                 : wheel) +
-                   (wheel ? ", turning background" : "") + (oneCore ? ", one core" : ""));
+                   (wheel ? ", turning background" : "") + (oneCore ? ", one core" : "") + (outlines ? "" : ", no outlines"));
 }
 BENCHMARK(BM_DrawRunningGameOffscreen)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Args({3, 1})
-    ->Args({4, 1})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 1})
+    ->Args({2, 1, 1})
+    ->Args({3, 1, 1})
+    ->Args({4, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

@@ -11,6 +11,7 @@
 #include "render/Viewport.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -103,7 +104,15 @@ private:
     void drawCanvas(engine::Canvas& canvas, double realTime);
     void drawGraphic(const engine::Graphic& g, float canvasScale, double realTime);
     /// Draws a text in the rect (centre and size in pixels); returns the text's drawn width.
-    const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale);
+    /// With `halo`, also the text's halo for its outline (null without one).
+    const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale,
+                                     const CachedTexture** halo = nullptr);
+    static int haloPx(const engine::Text& t, float pxPerRef);
+    /// The outline under a shape: its halo texture in the outline colour.
+    void drawHalo(const CachedTexture& halo, const CachedTexture& shape, Quad q, engine::Color colour);
+    /// An icon's halo, made once from its pixels; null where they are not kept (then the
+    /// outline is drawn from shifted copies).
+    const CachedTexture* iconHalo(const engine::Sprite& sprite, const CachedTexture& tex, float drawnWidthPx, float widthPx);
     float drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale);
     void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
     /// The text's glyphs (or the picture's shape) in the outline colour around where it is drawn, `widthPx` out.
@@ -116,6 +125,7 @@ private:
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
+    std::map<std::pair<const engine::Sprite*, int>, CachedTexture> iconHalos_;
     TextRenderer texts_;
     VideoOverlay video_;
     Projection proj_;
