@@ -504,13 +504,7 @@ const CachedTexture* SceneRenderer::iconHalo(const engine::Sprite& sprite, const
     if (auto it = iconHalos_.find(key); it != iconHalos_.end()) return it->second.texture ? &it->second : nullptr;
     CachedTexture& made = iconHalos_[key];
     if (SDL_Surface* grown = haloSurface(tex.surface, radius)) {
-        made.texture = SDL_CreateTextureFromSurface(renderer_, grown);
-        made.width = grown->w;
-        made.height = grown->h;
-        if (made.texture) {
-            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
-        }
+        made = upload(renderer_, grown, false);
         SDL_FreeSurface(grown);
     }
     return made.texture ? &made : nullptr;

@@ -295,13 +295,7 @@ const CachedTexture* TextRenderer::entryFor(const std::string& whole, int pixelS
         argb = grown;
     }
     if (argb) {
-        e.texture.texture = SDL_CreateTextureFromSurface(renderer_, argb);
-        e.texture.width = argb->w;
-        e.texture.height = argb->h;
-        if (e.texture.texture) {
-            SDL_SetTextureBlendMode(e.texture.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.texture.texture, SDL_ScaleModeLinear);
-        }
+        e.texture = upload(renderer_, argb, false);
         SDL_FreeSurface(argb);
     }
     auto& slot = texts_[key];
