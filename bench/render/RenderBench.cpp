@@ -4,10 +4,10 @@
 // sound goes to the dummy driver.
 #include "app/Application.h"
 #include "engine/Log.h"
+#include "engine/UI.h"
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
-#include "engine/UI.h"
 
 #include "ChildProcess.h"
 

@@ -184,7 +184,8 @@ void GameControllerScript::flashWhereBallLanded(const std::string& ballType) {
     if (!landingFlash || !ball || !myCircle) return;
     // The ball's lowest point, where it met the band.
     engine::Vec3 at = ball->transform().position();
-    if (auto* collider = ball->getComponent<engine::CircleCollider2D>()) at.y -= collider->radius * std::fabs(ball->transform().lossyScale().y);
+    if (auto* collider = ball->getComponent<engine::CircleCollider2D>())
+        at.y -= collider->radius * std::fabs(ball->transform().lossyScale().y);
     at.z = myCircle->position().z - 0.5f;
     landingFlash->flashAt(*myCircle, at, effectColourForTag(ballType));
 }

@@ -204,9 +204,11 @@ void GameControllerScript::slideInfoBar(float delay) {
         bar->setActive(true);
     });
     // The bar is parked below the screen until its slide begins.
-    tw.moveY(t, INFO_BAR_PARKED_Y, 0.8f)->setEase(engine::Ease::InBack).setDelay(delay + 2.1f).setId("hideSlideInfoBar").onComplete([this, bar] {
-        hideAchievement(bar);
-    });
+    tw.moveY(t, INFO_BAR_PARKED_Y, 0.8f)
+        ->setEase(engine::Ease::InBack)
+        .setDelay(delay + 2.1f)
+        .setId("hideSlideInfoBar")
+        .onComplete([this, bar] { hideAchievement(bar); });
 }
 
 void GameControllerScript::hideAchievement(engine::GameObject* gobj) {

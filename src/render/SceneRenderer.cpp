@@ -418,7 +418,8 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     (void)realTime;
 }
 
-const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std::string& value, float canvasScale, const CachedTexture** halo) {
+const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std::string& value, float canvasScale,
+                                                const CachedTexture** halo) {
     const engine::RectTransform* rect = t.rect();
     if (!rect || canvasScale <= 0 || value.empty()) return nullptr;
     // Rasterised at the canvas's size; the object's own scale (punches, pops) stretches the

@@ -62,7 +62,8 @@ public:
 private:
     enum class Face { Regular, Bold, Cjk };
     TTF_Font* font(Face face, int pixelSize);
-    static std::string keyOf(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine, int haloPx);
+    static std::string keyOf(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine,
+                             int haloPx);
     /// The text as white ARGB8888 pixels (the caller frees them), or null.
     SDL_Surface* renderSurface(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine);
     const CachedTexture* entryFor(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine,

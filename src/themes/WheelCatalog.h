@@ -64,7 +64,7 @@ struct WheelDescription {
     int bandSides = 0;
     float bandCornerDeg = 90;  ///< direction of the first corner of a polygonal band
 
-    float centerRadius = 0.5f;  ///< the centre trigger that hides the ball after its contact
+    float centerRadius = 0.5f;           ///< the centre trigger that hides the ball after its contact
     float extentRadius = EXTENT_RADIUS;  ///< everything the picture draws stays within this radius
     /// Closed silhouette of the wheel's body behind the band, counter-clockwise.
     std::vector<engine::Vec2> outline;

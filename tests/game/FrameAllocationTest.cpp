@@ -59,8 +59,8 @@ struct RunningGame : ::testing::Test {
         const WheelDescription* d = WheelCatalog::find("Gear", 4);
         return g.myCircle->position().y + d->innerRadius * std::fabs(g.myCircle->lossyScale().y);
     }
-    int falls = 0;        // frames counted in the last fall
-    float lowest = 0;     // the lowest the ball came in them, world y
+    int falls = 0;     // frames counted in the last fall
+    float lowest = 0;  // the lowest the ball came in them, world y
 };
 }  // namespace
 

@@ -12,8 +12,8 @@
 struct TextContrast {
     std::string element;  ///< the text's path below the canvas
     std::string text;
-    float ratio = 0;      ///< the contrast nine in ten letter-edge samples reach at least
-    int letterPixels = 0; ///< 0: nothing of the text could be seen at all
+    float ratio = 0;       ///< the contrast nine in ten letter-edge samples reach at least
+    int letterPixels = 0;  ///< 0: nothing of the text could be seen at all
 };
 
 /// WCAG 2 relative luminance of an 8-bit sRGB colour, and the ratio of two luminances.
