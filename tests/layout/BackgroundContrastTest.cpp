@@ -2,6 +2,7 @@
 // stands out from what is right around its letters by a WCAG AA contrast ratio on every
 // background the game can show (the eighteen geometric pictures, each theme's picture, the
 // solid colours) and on the home screen of every season.
+#include "harness/LayoutCheck.h"
 #include "harness/TextContrast.h"
 
 #include "game/BackgroundAnimator.h"
@@ -100,5 +101,21 @@ TEST_F(Contrast, HomeScreenAfterAGameOnEachTheme) {
         h.throwBall(false);
         h.run(12);  // the continue countdown runs out
         EXPECT_GE(expectReadable(h, std::string("home after a game on ") + theme), 8);
+    }
+}
+
+TEST_F(Contrast, TheLastScoreFitsAtTheTopInEveryLanguage) {
+    // After a game the last score takes the waiting ball's place, between the figures and the gems.
+    for (const char* lang : {"en", "de", "es", "fr", "it", "pl", "pt", "zh-CN"}) {
+        SceneHarness::Config c;
+        c.lang = lang;
+        SceneHarness h(c);
+        playFreeOver(h, "Circle", "Geometric");
+        h.throwBall(true);
+        h.throwBall(false);
+        h.run(12);
+        ASSERT_TRUE(h.game().lastScoreText->gameObject().activeInHierarchy());
+        for (const std::string& fault : layoutFaults(h, "home after a game", lang))
+            if (fault.find("lastScoreText") != std::string::npos) ADD_FAILURE() << fault;
     }
 }
