@@ -1,6 +1,7 @@
 #include "harness/TextContrast.h"
 
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "engine/Transform.h"
 #include "engine/UI.h"
 #include "render/OffscreenRenderer.h"
@@ -23,6 +24,11 @@ std::string pathOf(const engine::GameObject& o) {
     std::string path = o.name();
     for (const engine::Transform* t = o.transform().parent(); t && t->parent(); t = t->parent()) path = t->gameObject().name() + "/" + path;
     return path;
+}
+
+// The glyphs drawn in one colour (white, as most of them are shown).
+bool isGlyphIcon(const std::string& path) {
+    return path.rfind("Sprites/icon_", 0) == 0 || path == "Sprites/continue" || path == "Sprites/star";
 }
 
 float channelDiff(render::Rgba a, render::Rgba b) {
@@ -64,7 +70,8 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h) {
         return {};
     }
     struct Probe {
-        engine::Text* text;
+        engine::Graphic* graphic;
+        std::string shown;
         engine::Color was;
         render::SceneRenderer::Box box;
     };
@@ -72,15 +79,32 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h) {
     for (const auto& d : first.drawnTexts()) {
         auto* t = const_cast<engine::Text*>(d.text);
         if (t->text.empty() || t->effectiveAlpha() < 0.95f) continue;
-        probes.push_back({t, t->color, d.box});
+        probes.push_back({t, t->text, t->color, d.box});
+    }
+    // The one-colour glyph icons, where their rects land on the screen (a many-coloured
+    // picture's own colours say nothing of how it stands out).
+    const engine::Camera* cam = h.engine().mainCamera();
+    const float ppu = cam ? static_cast<float>(first.height()) / (2 * cam->orthographicSize) : 0;
+    for (auto& o : h.scene().objects()) {
+        auto* img = o->getComponent<engine::Image>();
+        const bool white = img && img->color.r > 0.95f && img->color.g > 0.95f && img->color.b > 0.95f;
+        if (!cam || !img || !img->sprite || !white || !isGlyphIcon(img->sprite->path) || !o->activeInHierarchy() || !img->enabled() ||
+            img->effectiveAlpha() < 0.95f)
+            continue;
+        engine::Vec2 centre, size;
+        img->rect()->worldRect(centre, size);
+        const engine::Vec3 c = cam->transform().position();
+        const float x = (centre.x - c.x) * ppu + static_cast<float>(first.width()) / 2;
+        const float y = static_cast<float>(first.height()) / 2 - (centre.y - c.y) * ppu;
+        probes.push_back({img, "(icon " + img->sprite->path + ")", img->color, {x, y, size.x * ppu, size.y * ppu}});
     }
     for (auto& p : probes) {
         engine::Color c = probeFor(p.was);
         c.a = p.was.a;
-        p.text->color = c;
+        p.graphic->color = c;
     }
     const bool drawn = second.render(h.engine(), error);
-    for (auto& p : probes) p.text->color = p.was;
+    for (auto& p : probes) p.graphic->color = p.was;
     if (!drawn) {
         ADD_FAILURE() << "not drawn: " << error;
         return {};
@@ -89,7 +113,7 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h) {
     std::vector<TextContrast> out;
     const int w = first.width(), hgt = first.height();
     for (const auto& p : probes) {
-        TextContrast result{pathOf(p.text->gameObject()), p.text->text};
+        TextContrast result{pathOf(p.graphic->gameObject()), p.shown};
         const engine::Color probe = probeFor(p.was);
         const float full = 255.0f * std::max({std::fabs(p.was.r - probe.r), std::fabs(p.was.g - probe.g), std::fabs(p.was.b - probe.b)});
         const int x0 = std::max(0, static_cast<int>(p.box.x - p.box.w / 2) - EDGE_REACH_PX - 1);

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct TextContrast {
-    std::string element;  ///< the text's path below the canvas
-    std::string text;
+    std::string element;   ///< the text's path below the canvas
+    std::string text;      ///< "(icon PATH)" for an icon
     float ratio = 0;       ///< the contrast nine in ten letter-edge samples reach at least
     int letterPixels = 0;  ///< 0: nothing of the text could be seen at all
 };
@@ -20,5 +20,6 @@ struct TextContrast {
 float relativeLuminance(int r, int g, int b);
 float contrastRatio(float luminanceA, float luminanceB);
 
-/// Every shown, opaque, non-empty text of the current frame.
+/// Every shown, opaque, non-empty text of the current frame, and every one-colour glyph
+/// icon shown in white (the home row's and the HUD's).
 std::vector<TextContrast> measureTextContrast(SceneHarness& h);

@@ -54,7 +54,7 @@ void outlineTexts(engine::GameObject& root) {
 }
 
 void outlineIcons(engine::GameObject& root) {
-    constexpr float ICON_OUTLINE = 3;  // reference pixels
+    constexpr float ICON_OUTLINE = 4;  // reference pixels
     if (auto* i = root.getComponent<engine::Image>(); i && i->sprite) i->outlineWidth = ICON_OUTLINE;
     for (int i = 0; i < root.transform().childCount(); ++i) outlineIcons(root.transform().child(i)->gameObject());
 }
