@@ -32,16 +32,17 @@ std::string ServerConfig::newestVersion(const std::string& appId) const {
 }
 
 GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log, RankingService::Clock clock)
-    : store_(store),
-      config_(config),
+    : config_(config),
       log_(log),
-      rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow)),
-      accounts_(store, rankings_, config, log),
+      store_(store, metrics_),
+      rankings_(store_, clock ? std::move(clock) : RankingService::Clock(unixNow)),
+      accounts_(store_, rankings_, config, log),
       campaigns_(config.campaignsFolder, log) {
     const size_t loaded = rankings_.catchUp();
+    metrics_.feedRead();
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
-    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog);
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog, metrics_, config.trustedProxies);
     http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
 
@@ -90,6 +91,24 @@ Answer GameServer::versionAnswer(const std::string& appId, const std::string& ap
     return Answer::json(reply.dump());
 }
 
+Answer GameServer::metricsAnswer(const std::string& client) {
+    if (!config_.metricsFrom.contains(client)) {
+        log_.line("metrics query from " + client + " refused: not inside --metrics-from");
+        return Answer{403, "forbidden", "text/plain"};
+    }
+    Metrics::Gauges g;
+    g.hashQueue = hashes_->queued();
+    g.hashQueueCapacity = config_.hashQueue;
+    g.rankedAccounts = rankings_.index().size(Ranking::Scores, OsFilter::All, Period::All, rankings_.now());
+    g.revision = rankings_.index().lastRev();
+    g.openConnections = http_->connections().open();
+    const auto refused = accounts_.refusals();
+    g.limitedByAddress = refused.byAddress;
+    g.limitedByAccountAndAddress = refused.failuresByAccountAndAddress;
+    g.limitedByAccount = refused.failuresByAccount;
+    return Answer{200, metrics_.render(g), METRICS_CONTENT_TYPE};
+}
+
 int GameServer::bind() { return http_->bind(); }
 
 bool GameServer::run() {
@@ -124,6 +143,7 @@ void GameServer::feedLoop() {
         log_.flush();
         try {
             rankings_.catchUp();
+            metrics_.feedRead();
         } catch (const std::exception& e) {
             log_.line(std::string("rankings: reading updates failed: ") + e.what());
         }

@@ -3,6 +3,8 @@
 #pragma once
 #include "server/AccountService.h"
 #include "server/Campaigns.h"
+#include "server/MeteredStore.h"
+#include "server/Metrics.h"
 #include "server/RankingService.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -42,6 +44,9 @@ public:
     /// A GET of Campaigns::PREFIX + `path`.
     Answer campaignAnswer(std::string_view path) { return campaigns_.answer(path); }
     bool storeAnswers() { return store_.ping(); }
+    /// /metrics for `client`, who must be inside config.metricsFrom.
+    Answer metricsAnswer(const std::string& client);
+    Metrics& metrics() { return metrics_; }
     /// The request glue, for driving the services without sockets.
     HttpRouter& router() { return *router_; }
     const AccountService& accounts() const { return accounts_; }
@@ -49,9 +54,10 @@ public:
 private:
     void feedLoop();
 
-    Store& store_;
     const ServerConfig& config_;
     ServerLog& log_;
+    Metrics metrics_;
+    MeteredStore store_;  // every call of the given store, timed
     RankingService rankings_;
     AccountService accounts_;
     Campaigns campaigns_;

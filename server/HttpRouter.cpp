@@ -5,6 +5,7 @@
 #include "server/HttpTarget.h"
 #include "server/Pages.h"
 
+#include <cstdio>
 #include <future>
 #include <memory>
 
@@ -17,8 +18,9 @@ Answer notFound() { return Answer{404, "not found", "text/plain"}; }
 
 }  // namespace
 
-HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog)
-    : game_(game), accounts_(accounts), hashes_(hashes), log_(log), accessLog_(accessLog) {}
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog, Metrics& metrics,
+                       const TrustedProxies& proxies)
+    : game_(game), accounts_(accounts), hashes_(hashes), log_(log), accessLog_(accessLog), metrics_(metrics), proxies_(proxies) {}
 
 Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make) {
     try {
@@ -31,11 +33,20 @@ Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, 
     return Answer::error(500);
 }
 
-void HttpRouter::dispatch(const HttpRequest& request, Done done) {
+void HttpRouter::dispatch(const HttpRequest& received, Done done) {
+    const auto start = std::chrono::steady_clock::now();
+    // From here on the client is who our proxies say it is: limits, logs and /metrics.
+    const std::string client = proxies_.clientAddress(received.address, proxies_.empty() || !received.headers
+                                                                            ? std::string()
+                                                                            : received.headers->all(FORWARDED_FOR_FIELD));
+    const HttpRequest request{received.method, received.target, client, received.headers};
     const HttpTarget target(request.target);
     const std::string& path = target.path();
-    Done finish = [this, done = std::move(done), address = request.address, method = std::string(request.method), path](Answer a) {
-        logAccess(address, method, path, a.status, a.body.size());
+    Done finish = [this, done = std::move(done), address = client, method = std::string(request.method), path, start,
+                   endpoint = endpointOf(path)](Answer a) {
+        const auto took = std::chrono::steady_clock::now() - start;
+        metrics_.countRequest(endpoint, a.status, took);
+        logAccess(address, method, path, a.status, a.body.size(), took);
         done(std::move(a));
     };
     const bool get = request.method == "GET" || request.method == "HEAD";
@@ -86,6 +97,7 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     if (path.size() > Campaigns::PREFIX.size() && path.rfind(Campaigns::PREFIX, 0) == 0) {
         return game_.campaignAnswer(std::string_view(path).substr(Campaigns::PREFIX.size()));
     }
+    if (path == METRICS_PATH) return game_.metricsAnswer(request.address);
     if (path == "/healthz") {
         const bool ok = game_.storeAnswers();
         return Answer{ok ? 200 : 503, ok ? "ok" : "store unavailable", "text/plain"};
@@ -93,10 +105,18 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     return notFound();
 }
 
-void HttpRouter::logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes) {
+void HttpRouter::refused(const std::string& address, int status, size_t bytes) {
+    metrics_.countRequest(Endpoint::Malformed, status, std::chrono::nanoseconds(0));
+    logAccess(address, "-", "-", status, bytes);
+}
+
+void HttpRouter::logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes,
+                           std::optional<std::chrono::nanoseconds> took) {
     if (!accessLog_) return;
+    char duration[32] = "-";
+    if (took) std::snprintf(duration, sizeof duration, "%.3fms", std::chrono::duration<double, std::milli>(*took).count());
     log_.access("access " + address + " " + logSafe(method) + " " + logSafe(path) + " " + std::to_string(status) + " " +
-                std::to_string(bytes));
+                std::to_string(bytes) + " " + duration);
 }
 
 }  // namespace server

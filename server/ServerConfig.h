@@ -2,6 +2,7 @@
 #pragma once
 #include "server/HttpLimits.h"
 #include "server/PasswordHasher.h"
+#include "server/TrustedProxies.h"
 
 #include <map>
 #include <string>
@@ -27,6 +28,8 @@ struct ServerConfig {
     HttpLimits http;
     bool accessLog = true;
     std::string logFile;  // empty: stderr
+    TrustedProxies trustedProxies;                          // peers whose X-Forwarded-For is believed
+    AddressRanges metricsFrom = AddressRanges::loopback();  // clients that may read /metrics
     /// House video campaigns: descriptions (*.json) and their WebM files.
     std::string campaignsFolder = VANTRO_BUILD_ASSETS_DIR "/Campaigns";
     // Account requests of any kind from one address: each costs a slow hash.

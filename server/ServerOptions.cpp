@@ -45,6 +45,7 @@ constexpr const char* VALUE_OPTIONS[] = {
     "--listen",   "--db",        "--pg-schema",    "--app-id",          "--newest-version",          "--salt-file",
     "--tls-cert", "--tls-key",   "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
     "--log",      "--campaigns", "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
+    "--trusted-proxy", "--metrics-from",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
 
@@ -109,6 +110,8 @@ std::string serverUsage() {
            "  --account-failures-per-hour N  failed logins per account from anywhere (default 100)\n"
            "  --no-access-log          leave out the per-request lines\n"
            "  --log FILE               append the log to FILE instead of stderr (SIGHUP reopens it)\n"
+           "  --trusted-proxy CIDR[,CIDR]  reverse proxies whose X-Forwarded-For is believed (for limits and logs)\n"
+           "  --metrics-from CIDR[,CIDR]   clients that may read /metrics (default 127.0.0.0/8,::1)\n"
            "  --campaigns DIR          house video campaigns served under /ads/ (default: the build's)\n"
            "  --version                print the version and stop\n"
            "Every option can also be set in the environment: VANTRO_ and its name in capitals\n"
@@ -197,6 +200,16 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             c.accessLog = false;
         } else if (a == "--log") {
             if (!value(c.logFile) || c.logFile.empty()) return fail("--log needs a file");
+        } else if (a == "--trusted-proxy" || a == "--metrics-from") {
+            if (!value(v)) return fail(a + " needs CIDR[,CIDR...]");
+            std::string error;
+            auto ranges = AddressRanges::parse(v, error);
+            if (!ranges) return fail(a + ": " + error);
+            if (a == "--trusted-proxy") {
+                c.trustedProxies = TrustedProxies(std::move(*ranges));
+            } else {
+                c.metricsFrom = std::move(*ranges);
+            }
         } else if (a == "--campaigns") {
             if (!value(c.campaignsFolder) || c.campaignsFolder.empty()) return fail("--campaigns needs a folder");
         } else if (a == "--version") {
