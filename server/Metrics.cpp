@@ -60,20 +60,21 @@ Sample counter(double value, std::vector<Sample::Label> labels = {}) {
 
 // Series of a histogram that has seen nothing yet are left out, as client libraries do
 // until a label value is first used.
-void addHistogram(Family& f, const LatencyHistogram& h, std::vector<Sample::Label> labels) {
-    const auto counts = h.counts();
+template <std::size_t N>
+void addHistogram(Family& f, const LatencyHistograms<N>& h, std::size_t which, std::vector<Sample::Label> labels) {
+    using H = LatencyHistograms<N>;
+    const auto counts = h.counts(which);
     Sample s;
     s.label = std::move(labels);
     std::uint64_t cumulative = 0;
     for (size_t i = 0; i < counts.size(); ++i) {
         cumulative += counts[i];
-        const double bound = i < LatencyHistogram::BOUNDS_SECONDS.size() ? LatencyHistogram::BOUNDS_SECONDS[i]
-                                                                         : std::numeric_limits<double>::infinity();
+        const double bound = i < H::BOUNDS_SECONDS.size() ? H::BOUNDS_SECONDS[i] : std::numeric_limits<double>::infinity();
         s.histogram.bucket.push_back({cumulative, bound});
     }
     if (cumulative == 0) return;
     s.histogram.sample_count = cumulative;
-    s.histogram.sample_sum = h.sumSeconds();
+    s.histogram.sample_sum = h.sumSeconds(which);
     f.metric.push_back(std::move(s));
 }
 
@@ -94,32 +95,18 @@ Endpoint endpointOf(std::string_view path) {
 const char* endpointLabel(Endpoint e) { return ENDPOINT_LABELS[static_cast<size_t>(e)]; }
 const char* storeCallLabel(StoreCall c) { return STORE_CALL_LABELS[static_cast<size_t>(c)]; }
 
-void LatencyHistogram::observe(std::chrono::nanoseconds took) {
-    const double seconds = std::chrono::duration<double>(took).count();
-    size_t i = 0;
-    while (i < BOUNDS_SECONDS.size() && seconds > BOUNDS_SECONDS[i]) ++i;
-    counts_[i].fetch_add(1, std::memory_order_relaxed);
-    sumNanos_.fetch_add(static_cast<std::uint64_t>(std::max<std::int64_t>(0, took.count())), std::memory_order_relaxed);
-}
-
-std::array<std::uint64_t, LatencyHistogram::BOUNDS_SECONDS.size() + 1> LatencyHistogram::counts() const {
-    std::array<std::uint64_t, BOUNDS_SECONDS.size() + 1> out{};
-    for (size_t i = 0; i < out.size(); ++i) out[i] = counts_[i].load(std::memory_order_relaxed);
-    return out;
-}
-
 Metrics::Metrics() : feedReadAtNanos_(steadyNanos()) {}
 
 void Metrics::countRequest(Endpoint endpoint, int status, std::chrono::nanoseconds took) {
     const auto e = static_cast<size_t>(endpoint);
-    requests_[e][statusIndex(status)].fetch_add(1, std::memory_order_relaxed);
-    latency_[e].observe(took);
+    requests_.add(e * STATUSES + statusIndex(status), 1);
+    latency_.observe(e, took);
 }
 
 void Metrics::countStoreCall(StoreCall call, std::chrono::nanoseconds took, bool failed) {
     const auto c = static_cast<size_t>(call);
-    storeLatency_[c].observe(took);
-    if (failed) storeErrors_[c].fetch_add(1, std::memory_order_relaxed);
+    storeLatency_.observe(c, took);
+    if (failed) storeErrors_.add(c, 1);
 }
 
 void Metrics::feedRead() {
@@ -133,7 +120,7 @@ std::string Metrics::render(const Gauges& g) const {
     Family requests = family("vantro_http_requests_total", "Requests answered, by endpoint and HTTP status.", MetricType::Counter);
     for (size_t e = 0; e < ENDPOINTS; ++e) {
         for (size_t s = 0; s < STATUSES; ++s) {
-            const auto n = requests_[e][s].load(std::memory_order_relaxed);
+            const auto n = requests_.read(e * STATUSES + s);
             if (n == 0) continue;
             const std::string code = s < STATUS_CODES.size() ? std::to_string(STATUS_CODES[s]) : "other";
             requests.metric.push_back(counter(static_cast<double>(n), {{"code", code}, {"endpoint", ENDPOINT_LABELS[e]}}));
@@ -144,7 +131,7 @@ std::string Metrics::render(const Gauges& g) const {
     Family latency = family("vantro_http_request_duration_seconds",
                             "From a request's head being read to its answer handed to the connection, hash queue included.",
                             MetricType::Histogram);
-    for (size_t e = 0; e < ENDPOINTS; ++e) addHistogram(latency, latency_[e], {{"endpoint", ENDPOINT_LABELS[e]}});
+    for (size_t e = 0; e < ENDPOINTS; ++e) addHistogram(latency, latency_, e, {{"endpoint", ENDPOINT_LABELS[e]}});
     all.push_back(std::move(latency));
 
     Family limited = family("vantro_rate_limited_total", "Account requests refused by a rate limit, by limit.", MetricType::Counter);
@@ -165,8 +152,8 @@ std::string Metrics::render(const Gauges& g) const {
     Family storeLatency = family("vantro_store_call_duration_seconds", "Time spent in store calls, by call.", MetricType::Histogram);
     for (size_t c = 0; c < STORE_CALLS; ++c) {
         storeErrors.metric.push_back(
-            counter(static_cast<double>(storeErrors_[c].load(std::memory_order_relaxed)), {{"call", STORE_CALL_LABELS[c]}}));
-        addHistogram(storeLatency, storeLatency_[c], {{"call", STORE_CALL_LABELS[c]}});
+            counter(static_cast<double>(storeErrors_.read(c)), {{"call", STORE_CALL_LABELS[c]}}));
+        addHistogram(storeLatency, storeLatency_, c, {{"call", STORE_CALL_LABELS[c]}});
     }
     all.push_back(std::move(storeErrors));
     all.push_back(std::move(storeLatency));

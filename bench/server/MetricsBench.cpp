@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -35,6 +36,18 @@ void BM_CountRequestUnderOneLock(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CountRequestUnderOneLock)->Threads(1)->Threads(4)->UseRealTime();
+
+// The first design: the same additions on atomics every thread shares.
+void BM_CountRequestOnSharedAtomics(benchmark::State& state) {
+    static std::atomic<std::uint64_t> requests{0}, bucket{0}, count{0}, nanos{0};
+    for (auto _ : state) {
+        requests.fetch_add(1, std::memory_order_relaxed);
+        bucket.fetch_add(1, std::memory_order_relaxed);
+        count.fetch_add(1, std::memory_order_relaxed);
+        nanos.fetch_add(1200000, std::memory_order_relaxed);
+    }
+}
+BENCHMARK(BM_CountRequestOnSharedAtomics)->Threads(1)->Threads(4)->UseRealTime();
 
 void BM_ClientAddress(benchmark::State& state) {
     std::string error;

@@ -163,3 +163,23 @@ TEST(ReverseProxyDown, NginxErrorLinesCarryNoDigestEither) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// A proxy may append its hop as a field of its own: the fields count together, in order, so
+// a client's forged first field is still only the left part of the list.
+TEST(ForwardedFor, FieldsSentSeveralTimesAreReadAsOneList) {
+    TestStore store("sqlite");
+    auto config = ServerHarness::defaultConfig();
+    config.trustedProxies = server::TrustedProxies(addressRanges("127.0.0.3"));
+    ServerHarness srv(*store.store(), config);
+    RawClient client(srv.port(), "127.0.0.3");
+    client.send(getRequest("/healthz", "X-Forwarded-For: 198.51.100.1\r\nX-Forwarded-For: 203.0.113.5\r\nConnection: close\r\n"));
+    EXPECT_EQ(client.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_TRUE(srv.waitForLog("access 203.0.113.5 GET /healthz 200"));
+    EXPECT_FALSE(srv.logContains("198.51.100.1"));
+}
+
+}  // namespace
