@@ -106,7 +106,7 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
 }
 
 void HttpRouter::refused(const std::string& address, int status, size_t bytes) {
-    metrics_.countRequest(Endpoint::Malformed, status, std::chrono::nanoseconds(0));
+    metrics_.countUnread(status);
     logAccess(address, "-", "-", status, bytes);
 }
 

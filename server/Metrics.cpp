@@ -103,6 +103,8 @@ void Metrics::countRequest(Endpoint endpoint, int status, std::chrono::nanosecon
     latency_.observe(e, took);
 }
 
+void Metrics::countUnread(int status) { requests_.add(static_cast<size_t>(Endpoint::Malformed) * STATUSES + statusIndex(status), 1); }
+
 void Metrics::countStoreCall(StoreCall call, std::chrono::nanoseconds took, bool failed) {
     const auto c = static_cast<size_t>(call);
     storeLatency_.observe(c, took);

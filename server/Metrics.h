@@ -99,6 +99,8 @@ public:
     Metrics();
 
     void countRequest(Endpoint endpoint, int status, std::chrono::nanoseconds took);
+    /// A request refused before it could be read: counted, with no duration to tell.
+    void countUnread(int status);
     void countStoreCall(StoreCall call, std::chrono::nanoseconds took, bool failed);
     /// The change feed was just read without error.
     void feedRead();

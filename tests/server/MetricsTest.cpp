@@ -41,6 +41,9 @@ TEST(Metrics, TheScrapeKeepsTheFormatsRulesAndCountsWhatHappened) {
     EXPECT_EQ(srv.get("/healthz").status, 200);
     EXPECT_EQ(srv.get("/no/such/page?x=1").status, 404);
     EXPECT_EQ(srv.get("/mobile/vantro/").status, 200);
+    RawClient huge(srv.port());
+    huge.send("GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n");
+    EXPECT_EQ(huge.receive(5s).rfind("HTTP/1.1 431", 0), 0u);
 
     const auto s = scrape(srv);
     EXPECT_EQ(s.types.at("vantro_http_requests_total"), "counter");
@@ -53,12 +56,14 @@ TEST(Metrics, TheScrapeKeepsTheFormatsRulesAndCountsWhatHappened) {
         const char* endpoint;
         const char* code;
         double count;
-    } requests[] = {{"account", "200", 3}, {"account", "429", 1}, {"healthz", "200", 1}, {"other", "404", 1}, {"home", "200", 1}};
+    } requests[] = {{"account", "200", 3}, {"account", "429", 1}, {"healthz", "200", 1},
+                    {"other", "404", 1},   {"home", "200", 1},    {"malformed", "431", 1}};
     for (const auto& r : requests) {
         EXPECT_EQ(s.value("vantro_http_requests_total", {{"endpoint", r.endpoint}, {"code", r.code}}), r.count) << r.endpoint << " " << r.code;
     }
     EXPECT_EQ(s.value("vantro_http_request_duration_seconds_count", {{"endpoint", "account"}}), 4);
     EXPECT_GT(s.value("vantro_http_request_duration_seconds_sum", {{"endpoint", "account"}}).value_or(0), 0);
+    EXPECT_FALSE(s.value("vantro_http_request_duration_seconds_count", {{"endpoint", "malformed"}})) << "unread: no duration";
     EXPECT_EQ(s.value("vantro_rate_limited_total", {{"limit", "address"}}), 1);
     EXPECT_EQ(s.value("vantro_rate_limited_total", {{"limit", "account_failures"}}), 0);
     EXPECT_EQ(s.value("vantro_hash_queue_length"), 0);
