@@ -99,6 +99,7 @@ Answer GameServer::metricsAnswer(const std::string& client) {
     Metrics::Gauges g;
     g.hashQueue = hashes_->queued();
     g.hashQueueCapacity = config_.hashQueue;
+    g.accounts = accountCount_;
     g.rankedAccounts = rankings_.index().size(Ranking::Scores, OsFilter::All, Period::All, rankings_.now());
     g.revision = rankings_.index().lastRev();
     g.openConnections = http_->connections().open();
@@ -137,10 +138,22 @@ void GameServer::stop() {
 
 void GameServer::feedLoop() {
     const auto interval = std::chrono::duration<double>(config_.feedIntervalSeconds);
+    const auto countEvery = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(config_.accountCountSeconds));
+    std::chrono::steady_clock::time_point counted{};
     std::unique_lock lock(feedMutex_);
     while (!feedWake_.wait_for(lock, interval, [this] { return stopping_; })) {
         lock.unlock();
         log_.flush();
+        // A full count is too slow for a scrape's I/O thread: it is taken here, now and then.
+        if (std::chrono::steady_clock::now() - counted >= countEvery) {
+            try {
+                accountCount_ = store_.countAccounts();
+            } catch (const std::exception& e) {
+                log_.line(std::string("counting the accounts failed: ") + e.what());
+            }
+            counted = std::chrono::steady_clock::now();
+        }
         try {
             rankings_.catchUp();
             metrics_.feedRead();

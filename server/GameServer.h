@@ -68,6 +68,7 @@ private:
     std::mutex feedMutex_;
     std::condition_variable feedWake_;
     bool stopping_ = false;
+    std::atomic<std::int64_t> accountCount_{-1};  // -1: not counted yet
 };
 
 }  // namespace server

@@ -41,6 +41,9 @@ std::vector<AccountRecord> MeteredStore::listAccounts(std::int64_t afterId, int 
 std::optional<AccountRecord> MeteredStore::accountRecord(const std::string& k) {
     return timed(StoreCall::AccountRecord, [&] { return inner_.accountRecord(k); });
 }
+std::int64_t MeteredStore::countAccounts() {
+    return timed(StoreCall::CountAccounts, [&] { return inner_.countAccounts(); });
+}
 bool MeteredStore::setPublicName(const std::string& k, const std::string& name) {
     return timed(StoreCall::SetPublicName, [&] { return inner_.setPublicName(k, name); });
 }

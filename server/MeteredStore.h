@@ -17,6 +17,7 @@ public:
     std::vector<RankedEntry> changesSince(std::int64_t afterRev, int limit) override;
     std::vector<AccountRecord> listAccounts(std::int64_t afterId, int limit) override;
     std::optional<AccountRecord> accountRecord(const std::string& loginKey) override;
+    std::int64_t countAccounts() override;
     bool setPublicName(const std::string& loginKey, const std::string& publicName) override;
     bool setStanding(const std::string& loginKey, Standing standing) override;
     bool deleteAccount(const std::string& loginKey) override;

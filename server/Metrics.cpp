@@ -22,7 +22,7 @@ static_assert(std::size(ENDPOINT_LABELS) == static_cast<size_t>(Endpoint::Count)
 
 constexpr const char* STORE_CALL_LABELS[] = {"create_account", "find_account",    "update_totals", "top_rows",
                                              "rows_of",        "changes_since",   "list_accounts", "account_record",
-                                             "set_public_name", "set_standing",   "delete_account", "ping"};
+                                             "count_accounts", "set_public_name", "set_standing",   "delete_account", "ping"};
 static_assert(std::size(STORE_CALL_LABELS) == static_cast<size_t>(StoreCall::Count));
 
 std::int64_t steadyNanos() {
@@ -160,6 +160,10 @@ std::string Metrics::render(const Gauges& g) const {
     all.push_back(std::move(storeErrors));
     all.push_back(std::move(storeLatency));
 
+    Family stored = family("vantro_accounts", "Accounts in the store, banned ones included (counted every 30 seconds).",
+                                 MetricType::Gauge);
+    if (g.accounts >= 0) stored.metric.push_back(gauge(static_cast<double>(g.accounts)));
+    all.push_back(std::move(stored));
     Family accounts = family("vantro_ranked_accounts", "Accounts on the all-time rankings (reported totals, not banned or deleted).",
                              MetricType::Gauge);
     accounts.metric.push_back(gauge(static_cast<double>(g.rankedAccounts)));

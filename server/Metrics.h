@@ -29,6 +29,7 @@ enum class StoreCall {
     ChangesSince,
     ListAccounts,
     AccountRecord,
+    CountAccounts,
     SetPublicName,
     SetStanding,
     DeleteAccount,
@@ -108,6 +109,7 @@ public:
     /// What the rest of the server reports at scrape time.
     struct Gauges {
         std::size_t hashQueue = 0, hashQueueCapacity = 0;
+        std::int64_t accounts = -1;  // -1: not counted yet
         std::int64_t rankedAccounts = 0;
         std::int64_t revision = 0;  // the newest store revision applied
         int openConnections = 0;

@@ -42,6 +42,7 @@ struct ServerConfig {
     int concurrentHashes = 2;          // threads of the hash pool
     size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
+    double accountCountSeconds = 30;   // how often the accounts are counted for /metrics
 
     const std::vector<std::string>& applicationIds() const {
         static const std::vector<std::string> fallback{DEFAULT_APP_ID};

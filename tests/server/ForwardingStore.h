@@ -17,6 +17,7 @@ public:
         return inner_.listAccounts(afterId, limit);
     }
     std::optional<server::AccountRecord> accountRecord(const std::string& key) override { return inner_.accountRecord(key); }
+    std::int64_t countAccounts() override { return inner_.countAccounts(); }
     bool setPublicName(const std::string& key, const std::string& name) override { return inner_.setPublicName(key, name); }
     bool setStanding(const std::string& key, server::Standing s) override { return inner_.setStanding(key, s); }
     bool deleteAccount(const std::string& key) override { return inner_.deleteAccount(key); }

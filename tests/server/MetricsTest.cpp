@@ -33,6 +33,7 @@ TEST(Metrics, TheScrapeKeepsTheFormatsRulesAndCountsWhatHappened) {
     TestStore store("sqlite");
     auto config = ServerHarness::defaultConfig();
     config.loginsPerMinutePerAddress = config.loginBurstPerAddress = 3;
+    config.accountCountSeconds = 0.05;
     ServerHarness srv(*store.store(), config);
     ASSERT_EQ(srv.signup("ann", "secret1"), "ok");
     ASSERT_EQ(srv.logupd("ann", "secret1", 100, 5, 3), "ok");
@@ -45,6 +46,8 @@ TEST(Metrics, TheScrapeKeepsTheFormatsRulesAndCountsWhatHappened) {
     huge.send("GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n");
     EXPECT_EQ(huge.receive(5s).rfind("HTTP/1.1 431", 0), 0u);
 
+    // The accounts are counted on the feed's thread, now and then.
+    for (int i = 0; i < 200 && scrape(srv).value("vantro_accounts") != 2.0; ++i) std::this_thread::sleep_for(10ms);
     const auto s = scrape(srv);
     EXPECT_EQ(s.types.at("vantro_http_requests_total"), "counter");
     EXPECT_EQ(s.types.at("vantro_http_request_duration_seconds"), "histogram");
@@ -70,14 +73,16 @@ TEST(Metrics, TheScrapeKeepsTheFormatsRulesAndCountsWhatHappened) {
     EXPECT_EQ(s.value("vantro_hash_queue_capacity"), static_cast<double>(config.hashQueue));
     EXPECT_EQ(s.value("vantro_store_call_duration_seconds_count", {{"call", "create_account"}}), 2);
     EXPECT_EQ(s.value("vantro_store_errors_total", {{"call", "create_account"}}), 0);
+    EXPECT_EQ(s.value("vantro_accounts"), 2);
     EXPECT_EQ(s.value("vantro_ranked_accounts"), 1) << "ann reported totals; bob did not";
     EXPECT_LT(s.value("vantro_change_feed_lag_seconds").value_or(99), 5);
     EXPECT_GE(s.value("vantro_change_feed_revision").value_or(0), 1);
     EXPECT_GE(s.value("vantro_open_connections").value_or(0), 1) << "the scrape's own";
     EXPECT_FALSE(s.value("vantro_http_requests_total", {{"endpoint", "/no/such/page"}})) << "no raw paths as labels";
 
+    const double scrapes = s.value("vantro_http_requests_total", {{"endpoint", "metrics"}, {"code", "200"}}).value_or(0);
     const auto again = scrape(srv);
-    EXPECT_EQ(again.value("vantro_http_requests_total", {{"endpoint", "metrics"}, {"code", "200"}}), 1) << "the first scrape";
+    EXPECT_EQ(again.value("vantro_http_requests_total", {{"endpoint", "metrics"}, {"code", "200"}}), scrapes + 1) << "the last scrape";
 }
 
 class FailingStore : public ForwardingStore {
