@@ -102,14 +102,23 @@ public:
         return inner_.findAccount(key);
     }
 
+    /// Callers standing at the shut gate now.
+    int waiting() {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+
 private:
     void pass() {
         std::unique_lock lock(mutex_);
+        ++waiting_;
         opened_.wait(lock, [this] { return open_; });
+        --waiting_;
     }
     std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = true;
+    int waiting_ = 0;
 };
 
 TEST(AccountWork, WaitsOnItsOwnPoolWhileRankingsAnswer) {
@@ -184,6 +193,8 @@ TEST(AccessLog, TheDurationOfAnAccountRequestIncludesItsWaitForTheHashPool) {
     gated.shut();
     RawClient client(srv.port());
     client.send(getRequest(accountTarget(signupMessage("slowpoke", "secret1")), "Connection: close\r\n"));
+    for (int i = 0; i < 500 && gated.waiting() == 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(gated.waiting(), 1) << "the request reached the store";
     std::this_thread::sleep_for(300ms);
     gated.open();
     ASSERT_EQ(client.receive(5s).rfind("HTTP/1.1 200", 0), 0u);
