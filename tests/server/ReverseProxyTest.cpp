@@ -88,6 +88,9 @@ protected:
         if (findProgram("nginx").empty()) GTEST_SKIP() << "nginx is not installed (scripts/setup test)";
         auto config = ServerHarness::defaultConfig();
         config.trustedProxies = server::TrustedProxies(addressRanges("127.0.0.1/32"));
+        // 30 at once as by default, but refilled slowly enough that a slow run gains no token.
+        config.loginBurstPerAddress = 30;
+        config.loginsPerMinutePerAddress = 0.5;
         srv_ = std::make_unique<ServerHarness>(*store_.store(), config);
         nginx_ = std::make_unique<Nginx>(srv_->port());
         if (!nginx_->ready()) GTEST_SKIP() << "nginx cannot run here: " << nginx_->why();
