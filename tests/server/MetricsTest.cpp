@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -131,6 +132,17 @@ TEST(Metrics, OnlyTheConfiguredClientsMayReadThem) {
     EXPECT_EQ(forwardedGet(srv.port(), "127.0.0.2", "127.0.0.1"), "HTTP/1.1 403") << "a stranger's header is not believed";
 }
 
+// One value of a PromQL query to the Prometheus on `port`, or nullopt.
+std::optional<double> query(int port, const std::string& promql) {
+    httplib::Client api("127.0.0.1", port);
+    api.set_connection_timeout(1);
+    auto res = api.Get("/api/v1/query", httplib::Params{{"query", promql}}, httplib::Headers{});
+    if (!res || res->status != 200) return std::nullopt;
+    auto j = nlohmann::json::parse(res->body, nullptr, false);
+    if (!j.is_object() || !j["data"]["result"].is_array() || j["data"]["result"].empty()) return std::nullopt;
+    return std::stod(j["data"]["result"][0]["value"][1].get<std::string>());
+}
+
 // Debian's Prometheus scrapes the server once; it turns down a malformed scrape (up 0).
 TEST(Metrics, PrometheusScrapesThem) {
     if (findProgram("prometheus").empty()) GTEST_SKIP() << "prometheus is not installed";
@@ -141,31 +153,29 @@ TEST(Metrics, PrometheusScrapesThem) {
     std::ofstream(dir.path() + "/prometheus.yml") << "global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\n"
                                                   << "scrape_configs:\n  - job_name: vantro\n    static_configs:\n"
                                                   << "      - targets: ['127.0.0.1:" << srv.port() << "']\n";
-    const int port = freeLoopbackPort();
-    ExternalProgram prometheus({"prometheus", "--config.file=" + dir.path() + "/prometheus.yml", "--storage.tsdb.path=" + dir.path() + "/data",
-                                "--web.listen-address=127.0.0.1:" + std::to_string(port), "--log.level=warn"},
-                               dir.path() + "/prometheus.out");
-    httplib::Client api("127.0.0.1", port);
-    api.set_connection_timeout(1);
-    auto query = [&](const std::string& promql) -> std::optional<double> {
-        auto res = api.Get("/api/v1/query", httplib::Params{{"query", promql}}, httplib::Headers{});
-        if (!res || res->status != 200) return std::nullopt;
-        auto j = nlohmann::json::parse(res->body, nullptr, false);
-        if (!j.is_object() || j["data"]["result"].empty()) return std::nullopt;
-        return std::stod(j["data"]["result"][0]["value"][1].get<std::string>());
-    };
+    std::unique_ptr<ExternalProgram> prometheus;
     std::optional<double> up;
-    const auto giveUp = std::chrono::steady_clock::now() + 30s;
-    while (!up && prometheus.running() && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(200ms);
-        up = query("up{job=\"vantro\"}");
+    int port = 0;
+    // A port free a moment ago may be taken by the time it binds: then another one.
+    for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+        port = freeLoopbackPort();
+        prometheus = std::make_unique<ExternalProgram>(
+            std::vector<std::string>{"prometheus", "--config.file=" + dir.path() + "/prometheus.yml", "--storage.tsdb.path=" + dir.path() + "/data",
+                                     "--web.listen-address=127.0.0.1:" + std::to_string(port), "--log.level=warn"},
+            dir.path() + "/prometheus.out");
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (!up && prometheus->running() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(200ms);
+            up = query(port, "up{job=\"vantro\"}");
+        }
+        if (up || prometheus->running() || prometheus->output().find("address already in use") == std::string::npos) break;
     }
-    if (!up && !prometheus.running()) GTEST_SKIP() << "prometheus does not run here: " << prometheus.output();
-    ASSERT_EQ(up, 1.0) << prometheus.output();
-    EXPECT_GE(query("vantro_http_requests_total{endpoint=\"healthz\",code=\"200\"}").value_or(0), 1.0);
-    EXPECT_GE(query("vantro_ranked_accounts").value_or(-1), 0.0);
-    EXPECT_GE(query("sum(vantro_http_request_duration_seconds_count{endpoint=\"healthz\"})").value_or(0), 1.0);
-    prometheus.stop();
+    if (!up && !prometheus->running()) GTEST_SKIP() << "prometheus does not run here: " << prometheus->output();
+    ASSERT_EQ(up, 1.0) << prometheus->output();
+    EXPECT_GE(query(port, "vantro_http_requests_total{endpoint=\"healthz\",code=\"200\"}").value_or(0), 1.0);
+    EXPECT_GE(query(port, "vantro_ranked_accounts").value_or(-1), 0.0);
+    EXPECT_GE(query(port, "sum(vantro_http_request_duration_seconds_count{endpoint=\"healthz\"})").value_or(0), 1.0);
+    prometheus->stop();
 }
 
 }  // namespace
