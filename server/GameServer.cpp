@@ -40,6 +40,7 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
       campaigns_(config.campaignsFolder, log) {
     const size_t loaded = rankings_.catchUp();
     metrics_.feedRead();
+    for (const std::string& note : store.openingNotes()) log_.line(note);
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
     router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog, metrics_, config.trustedProxies);

@@ -24,6 +24,7 @@ public:
     int schemaVersion() const override { return inner_.schemaVersion(); }
     bool ping() override;
     std::string kind() const override { return inner_.kind(); }
+    std::vector<std::string> openingNotes() const override { return inner_.openingNotes(); }
 
 private:
     template <class F>
