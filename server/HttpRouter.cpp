@@ -4,10 +4,12 @@
 #include "server/GameServer.h"
 #include "server/HttpTarget.h"
 #include "server/Pages.h"
+#include "server/WebGame.h"
 
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace server {
 namespace {
@@ -15,6 +17,35 @@ namespace {
 const char* HTML = "text/html; charset=utf-8";
 
 Answer notFound() { return Answer{404, "not found", "text/plain"}; }
+
+bool isWebGamePath(std::string_view path) {
+    const std::string_view bare = WEB_GAME_PATH.substr(0, WEB_GAME_PATH.size() - 1);
+    return path == bare || path.rfind(WEB_GAME_PATH, 0) == 0;
+}
+
+Answer fromWebGame(WebAnswer w) {
+    Answer a{w.status, w.body ? *w.body : std::string(), std::move(w.contentType)};
+    for (auto& [name, value] : w.headers) {
+        if (name == "Location") {
+            a.location = std::move(value);
+        } else {
+            a.headers.emplace_back(std::move(name), std::move(value));
+        }
+    }
+    return a;
+}
+
+// Caches keep one copy per origin; a Vary the answer already has (Accept-Encoding) is kept.
+void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
+    if (origin) a.headers.emplace_back("Access-Control-Allow-Origin", *origin);
+    for (auto& [name, value] : a.headers) {
+        if (name == "Vary") {
+            value += ", Origin";
+            return;
+        }
+    }
+    a.headers.emplace_back("Vary", "Origin");
+}
 
 }  // namespace
 
@@ -42,8 +73,13 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
     const HttpRequest request{received.method, received.target, client, received.headers};
     const HttpTarget target(request.target);
     const std::string& path = target.path();
+    // The request's header fields are gone once this call returns: the origin is read now.
+    const bool cors = !game_.corsOrigins().empty();
+    std::optional<std::string> origin;
+    if (cors) origin = allowedOrigin(game_.corsOrigins(), request.header("Origin"));
     Done finish = [this, done = std::move(done), address = client, method = std::string(request.method), path, start,
-                   endpoint = endpointOf(path)](Answer a) {
+                   endpoint = endpointOf(path), cors, origin = std::move(origin)](Answer a) {
+        if (cors) allowOrigin(a, origin);
         const auto took = std::chrono::steady_clock::now() - start;
         metrics_.countRequest(endpoint, a.status, took);
         logAccess(address, method, path, a.status, a.body.size(), took);
@@ -98,6 +134,9 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
         return game_.campaignAnswer(std::string_view(path).substr(Campaigns::PREFIX.size()));
     }
     if (path == METRICS_PATH) return game_.metricsAnswer(request.address);
+    if (isWebGamePath(path)) {
+        return fromWebGame(game_.webGame().answer(path, request.header("Accept-Encoding"), request.header("If-None-Match")));
+    }
     if (path == "/healthz") {
         const bool ok = game_.storeAnswers();
         return Answer{ok ? 200 : 503, ok ? "ok" : "store unavailable", "text/plain"};
