@@ -34,9 +34,7 @@ public:
     struct Refusals {
         std::uint64_t byAddress = 0, failuresByAccountAndAddress = 0, failuresByAccount = 0;
     };
-    Refusals refusals() const {
-        return {byAddress_.refused(), failuresByAccountAndAddress_.refused(), failuresByAccount_.refused()};
-    }
+    Refusals refusals() const { return {byAddress_.refused(), failuresByAccountAndAddress_.refused(), failuresByAccount_.refused()}; }
 
 private:
     Answer signup(const SignupMessage& m, const std::string& address);

@@ -140,8 +140,8 @@ void GameServer::stop() {
 
 void GameServer::feedLoop() {
     const auto interval = std::chrono::duration<double>(config_.feedIntervalSeconds);
-    const auto countEvery = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(config_.accountCountSeconds));
+    const auto countEvery =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(config_.accountCountSeconds));
     std::chrono::steady_clock::time_point counted{};
     std::unique_lock lock(feedMutex_);
     while (!feedWake_.wait_for(lock, interval, [this] { return stopping_; })) {

@@ -67,9 +67,8 @@ Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, 
 void HttpRouter::dispatch(const HttpRequest& received, Done done) {
     const auto start = std::chrono::steady_clock::now();
     // From here on the client is who our proxies say it is: limits, logs and /metrics.
-    const std::string client = proxies_.clientAddress(received.address, proxies_.empty() || !received.headers
-                                                                            ? std::string()
-                                                                            : received.headers->all(FORWARDED_FOR_FIELD));
+    const std::string client = proxies_.clientAddress(
+        received.address, proxies_.empty() || !received.headers ? std::string() : received.headers->all(FORWARDED_FOR_FIELD));
     const HttpRequest request{received.method, received.target, client, received.headers};
     const HttpTarget target(request.target);
     const std::string& path = target.path();

@@ -16,13 +16,13 @@ namespace {
 using Family = prometheus::MetricFamily;
 using Sample = prometheus::ClientMetric;
 
-constexpr const char* ENDPOINT_LABELS[] = {"account", "leaderboard", "version", "home",  "privacy",
-                                           "campaigns", "healthz",   "metrics", "other", "malformed"};
+constexpr const char* ENDPOINT_LABELS[] = {"account",   "leaderboard", "version", "home",  "privacy",
+                                           "campaigns", "healthz",     "metrics", "other", "malformed"};
 static_assert(std::size(ENDPOINT_LABELS) == static_cast<size_t>(Endpoint::Count));
 
-constexpr const char* STORE_CALL_LABELS[] = {"create_account", "find_account",    "update_totals", "top_rows",
-                                             "rows_of",        "changes_since",   "list_accounts", "account_record",
-                                             "count_accounts", "set_public_name", "set_standing",   "delete_account", "ping"};
+constexpr const char* STORE_CALL_LABELS[] = {
+    "create_account", "find_account",   "update_totals",   "top_rows",     "rows_of",        "changes_since", "list_accounts",
+    "account_record", "count_accounts", "set_public_name", "set_standing", "delete_account", "ping"};
 static_assert(std::size(STORE_CALL_LABELS) == static_cast<size_t>(StoreCall::Count));
 
 std::int64_t steadyNanos() {
@@ -111,9 +111,7 @@ void Metrics::countStoreCall(StoreCall call, std::chrono::nanoseconds took, bool
     if (failed) storeErrors_.add(c, 1);
 }
 
-void Metrics::feedRead() {
-    feedReadAtNanos_.store(steadyNanos(), std::memory_order_relaxed);
-}
+void Metrics::feedRead() { feedReadAtNanos_.store(steadyNanos(), std::memory_order_relaxed); }
 
 std::string Metrics::render(const Gauges& g) const {
     using prometheus::MetricType;
@@ -130,9 +128,9 @@ std::string Metrics::render(const Gauges& g) const {
     }
     all.push_back(std::move(requests));
 
-    Family latency = family("vantro_http_request_duration_seconds",
-                            "From a request's head being read to its answer handed to the connection, hash queue included.",
-                            MetricType::Histogram);
+    Family latency =
+        family("vantro_http_request_duration_seconds",
+               "From a request's head being read to its answer handed to the connection, hash queue included.", MetricType::Histogram);
     for (size_t e = 0; e < ENDPOINTS; ++e) addHistogram(latency, latency_, e, {{"endpoint", ENDPOINT_LABELS[e]}});
     all.push_back(std::move(latency));
 
@@ -145,27 +143,25 @@ std::string Metrics::render(const Gauges& g) const {
     Family queue = family("vantro_hash_queue_length", "Account requests waiting for a password hashing thread.", MetricType::Gauge);
     queue.metric.push_back(gauge(static_cast<double>(g.hashQueue)));
     all.push_back(std::move(queue));
-    Family capacity = family("vantro_hash_queue_capacity", "Waiting account requests beyond which new ones are refused (503).",
-                             MetricType::Gauge);
+    Family capacity =
+        family("vantro_hash_queue_capacity", "Waiting account requests beyond which new ones are refused (503).", MetricType::Gauge);
     capacity.metric.push_back(gauge(static_cast<double>(g.hashQueueCapacity)));
     all.push_back(std::move(capacity));
 
     Family storeErrors = family("vantro_store_errors_total", "Store calls that failed, by call.", MetricType::Counter);
     Family storeLatency = family("vantro_store_call_duration_seconds", "Time spent in store calls, by call.", MetricType::Histogram);
     for (size_t c = 0; c < STORE_CALLS; ++c) {
-        storeErrors.metric.push_back(
-            counter(static_cast<double>(storeErrors_.read(c)), {{"call", STORE_CALL_LABELS[c]}}));
+        storeErrors.metric.push_back(counter(static_cast<double>(storeErrors_.read(c)), {{"call", STORE_CALL_LABELS[c]}}));
         addHistogram(storeLatency, storeLatency_, c, {{"call", STORE_CALL_LABELS[c]}});
     }
     all.push_back(std::move(storeErrors));
     all.push_back(std::move(storeLatency));
 
-    Family stored = family("vantro_accounts", "Accounts in the store, banned ones included (counted every 30 seconds).",
-                                 MetricType::Gauge);
+    Family stored = family("vantro_accounts", "Accounts in the store, banned ones included (counted every 30 seconds).", MetricType::Gauge);
     if (g.accounts >= 0) stored.metric.push_back(gauge(static_cast<double>(g.accounts)));
     all.push_back(std::move(stored));
-    Family accounts = family("vantro_ranked_accounts", "Accounts on the all-time rankings (reported totals, not banned or deleted).",
-                             MetricType::Gauge);
+    Family accounts =
+        family("vantro_ranked_accounts", "Accounts on the all-time rankings (reported totals, not banned or deleted).", MetricType::Gauge);
     accounts.metric.push_back(gauge(static_cast<double>(g.rankedAccounts)));
     all.push_back(std::move(accounts));
 
@@ -175,9 +171,9 @@ std::string Metrics::render(const Gauges& g) const {
     const double lagSeconds = static_cast<double>(steadyNanos() - feedReadAtNanos_.load(std::memory_order_relaxed)) * 1e-9;
     lag.metric.push_back(gauge(std::max(0.0, lagSeconds)));
     all.push_back(std::move(lag));
-    Family revision = family("vantro_change_feed_revision",
-                             "The newest store revision this process has applied; processes sharing a store compare it.",
-                             MetricType::Gauge);
+    Family revision =
+        family("vantro_change_feed_revision", "The newest store revision this process has applied; processes sharing a store compare it.",
+               MetricType::Gauge);
     revision.metric.push_back(gauge(static_cast<double>(g.revision)));
     all.push_back(std::move(revision));
 

@@ -43,11 +43,10 @@ std::optional<std::string> readSaltFile(const std::string& path, std::string& er
 // "VANTRO_DB_CONNECTIONS=16"), as service managers and containers pass settings. The command
 // line wins: its options come later.
 constexpr const char* VALUE_OPTIONS[] = {
-    "--listen",   "--db",          "--pg-schema",    "--app-id",          "--newest-version",          "--salt-file",
-    "--tls-cert", "--tls-key",     "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
-    "--log",      "--campaigns",   "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
-    "--web-dir",  "--cors-origin",
-    "--trusted-proxy", "--metrics-from",
+    "--listen",   "--db",          "--pg-schema",     "--app-id",          "--newest-version",          "--salt-file",
+    "--tls-cert", "--tls-key",     "--threads",       "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
+    "--log",      "--campaigns",   "--hash-threads",  "--max-connections", "--connections-per-address", "--account-failures-per-hour",
+    "--web-dir",  "--cors-origin", "--trusted-proxy", "--metrics-from",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
 

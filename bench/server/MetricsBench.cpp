@@ -63,7 +63,8 @@ void BM_RenderScrape(benchmark::State& state) {
     for (int e = 0; e < static_cast<int>(server::Endpoint::Count); ++e) {
         for (int code : {200, 404, 429}) metrics.countRequest(static_cast<server::Endpoint>(e), code, 3ms);
     }
-    for (int c = 0; c < static_cast<int>(server::StoreCall::Count); ++c) metrics.countStoreCall(static_cast<server::StoreCall>(c), 1ms, false);
+    for (int c = 0; c < static_cast<int>(server::StoreCall::Count); ++c)
+        metrics.countStoreCall(static_cast<server::StoreCall>(c), 1ms, false);
     for (auto _ : state) benchmark::DoNotOptimize(metrics.render({}));
 }
 BENCHMARK(BM_RenderScrape);

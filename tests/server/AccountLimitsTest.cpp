@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
-#include <regex>
-#include <thread>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <regex>
+#include <thread>
 
 namespace {
 

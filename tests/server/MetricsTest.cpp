@@ -63,7 +63,8 @@ TEST(Metrics, TheScrapeKeepsTheFormatsRulesAndCountsWhatHappened) {
     } requests[] = {{"account", "200", 3}, {"account", "429", 1}, {"healthz", "200", 1},
                     {"other", "404", 1},   {"home", "200", 1},    {"malformed", "431", 1}};
     for (const auto& r : requests) {
-        EXPECT_EQ(s.value("vantro_http_requests_total", {{"endpoint", r.endpoint}, {"code", r.code}}), r.count) << r.endpoint << " " << r.code;
+        EXPECT_EQ(s.value("vantro_http_requests_total", {{"endpoint", r.endpoint}, {"code", r.code}}), r.count)
+            << r.endpoint << " " << r.code;
     }
     EXPECT_EQ(s.value("vantro_http_request_duration_seconds_count", {{"endpoint", "account"}}), 4);
     EXPECT_GT(s.value("vantro_http_request_duration_seconds_sum", {{"endpoint", "account"}}).value_or(0), 0);
@@ -160,7 +161,8 @@ TEST(Metrics, PrometheusScrapesThem) {
     for (int attempt = 0; attempt < 3 && !up; ++attempt) {
         port = freeLoopbackPort();
         prometheus = std::make_unique<ExternalProgram>(
-            std::vector<std::string>{"prometheus", "--config.file=" + dir.path() + "/prometheus.yml", "--storage.tsdb.path=" + dir.path() + "/data",
+            std::vector<std::string>{"prometheus", "--config.file=" + dir.path() + "/prometheus.yml",
+                                     "--storage.tsdb.path=" + dir.path() + "/data",
                                      "--web.listen-address=127.0.0.1:" + std::to_string(port), "--log.level=warn"},
             dir.path() + "/prometheus.out");
         const auto giveUp = std::chrono::steady_clock::now() + 30s;

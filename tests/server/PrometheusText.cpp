@@ -19,8 +19,7 @@ std::optional<double> parseValue(const std::string& text) {
         size_t used = 0;
         const double v = std::stod(text, &used);
         if (used == text.size()) return v;
-    } catch (...) {
-    }
+    } catch (...) {}
     return std::nullopt;
 }
 
@@ -174,7 +173,8 @@ PrometheusScrape parsePrometheusText(const std::string& text) {
                 s.types[name] = rest;
             } else {
                 for (size_t i = 0; i < rest.size(); ++i) {
-                    if (rest[i] == '\\' && (i + 1 >= rest.size() || (rest[i + 1] != '\\' && rest[i + 1] != 'n'))) fail("bad escape in HELP");
+                    if (rest[i] == '\\' && (i + 1 >= rest.size() || (rest[i + 1] != '\\' && rest[i + 1] != 'n')))
+                        fail("bad escape in HELP");
                     if (rest[i] == '\\') ++i;
                 }
                 if (s.help.count(name)) fail("a second HELP");

@@ -34,9 +34,9 @@ public:
                                                        << "error_log " << dir_.path() << "/error.log warn;\n"
                                                        << "events { worker_connections 512; }\nhttp {\n"
                                                        << temporaryPaths() << "  include " << dir_.path() << "/site.conf;\n}\n";
-            program_ = std::make_unique<ExternalProgram>(std::vector<std::string>{"nginx", "-p", dir_.path(), "-c", dir_.path() + "/nginx.conf",
-                                                                                  "-e", dir_.path() + "/error.log"},
-                                                         dir_.path() + "/nginx.out");
+            program_ = std::make_unique<ExternalProgram>(
+                std::vector<std::string>{"nginx", "-p", dir_.path(), "-c", dir_.path() + "/nginx.conf", "-e", dir_.path() + "/error.log"},
+                dir_.path() + "/nginx.out");
             const auto giveUp = std::chrono::steady_clock::now() + 10s;
             while (!ready_ && program_->running() && std::chrono::steady_clock::now() < giveUp) {
                 RawClient probe(port_);
@@ -111,11 +111,14 @@ protected:
     std::unique_ptr<Nginx> nginx_;
 };
 
-int countStatus(const std::vector<int>& statuses, int status) { return static_cast<int>(std::count(statuses.begin(), statuses.end(), status)); }
+int countStatus(const std::vector<int>& statuses, int status) {
+    return static_cast<int>(std::count(statuses.begin(), statuses.end(), status));
+}
 std::string none(int) { return ""; }
 
 TEST_F(ReverseProxy, EachForwardedPlayerHasABucketOfTheirOwn) {
-    const auto statuses = signups(nginx_->port(), "player", 35, [](int i) { return "127.0.1." + std::to_string(i); }, none);
+    const auto statuses = signups(
+        nginx_->port(), "player", 35, [](int i) { return "127.0.1." + std::to_string(i); }, none);
     EXPECT_EQ(countStatus(statuses, 200), 35) << "35 players behind one proxy are not one bucket";
     EXPECT_TRUE(srv_->logContains("signup from 127.0.1.35: account created")) << "logs name the player, not the proxy";
     ASSERT_TRUE(srv_->waitForLog("access 127.0.1.35 GET /activate/mobile_account.php 200"));

@@ -30,7 +30,7 @@ TEST(AddressRanges, MatchIPv4AndIPv6Ranges) {
         {"172.16.0.0/12", "172.31.255.255", true},
         {"172.16.0.0/12", "172.32.0.0", false},
         {"0.0.0.0/0", "8.8.8.8", true},
-        {"0.0.0.0/0", "2001:db8::1", false},  // a v4 range never holds a v6 address
+        {"0.0.0.0/0", "2001:db8::1", false},      // a v4 range never holds a v6 address
         {"10.0.0.0/8", "::ffff:10.1.2.3", true},  // v4-mapped counts as v4
         {"fd00::/8", "fd12:3456::1", true},
         {"fd00::/8", "fe80::1", false},
@@ -71,23 +71,23 @@ TEST(TrustedProxies, TheRightMostUntrustedHopIsTheClient) {
         const char* client;
     } cases[] = {
         {"10.0.0.5", "203.0.113.7", "203.0.113.7"},
-        {"10.0.0.5", "", "10.0.0.5"},                                       // absent: the peer
-        {"10.0.0.5", "1.1.1.1, 203.0.113.7", "203.0.113.7"},                // the left one is the client's own claim
-        {"10.0.0.5", "203.0.113.7, 10.1.1.1", "203.0.113.7"},               // one more proxy of ours
+        {"10.0.0.5", "", "10.0.0.5"},                          // absent: the peer
+        {"10.0.0.5", "1.1.1.1, 203.0.113.7", "203.0.113.7"},   // the left one is the client's own claim
+        {"10.0.0.5", "203.0.113.7, 10.1.1.1", "203.0.113.7"},  // one more proxy of ours
         {"10.0.0.5", "203.0.113.7,10.1.1.1 ,  10.2.2.2", "203.0.113.7"},
-        {"10.0.0.5", "10.9.9.9, 10.1.1.1", "10.9.9.9"},                     // all ours: the left-most
-        {"10.0.0.5", "garbage, 203.0.113.7", "203.0.113.7"},                // left of the client: never read
-        {"10.0.0.5", "203.0.113.7, garbage", "10.0.0.5"},                   // malformed where read: the peer
+        {"10.0.0.5", "10.9.9.9, 10.1.1.1", "10.9.9.9"},       // all ours: the left-most
+        {"10.0.0.5", "garbage, 203.0.113.7", "203.0.113.7"},  // left of the client: never read
+        {"10.0.0.5", "203.0.113.7, garbage", "10.0.0.5"},     // malformed where read: the peer
         {"10.0.0.5", "unknown", "10.0.0.5"},
-        {"10.0.0.5", "203.0.113.7:5678", "203.0.113.7"},                    // with a port
+        {"10.0.0.5", "203.0.113.7:5678", "203.0.113.7"},  // with a port
         {"10.0.0.5", "[2001:db8::7]:443", "2001:db8::7"},
-        {"10.0.0.5", "2001:DB8:0::7", "2001:db8::7"},                       // canonical: one bucket per client
+        {"10.0.0.5", "2001:DB8:0::7", "2001:db8::7"},  // canonical: one bucket per client
         {"10.0.0.5", "::ffff:203.0.113.7", "203.0.113.7"},
         {"10.0.0.5", "[2001:db8::7", "10.0.0.5"},
         {"10.0.0.5", "203.0.113.7\x1b[2J", "10.0.0.5"},
         {"fd00::1", "198.51.100.1", "198.51.100.1"},
         {"::ffff:10.0.0.5", "198.51.100.1", "198.51.100.1"},
-        {"192.0.2.1", "203.0.113.7", "192.0.2.1"},                          // an untrusted peer is not believed
+        {"192.0.2.1", "203.0.113.7", "192.0.2.1"},  // an untrusted peer is not believed
         {"192.0.2.1", "", "192.0.2.1"},
     };
     for (const auto& c : cases) EXPECT_EQ(proxies.clientAddress(c.peer, c.forwardedFor), c.client) << c.peer << " / " << c.forwardedFor;
