@@ -2,6 +2,7 @@
 
 #include "protocol/ServerMessages.h"
 #include "server/Campaigns.h"
+#include "server/WebGame.h"
 
 #include <prometheus/metric_family.h>
 #include <prometheus/text_serializer.h>
@@ -16,8 +17,8 @@ namespace {
 using Family = prometheus::MetricFamily;
 using Sample = prometheus::ClientMetric;
 
-constexpr const char* ENDPOINT_LABELS[] = {"account",   "leaderboard", "version", "home",  "privacy",
-                                           "campaigns", "healthz",     "metrics", "other", "malformed"};
+constexpr const char* ENDPOINT_LABELS[] = {"account", "leaderboard", "version", "home",  "privacy",  "campaigns",
+                                           "play",    "healthz",     "metrics", "other", "malformed"};
 static_assert(std::size(ENDPOINT_LABELS) == static_cast<size_t>(Endpoint::Count));
 
 constexpr const char* STORE_CALL_LABELS[] = {
@@ -87,6 +88,7 @@ Endpoint endpointOf(std::string_view path) {
     if (path == online::HOME_PAGE_PATH || path == "/mobile/vantro") return Endpoint::Home;
     if (path == online::PRIVACY_PAGE_PATH) return Endpoint::Privacy;
     if (path.rfind(Campaigns::PREFIX, 0) == 0) return Endpoint::Campaigns;
+    if (path.rfind(WEB_GAME_PATH, 0) == 0 || path == WEB_GAME_PATH.substr(0, WEB_GAME_PATH.size() - 1)) return Endpoint::Play;
     if (path == "/healthz") return Endpoint::Health;
     if (path == METRICS_PATH) return Endpoint::Metrics;
     return Endpoint::Other;

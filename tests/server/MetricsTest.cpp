@@ -87,6 +87,31 @@ TEST(Metrics, TheScrapeKeepsTheFormatsRulesAndCountsWhatHappened) {
     EXPECT_EQ(again.value("vantro_http_requests_total", {{"endpoint", "metrics"}, {"code", "200"}}), scrapes + 1) << "the last scrape";
 }
 
+TEST(Metrics, RequestsAreCountedByWhatTheyAskedFor) {
+    const struct {
+        const char* path;
+        server::Endpoint endpoint;
+    } cases[] = {
+        {"/activate/mobile_account.php", server::Endpoint::Account},
+        {"/activate/lb.php", server::Endpoint::Leaderboard},
+        {"/versioncheck/mobile.php", server::Endpoint::Version},
+        {"/mobile/vantro/", server::Endpoint::Home},
+        {"/mobile/vantro", server::Endpoint::Home},
+        {"/mobile/privacy-vantro.html", server::Endpoint::Privacy},
+        {"/ads/campaigns.json", server::Endpoint::Campaigns},
+        {"/play/", server::Endpoint::Play},
+        {"/play", server::Endpoint::Play},
+        {"/play/vantro.wasm", server::Endpoint::Play},
+        {"/playground", server::Endpoint::Other},
+        {"/healthz", server::Endpoint::Health},
+        {"/metrics", server::Endpoint::Metrics},
+        {"/metrics/x", server::Endpoint::Other},
+        {"/wp-login.php", server::Endpoint::Other},
+        {"", server::Endpoint::Other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(server::endpointOf(c.path), c.endpoint) << c.path;
+}
+
 class FailingStore : public ForwardingStore {
 public:
     using ForwardingStore::ForwardingStore;
