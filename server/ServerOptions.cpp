@@ -46,7 +46,8 @@ constexpr const char* VALUE_OPTIONS[] = {
     "--listen",   "--db",          "--pg-schema",    "--app-id",          "--newest-version",          "--salt-file",
     "--tls-cert", "--tls-key",     "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
     "--log",      "--campaigns",   "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
-    "--web-dir",  "--cors-origin", "--verified-digests", "--trusted-proxy", "--metrics-from",
+    "--web-dir",  "--cors-origin", "--verified-digests",
+    "--trusted-proxy", "--metrics-from",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
 
