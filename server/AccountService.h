@@ -32,6 +32,11 @@ public:
     Answer handle(std::string_view data, std::string_view aid, const std::string& address);
     const PasswordHasher& hasher() const { return hasher_; }
     const VerifiedDigests& verifiedDigests() const { return verified_; }
+    /// Requests each limit turned away so far.
+    struct Refusals {
+        std::uint64_t byAddress = 0, failuresByAccountAndAddress = 0, failuresByAccount = 0;
+    };
+    Refusals refusals() const { return {byAddress_.refused(), failuresByAccountAndAddress_.refused(), failuresByAccount_.refused()}; }
 
 private:
     Answer signup(const SignupMessage& m, const std::string& address);

@@ -20,13 +20,14 @@ void ConnectionLimits::Ticket::release() {
 }
 
 ConnectionLimits::Ticket ConnectionLimits::admit(const std::string& address, Verdict& verdict) {
+    const bool unlimited = unlimited_.contains(address);
     std::lock_guard lock(mutex_);
     if (open_ >= total_) {
         verdict = Verdict::TooManyInTotal;
         return {};
     }
     int& mine = byAddress_[address];
-    if (mine >= perAddress_) {
+    if (mine >= perAddress_ && !unlimited) {
         if (mine == 0) byAddress_.erase(address);
         verdict = Verdict::TooManyFromAddress;
         return {};

@@ -1,6 +1,8 @@
 // Counts open connections in total and per client address. A connection beyond either cap
 // is answered 503 and closed at once, so a crowd from one address cannot hold the server.
 #pragma once
+#include "server/AddressRanges.h"
+
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -9,7 +11,10 @@ namespace server {
 
 class ConnectionLimits {
 public:
-    ConnectionLimits(int total, int perAddress) : total_(total), perAddress_(perAddress) {}
+    /// `unlimited`: addresses only the total cap applies to (our own reverse proxies, which
+    /// carry every player's connections).
+    ConnectionLimits(int total, int perAddress, AddressRanges unlimited = {})
+        : total_(total), perAddress_(perAddress), unlimited_(std::move(unlimited)) {}
 
     /// Held by an admitted connection for as long as it is open.
     class Ticket {
@@ -42,6 +47,7 @@ private:
 
     mutable std::mutex mutex_;
     int total_, perAddress_;
+    const AddressRanges unlimited_;
     int open_ = 0;
     std::unordered_map<std::string, int> byAddress_;
 };

@@ -32,18 +32,19 @@ std::string ServerConfig::newestVersion(const std::string& appId) const {
 }
 
 GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log, RankingService::Clock clock)
-    : store_(store),
-      config_(config),
+    : config_(config),
       log_(log),
-      rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow)),
-      accounts_(store, rankings_, config, log),
+      store_(store, metrics_),
+      rankings_(store_, clock ? std::move(clock) : RankingService::Clock(unixNow)),
+      accounts_(store_, rankings_, config, log),
       campaigns_(config.campaignsFolder, log),
       webGame_(config.webDir) {
     const size_t loaded = rankings_.catchUp();
+    metrics_.feedRead();
     for (const std::string& note : store.openingNotes()) log_.line(note);
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
-    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog);
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog, metrics_, config.trustedProxies);
     http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
 
@@ -92,6 +93,25 @@ Answer GameServer::versionAnswer(const std::string& appId, const std::string& ap
     return Answer::json(reply.dump());
 }
 
+Answer GameServer::metricsAnswer(const std::string& client) {
+    if (!config_.metricsFrom.contains(client)) {
+        log_.line("metrics query from " + client + " refused: not inside --metrics-from");
+        return Answer{403, "forbidden", "text/plain"};
+    }
+    Metrics::Gauges g;
+    g.hashQueue = hashes_->queued();
+    g.hashQueueCapacity = config_.hashQueue;
+    g.accounts = accountCount_;
+    g.rankedAccounts = rankings_.index().size(Ranking::Scores, OsFilter::All, Period::All, rankings_.now());
+    g.revision = rankings_.index().lastRev();
+    g.openConnections = http_->connections().open();
+    const auto refused = accounts_.refusals();
+    g.limitedByAddress = refused.byAddress;
+    g.limitedByAccountAndAddress = refused.failuresByAccountAndAddress;
+    g.limitedByAccount = refused.failuresByAccount;
+    return Answer{200, metrics_.render(g), METRICS_CONTENT_TYPE};
+}
+
 int GameServer::bind() { return http_->bind(); }
 
 bool GameServer::run() {
@@ -120,12 +140,25 @@ void GameServer::stop() {
 
 void GameServer::feedLoop() {
     const auto interval = std::chrono::duration<double>(config_.feedIntervalSeconds);
+    const auto countEvery =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(config_.accountCountSeconds));
+    std::chrono::steady_clock::time_point counted{};
     std::unique_lock lock(feedMutex_);
     while (!feedWake_.wait_for(lock, interval, [this] { return stopping_; })) {
         lock.unlock();
         log_.flush();
+        // A full count is too slow for a scrape's I/O thread: it is taken here, now and then.
+        if (std::chrono::steady_clock::now() - counted >= countEvery) {
+            try {
+                accountCount_ = store_.countAccounts();
+            } catch (const std::exception& e) {
+                log_.line(std::string("counting the accounts failed: ") + e.what());
+            }
+            counted = std::chrono::steady_clock::now();
+        }
         try {
             rankings_.catchUp();
+            metrics_.feedRead();
         } catch (const std::exception& e) {
             log_.line(std::string("rankings: reading updates failed: ") + e.what());
         }

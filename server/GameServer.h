@@ -3,6 +3,8 @@
 #pragma once
 #include "server/AccountService.h"
 #include "server/Campaigns.h"
+#include "server/MeteredStore.h"
+#include "server/Metrics.h"
 #include "server/RankingService.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -48,6 +50,9 @@ public:
     /// The page origins allowed to call the API.
     const std::vector<std::string>& corsOrigins() const { return config_.corsOrigins; }
     bool storeAnswers() { return store_.ping(); }
+    /// /metrics for `client`, who must be inside config.metricsFrom.
+    Answer metricsAnswer(const std::string& client);
+    Metrics& metrics() { return metrics_; }
     /// The request glue, for driving the services without sockets.
     HttpRouter& router() { return *router_; }
     const AccountService& accounts() const { return accounts_; }
@@ -55,9 +60,10 @@ public:
 private:
     void feedLoop();
 
-    Store& store_;
     const ServerConfig& config_;
     ServerLog& log_;
+    Metrics metrics_;
+    MeteredStore store_;  // every call of the given store, timed
     RankingService rankings_;
     AccountService accounts_;
     Campaigns campaigns_;
@@ -69,6 +75,7 @@ private:
     std::mutex feedMutex_;
     std::condition_variable feedWake_;
     bool stopping_ = false;
+    std::atomic<std::int64_t> accountCount_{-1};  // -1: not counted yet
 };
 
 }  // namespace server

@@ -6,6 +6,7 @@
 #include "server/Pages.h"
 #include "server/WebGame.h"
 
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <optional>
@@ -48,8 +49,9 @@ void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
 
 }  // namespace
 
-HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog)
-    : game_(game), accounts_(accounts), hashes_(hashes), log_(log), accessLog_(accessLog) {}
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog, Metrics& metrics,
+                       const TrustedProxies& proxies)
+    : game_(game), accounts_(accounts), hashes_(hashes), log_(log), accessLog_(accessLog), metrics_(metrics), proxies_(proxies) {}
 
 Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make) {
     try {
@@ -62,17 +64,24 @@ Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, 
     return Answer::error(500);
 }
 
-void HttpRouter::dispatch(const HttpRequest& request, Done done) {
+void HttpRouter::dispatch(const HttpRequest& received, Done done) {
+    const auto start = std::chrono::steady_clock::now();
+    // From here on the client is who our proxies say it is: limits, logs and /metrics.
+    const std::string client = proxies_.clientAddress(
+        received.address, proxies_.empty() || !received.headers ? std::string() : received.headers->all(FORWARDED_FOR_FIELD));
+    const HttpRequest request{received.method, received.target, client, received.headers};
     const HttpTarget target(request.target);
     const std::string& path = target.path();
     // The request's header fields are gone once this call returns: the origin is read now.
     const bool cors = !game_.corsOrigins().empty();
     std::optional<std::string> origin;
     if (cors) origin = allowedOrigin(game_.corsOrigins(), request.header("Origin"));
-    Done finish = [this, done = std::move(done), address = request.address, method = std::string(request.method), path, cors,
-                   origin = std::move(origin)](Answer a) {
+    Done finish = [this, done = std::move(done), address = client, method = std::string(request.method), path, start,
+                   endpoint = endpointOf(path), cors, origin = std::move(origin)](Answer a) {
         if (cors) allowOrigin(a, origin);
-        logAccess(address, method, path, a.status, a.body.size());
+        const auto took = std::chrono::steady_clock::now() - start;
+        metrics_.countRequest(endpoint, a.status, took);
+        logAccess(address, method, path, a.status, a.body.size(), took);
         done(std::move(a));
     };
     const bool get = request.method == "GET" || request.method == "HEAD";
@@ -123,6 +132,7 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     if (path.size() > Campaigns::PREFIX.size() && path.rfind(Campaigns::PREFIX, 0) == 0) {
         return game_.campaignAnswer(std::string_view(path).substr(Campaigns::PREFIX.size()));
     }
+    if (path == METRICS_PATH) return game_.metricsAnswer(request.address);
     if (isWebGamePath(path)) {
         return fromWebGame(game_.webGame().answer(path, request.header("Accept-Encoding"), request.header("If-None-Match")));
     }
@@ -133,10 +143,18 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     return notFound();
 }
 
-void HttpRouter::logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes) {
+void HttpRouter::refused(const std::string& address, int status, size_t bytes) {
+    metrics_.countUnread(status);
+    logAccess(address, "-", "-", status, bytes);
+}
+
+void HttpRouter::logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes,
+                           std::optional<std::chrono::nanoseconds> took) {
     if (!accessLog_) return;
+    char duration[32] = "-";
+    if (took) std::snprintf(duration, sizeof duration, "%.3fms", std::chrono::duration<double, std::milli>(*took).count());
     log_.access("access " + address + " " + logSafe(method) + " " + logSafe(path) + " " + std::to_string(status) + " " +
-                std::to_string(bytes));
+                std::to_string(bytes) + " " + duration);
 }
 
 }  // namespace server

@@ -5,9 +5,13 @@
 #include "server/AccountService.h"
 #include "server/Answer.h"
 #include "server/HashPool.h"
+#include "server/Metrics.h"
 #include "server/ServerLog.h"
+#include "server/TrustedProxies.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +25,9 @@ public:
     virtual ~RequestHeaders() = default;
     /// The field's value, "" when absent; names compare without case.
     virtual std::string_view get(std::string_view name) const = 0;
+    /// Every value of a field sent more than once, joined by commas in order (as a list
+    /// field may be split over several lines).
+    virtual std::string all(std::string_view name) const { return std::string(get(name)); }
 };
 
 struct HttpRequest {
@@ -36,14 +43,20 @@ class HttpRouter {
 public:
     using Done = std::function<void(Answer)>;
 
-    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog);
+    /// Requests from `proxies` are taken to come from the client their X-Forwarded-For names.
+    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog, Metrics& metrics,
+               const TrustedProxies& proxies);
 
     /// Calls `done` exactly once: at once, or later from a hash pool thread.
     void dispatch(const HttpRequest& request, Done done);
     /// The same, waiting for the answer (tests, fuzzing).
     Answer answer(const HttpRequest& request);
-    /// One access line; the query is left out, it carries password digests.
-    void logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes);
+    /// One access line; the query is left out, it carries password digests. `took`: from the
+    /// head read to the answer handed over ("-" when unknown).
+    void logAccess(const std::string& address, std::string_view method, std::string_view path, int status, size_t bytes,
+                   std::optional<std::chrono::nanoseconds> took = std::nullopt);
+    /// A request the transport refused before it could be read (too large, malformed).
+    void refused(const std::string& address, int status, size_t bytes);
 
 private:
     Answer quick(const HttpRequest& request, const std::string& path, const class HttpTarget& target);
@@ -54,6 +67,8 @@ private:
     HashPool& hashes_;
     ServerLog& log_;
     bool accessLog_;
+    Metrics& metrics_;
+    const TrustedProxies& proxies_;
 };
 
 }  // namespace server

@@ -59,7 +59,7 @@ struct HttpServer::Io {
 };
 
 HttpServer::HttpServer(const ServerConfig& config, HttpRouter& router, ServerLog& log)
-    : config_(config), log_(log), limits_(config.http.connections, config.http.connectionsPerAddress) {
+    : config_(config), log_(log), limits_(config.http.connections, config.http.connectionsPerAddress, config.trustedProxies.ranges()) {
     limits_.capTotal(raiseFileLimit() - FILES_KEPT_FREE - config.dbConnections);
     io_ = std::make_unique<Io>(ioThreads(config.threads), router, config_.http);
     if (!config.tlsCert.empty()) {

@@ -65,6 +65,15 @@ public:
         const auto value = it->value();
         return {value.data(), value.size()};
     }
+    std::string all(std::string_view name) const override {
+        std::string joined;
+        auto [it, end] = fields_.equal_range(beast::string_view(name.data(), name.size()));
+        for (; it != end; ++it) {
+            if (!joined.empty()) joined += ',';
+            joined.append(it->value().data(), it->value().size());
+        }
+        return joined;
+    }
 
 private:
     const http::fields& fields_;
@@ -175,7 +184,7 @@ private:
         ++context_.busy;
         keepAlive_ = false;
         head_ = false;
-        context_.router.logAccess(address_, "-", "-", status, 5);
+        context_.router.refused(address_, status, 5);
         respond(Answer{status, "error", "text/plain"}, true);
     }
 

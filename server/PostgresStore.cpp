@@ -237,6 +237,13 @@ std::vector<AccountRecord> PostgresStore::listAccounts(std::int64_t afterId, int
     });
 }
 
+std::int64_t PostgresStore::countAccounts() {
+    return withConnection([&](Connection& c) {
+        pqxx::nontransaction n(c.c);
+        return n.exec("SELECT COUNT(*) FROM accounts WHERE state <> 'deleted'")[0][0].as<std::int64_t>();
+    });
+}
+
 std::optional<AccountRecord> PostgresStore::accountRecord(const std::string& loginKey) {
     return withConnection([&](Connection& c) -> std::optional<AccountRecord> {
         pqxx::nontransaction n(c.c);

@@ -22,7 +22,10 @@ RateLimiter::Bucket& RateLimiter::refillLocked(const std::string& key, Clock::ti
 bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     Bucket& b = refillLocked(key, now);
-    if (b.tokens < 1.0) return false;
+    if (b.tokens < 1.0) {
+        refused_.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
     b.tokens -= 1.0;
     return true;
 }
@@ -31,7 +34,9 @@ bool RateLimiter::hasToken(const std::string& key, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     auto it = buckets_.find(key);
     if (it == buckets_.end()) return true;
-    return refillLocked(key, now).tokens >= 1.0;
+    if (refillLocked(key, now).tokens >= 1.0) return true;
+    refused_.fetch_add(1, std::memory_order_relaxed);
+    return false;
 }
 
 void RateLimiter::charge(const std::string& key, Clock::time_point now) {

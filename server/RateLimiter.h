@@ -1,7 +1,9 @@
 // Token buckets by key (an address, an account): `burst` requests at once, then `perMinute`.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -20,6 +22,8 @@ public:
     bool hasToken(const std::string& key, Clock::time_point now = Clock::now());
     /// ...and taking one once the outcome is known (an empty bucket stays empty).
     void charge(const std::string& key, Clock::time_point now = Clock::now());
+    /// How often allow() or hasToken() said no.
+    std::uint64_t refused() const { return refused_.load(std::memory_order_relaxed); }
 
 private:
     struct Bucket {
@@ -33,6 +37,7 @@ private:
     double burst_;
     std::mutex mutex_;
     std::unordered_map<std::string, Bucket> buckets_;
+    std::atomic<std::uint64_t> refused_{0};
 };
 
 }  // namespace server

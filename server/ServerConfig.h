@@ -2,6 +2,7 @@
 #pragma once
 #include "server/HttpLimits.h"
 #include "server/PasswordHasher.h"
+#include "server/TrustedProxies.h"
 
 #include <map>
 #include <string>
@@ -30,6 +31,8 @@ struct ServerConfig {
     HttpLimits http;
     bool accessLog = true;
     std::string logFile;  // empty: stderr
+    TrustedProxies trustedProxies;                          // peers whose X-Forwarded-For is believed
+    AddressRanges metricsFrom = AddressRanges::loopback();  // clients that may read /metrics
     /// House video campaigns: descriptions (*.json) and their WebM files.
     std::string campaignsFolder = VANTRO_BUILD_ASSETS_DIR "/Campaigns";
     // Account requests of any kind from one address: each costs a slow hash.
@@ -43,6 +46,7 @@ struct ServerConfig {
     size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
     size_t verifiedDigests = 100000;   // accounts remembered as verified (about 100 bytes each)
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
+    double accountCountSeconds = 30;   // how often the accounts are counted for /metrics
     std::string webDir = defaultWebDir();   // the browser build served at /play/; "" for none
     std::vector<std::string> corsOrigins;   // page origins allowed to call the API ("*": any)
 

@@ -47,6 +47,7 @@ constexpr const char* VALUE_OPTIONS[] = {
     "--tls-cert", "--tls-key",     "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
     "--log",      "--campaigns",   "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
     "--web-dir",  "--cors-origin", "--verified-digests",
+    "--trusted-proxy", "--metrics-from",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
 
@@ -117,6 +118,8 @@ std::string serverUsage() {
            "  --cors-origin ORIGIN     web page origins allowed to call the API (repeatable or comma-separated;\n"
            "                           * for any)\n"
            "  --log FILE               append the log to FILE instead of stderr (SIGHUP reopens it)\n"
+           "  --trusted-proxy CIDR[,CIDR]  reverse proxies whose X-Forwarded-For is believed (for limits and logs)\n"
+           "  --metrics-from CIDR[,CIDR]   clients that may read /metrics (default 127.0.0.0/8,::1)\n"
            "  --campaigns DIR          house video campaigns served under /ads/ (default: the build's)\n"
            "  --version                print the version and stop\n"
            "Every option can also be set in the environment: VANTRO_ and its name in capitals\n"
@@ -219,6 +222,16 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             if (c.corsOrigins.size() == before) return fail("--cors-origin needs an origin such as https://example.org");
         } else if (a == "--log") {
             if (!value(c.logFile) || c.logFile.empty()) return fail("--log needs a file");
+        } else if (a == "--trusted-proxy" || a == "--metrics-from") {
+            if (!value(v)) return fail(a + " needs CIDR[,CIDR...]");
+            std::string error;
+            auto ranges = AddressRanges::parse(v, error);
+            if (!ranges) return fail(a + ": " + error);
+            if (a == "--trusted-proxy") {
+                c.trustedProxies = TrustedProxies(std::move(*ranges));
+            } else {
+                c.metricsFrom = std::move(*ranges);
+            }
         } else if (a == "--campaigns") {
             if (!value(c.campaignsFolder) || c.campaignsFolder.empty()) return fail("--campaigns needs a folder");
         } else if (a == "--version") {

@@ -318,6 +318,12 @@ std::vector<AccountRecord> SqliteStore::listAccounts(std::int64_t afterId, int l
     return out;
 }
 
+std::int64_t SqliteStore::countAccounts() {
+    auto c = pool_->acquire();
+    auto s = c->prepare("SELECT COUNT(*) FROM accounts WHERE state <> 'deleted'");
+    return s.step() ? s.integer(0) : 0;
+}
+
 std::optional<AccountRecord> SqliteStore::accountRecord(const std::string& loginKey) {
     auto c = pool_->acquire();
     auto s = c->prepare(std::string(RECORD_COLUMNS) + "WHERE login_key = ?1");

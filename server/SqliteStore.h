@@ -21,6 +21,7 @@ public:
     std::vector<RankingRow> rowsOf(const std::vector<std::int64_t>& ids) override;
     std::vector<RankedEntry> changesSince(std::int64_t afterRev, int limit) override;
     std::vector<AccountRecord> listAccounts(std::int64_t afterId, int limit) override;
+    std::int64_t countAccounts() override;
     std::optional<AccountRecord> accountRecord(const std::string& loginKey) override;
     bool setPublicName(const std::string& loginKey, const std::string& publicName) override;
     bool setStanding(const std::string& loginKey, Standing standing) override;

@@ -109,6 +109,8 @@ public:
     /// Accounts with id > afterId in id order, at most `limit`, deleted ones left out.
     virtual std::vector<AccountRecord> listAccounts(std::int64_t afterId, int limit) = 0;
     virtual std::optional<AccountRecord> accountRecord(const std::string& loginKey) = 0;
+    /// Accounts not deleted (banned ones included). A full count: not for a request's path.
+    virtual std::int64_t countAccounts() = 0;
     /// These three change the account's rev, so every process's rankings learn of them
     /// through the change feed. False when there is no such (undeleted) account.
     virtual bool setPublicName(const std::string& loginKey, const std::string& publicName) = 0;

@@ -1,5 +1,6 @@
 // Who a failed login can lock out, what an unknown user costs, and that slow account work
 // never holds up the other endpoints.
+#include "ForwardingStore.h"
 #include "RawClient.h"
 #include "ServerHarness.h"
 
@@ -9,6 +10,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <regex>
+#include <thread>
 
 namespace {
 
@@ -76,9 +79,9 @@ TEST_F(AccountLimits, AnUnknownUserCostsTheSameHashAsAWrongPassword) {
 
 // A store whose account reads and writes wait while the gate is shut: the account work of a
 // request stands still where it runs.
-class GatedStore : public server::Store {
+class GatedStore : public ForwardingStore {
 public:
-    explicit GatedStore(server::Store& inner) : inner_(inner) {}
+    using ForwardingStore::ForwardingStore;
     void shut() {
         std::lock_guard lock(mutex_);
         open_ = false;
@@ -98,30 +101,24 @@ public:
         pass();
         return inner_.findAccount(key);
     }
-    server::RankedEntry updateTotals(std::int64_t id, const server::Totals& t) override { return inner_.updateTotals(id, t); }
-    std::vector<server::RankingRow> topRows(const server::TopQuery& q) override { return inner_.topRows(q); }
-    std::vector<server::RankingRow> rowsOf(const std::vector<std::int64_t>& ids) override { return inner_.rowsOf(ids); }
-    std::vector<server::RankedEntry> changesSince(std::int64_t rev, int limit) override { return inner_.changesSince(rev, limit); }
-    std::vector<server::AccountRecord> listAccounts(std::int64_t afterId, int limit) override {
-        return inner_.listAccounts(afterId, limit);
+
+    /// Callers standing at the shut gate now.
+    int waiting() {
+        std::lock_guard lock(mutex_);
+        return waiting_;
     }
-    std::optional<server::AccountRecord> accountRecord(const std::string& key) override { return inner_.accountRecord(key); }
-    bool setPublicName(const std::string& key, const std::string& name) override { return inner_.setPublicName(key, name); }
-    bool setStanding(const std::string& key, server::Standing s) override { return inner_.setStanding(key, s); }
-    bool deleteAccount(const std::string& key) override { return inner_.deleteAccount(key); }
-    int schemaVersion() const override { return inner_.schemaVersion(); }
-    bool ping() override { return inner_.ping(); }
-    std::string kind() const override { return inner_.kind(); }
 
 private:
     void pass() {
         std::unique_lock lock(mutex_);
+        ++waiting_;
         opened_.wait(lock, [this] { return open_; });
+        --waiting_;
     }
-    server::Store& inner_;
     std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = true;
+    int waiting_ = 0;
 };
 
 TEST(AccountWork, WaitsOnItsOwnPoolWhileRankingsAnswer) {
@@ -168,6 +165,46 @@ TEST(AccountWork, WaitsOnItsOwnPoolWhileRankingsAnswer) {
     }
     EXPECT_EQ(answered, 6 - refused) << "every one let in is answered";
     EXPECT_TRUE(srv.logContains("the hash queue is full"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+// The milliseconds at the end of the access line for `path` with `status`, or -1.
+double accessMilliseconds(ServerHarness& srv, const std::string& path, int status) {
+    const std::regex line("^access \\S+ GET " + path + " " + std::to_string(status) + " \\d+ (\\d+\\.\\d{3})ms$");
+    for (const auto& l : srv.logLines()) {
+        std::smatch m;
+        if (std::regex_match(l, m, line)) return std::stod(m[1]);
+    }
+    return -1;
+}
+
+TEST(AccessLog, TheDurationOfAnAccountRequestIncludesItsWaitForTheHashPool) {
+    TestStore holder("sqlite");
+    GatedStore gated(*holder.store());
+    auto config = ServerHarness::defaultConfig();
+    config.concurrentHashes = 1;
+    ServerHarness srv(gated, config);
+    gated.shut();
+    RawClient client(srv.port());
+    client.send(getRequest(accountTarget(signupMessage("slowpoke", "secret1")), "Connection: close\r\n"));
+    for (int i = 0; i < 500 && gated.waiting() == 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(gated.waiting(), 1) << "the request reached the store";
+    std::this_thread::sleep_for(300ms);
+    gated.open();
+    ASSERT_EQ(client.receive(5s).rfind("HTTP/1.1 200", 0), 0u);
+    ASSERT_TRUE(srv.waitForLog("access 127.0.0.1 GET /activate/mobile_account.php 200"));
+    EXPECT_GE(accessMilliseconds(srv, "/activate/mobile_account.php", 200), 300.0);
+    srv.get("/healthz");
+    ASSERT_TRUE(srv.waitForLog("access 127.0.0.1 GET /healthz 200"));
+    const double quick = accessMilliseconds(srv, "/healthz", 200);
+    EXPECT_GE(quick, 0.0);
+    EXPECT_LT(quick, 300.0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -190,6 +191,36 @@ TEST(AccessLog, EscapesWhatCouldForgeOrGarbleALine) {
     for (const auto& line : srv.logLines()) {
         for (char c : line) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << line;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+TEST(AccessLog, EveryLineEndsWithTheAnswersDuration) {
+    TestStore store("sqlite");
+    ServerHarness srv(*store.store());
+    srv.get("/healthz");
+    srv.get("/no/such/page");
+    RawClient huge(srv.port());
+    huge.send("GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n");
+    EXPECT_EQ(huge.receive(std::chrono::seconds(5)).rfind("HTTP/1.1 431", 0), 0u);
+    ASSERT_TRUE(srv.waitForLog("access 127.0.0.1 GET /no/such/page 404"));
+    ASSERT_TRUE(srv.waitForLog("access 127.0.0.1 - - 431"));
+    const std::regex timed("^access \\S+ GET \\S+ \\d{3} \\d+ \\d+\\.\\d{3}ms$");
+    int lines = 0;
+    for (const auto& line : srv.logLines()) {
+        if (line.rfind("access ", 0) != 0) continue;
+        ++lines;
+        if (line.find(" 431 ") != std::string::npos) {
+            EXPECT_EQ(line, "access 127.0.0.1 - - 431 5 -") << "refused unread: no duration to tell";
+        } else {
+            EXPECT_TRUE(std::regex_match(line, timed)) << line;
+        }
+    }
+    EXPECT_EQ(lines, 3);
 }
 
 }  // namespace

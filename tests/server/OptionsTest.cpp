@@ -137,6 +137,31 @@ TEST(Options, TheHttpLayersThreadsAndCaps) {
 
 namespace {
 
+TEST(Options, TrustedProxiesAndWhoMayReadTheMetrics) {
+    auto env = [](const char* name) -> const char* {
+        const std::string n = name;
+        if (n == server::SALT_ENVIRONMENT) return "abcdefghijklmnop0123456789ABCDEF";
+        return n == "VANTRO_TRUSTED_PROXY" ? "10.0.0.0/8, fd00::/8" : nullptr;
+    };
+    auto defaults = server::parseServerOptions({}, saltOnly);
+    ASSERT_TRUE(defaults.config);
+    EXPECT_TRUE(defaults.config->trustedProxies.empty()) << "no proxy is trusted unless named";
+    EXPECT_EQ(defaults.config->metricsFrom.text(), "127.0.0.0/8,::1/128") << "metrics for this machine only";
+
+    auto p = server::parseServerOptions({"--metrics-from", "192.0.2.0/24"}, env);
+    ASSERT_TRUE(p.config) << p.message;
+    EXPECT_EQ(p.config->trustedProxies.ranges().text(), "10.0.0.0/8,fd00::/8");
+    EXPECT_EQ(p.config->metricsFrom.text(), "192.0.2.0/24");
+
+    for (const char* option : {"--trusted-proxy", "--metrics-from"}) {
+        auto bad = server::parseServerOptions({option, "10.0.0.0/40"}, saltOnly);
+        EXPECT_FALSE(bad.config) << option;
+        EXPECT_NE(bad.message.find(option), std::string::npos) << bad.message;
+        EXPECT_NE(bad.message.find("\"10.0.0.0/40\" is not an address range"), std::string::npos) << bad.message;
+        EXPECT_FALSE(server::parseServerOptions({option}, saltOnly).config) << option << " without a value";
+    }
+}
+
 TEST(Options, TheWebGameFolderAndTheAllowedOrigins) {
     auto env = [](const char* name) -> const char* {
         const std::string n = name;

@@ -82,6 +82,15 @@ TEST(ServerProcess, RefusesToStartWithoutASalt) {
     EXPECT_NE(readFile(c.logPath).find("no hash salt"), std::string::npos);
 }
 
+TEST(ServerProcess, RefusesToStartOnAMalformedProxyRange) {
+    testing_support::TempDir dir;
+    testing_support::writePrivateFile(dir.path() + "/salt", testing_support::randomHex(16) + "\n");
+    Child c = start({"--listen", "127.0.0.1:0", "--salt-file", "salt", "--trusted-proxy", "10.0.0.0/8,10.1.2.3/99"}, dir.path(), true);
+    EXPECT_EQ(waitExit(c.pid, 5s), 2);
+    EXPECT_NE(readFile(c.logPath).find("--trusted-proxy: \"10.1.2.3/99\" is not an address range"), std::string::npos)
+        << readFile(c.logPath);
+}
+
 TEST(ServerProcess, ServesAndStopsOnSigterm) {
     testing_support::TempDir dir;
     testing_support::writePrivateFile(dir.path() + "/salt", testing_support::randomHex(16) + "\n");

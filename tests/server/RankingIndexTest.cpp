@@ -43,6 +43,7 @@ struct FeedOnlyStore : Store {
     }
     std::vector<AccountRecord> listAccounts(std::int64_t, int) override { return {}; }
     std::optional<AccountRecord> accountRecord(const std::string&) override { return std::nullopt; }
+    std::int64_t countAccounts() override { return 0; }
     bool setPublicName(const std::string&, const std::string&) override { return false; }
     bool setStanding(const std::string&, Standing) override { return false; }
     bool deleteAccount(const std::string&) override { return false; }

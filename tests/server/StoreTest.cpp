@@ -133,6 +133,18 @@ TEST_P(StoreTest, TheChangeFeedListsUpdatesInOrder) {
     EXPECT_TRUE(store_->ping());
 }
 
+TEST_P(StoreTest, CountsAccountsBannedOnesIncludedDeletedOnesNot) {
+    EXPECT_EQ(store_->countAccounts(), 0);
+    create("a");
+    create("b");
+    create("c");
+    EXPECT_EQ(store_->countAccounts(), 3);
+    ASSERT_TRUE(store_->setStanding("b", Standing::Banned));
+    EXPECT_EQ(store_->countAccounts(), 3);
+    ASSERT_TRUE(store_->deleteAccount("c"));
+    EXPECT_EQ(store_->countAccounts(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values("sqlite", "postgresql"), [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -84,4 +84,11 @@ TestStore::~TestStore() {
     }
 }
 
+server::AddressRanges addressRanges(const std::string& text) {
+    std::string error;
+    auto ranges = server::AddressRanges::parse(text, error);
+    if (!ranges) throw std::invalid_argument(text + ": " + error);
+    return *ranges;
+}
+
 }  // namespace testing_support

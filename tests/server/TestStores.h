@@ -2,6 +2,7 @@
 // PostgreSQL test database named by VANTRO_TEST_PG (dropped again afterwards).
 #pragma once
 #include "harness/TempFolder.h"
+#include "server/AddressRanges.h"
 #include "server/Store.h"
 
 #include <memory>
@@ -38,5 +39,7 @@ std::string randomHex(int bytes);
 void runSql(const std::string& url, const std::string& schema, const std::string& sql);
 /// Writes `text` to a new file only its owner may read (as a salt file must be).
 void writePrivateFile(const std::string& path, const std::string& text);
+/// Address ranges the test knows to be well formed ("127.0.0.1/32,::1").
+server::AddressRanges addressRanges(const std::string& text);
 
 }  // namespace testing_support
