@@ -172,7 +172,21 @@ TEST_F(RewardedVideo, TheContinueDialogOffersTheVideoOnlyWhileOneIsReady) {
         loseAGameAt(1);
         g.continueController()->showContinue();
         h.step();
-        EXPECT_EQ(g.continueController()->videoAdContinueDisabled->activeSelf(), !ready);
+        ContinueController& cc = *g.continueController();
+        EXPECT_EQ(cc.videoAdContinueDisabled->activeSelf(), !ready);
+        // Each option reads as two lines: what it is and what it costs.
+        for (engine::GameObject* option : {cc.creditsContinue, cc.gemsContinue, cc.videoAdContinue}) {
+            engine::Transform* info = option->transform().find("ContinueCostInfo");
+            ASSERT_NE(info, nullptr) << option->name();
+            ASSERT_GT(info->childCount(), 0) << option->name();
+            auto* line = info->child(0)->gameObject().getComponent<engine::Text>();
+            ASSERT_NE(line, nullptr) << option->name();
+            EXPECT_FALSE(line->text.empty()) << option->name();
+        }
+        EXPECT_EQ(cc.videoAdContinue->transform().find("ContinueCostInfo")->gameObject().activeSelf(), ready)
+            << "under the cover only the cover's notice reads";
+        EXPECT_EQ(cc.videoAdContinue->transform().find("ContinueCostInfo")->child(0)->gameObject().getComponent<engine::Text>()->text,
+                  g.tr("GUI.CONTINUE.VIDEO.COST"));
         g.continueController()->hideContinue(false);
         g.abandonGameToMenus();
         h.run(1);

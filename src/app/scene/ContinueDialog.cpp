@@ -66,7 +66,9 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
                             text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), {420, 50});
                         }).gameObject();
     cc.videoAdContinue =
-        &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [](engine::GameObject&) {}).gameObject();
+        &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [&](engine::GameObject& info) {
+              b.label(info, "videoCost", {0, 0}, 30, "GUI.CONTINUE.VIDEO.COST", {420, 50});
+          }).gameObject();
     cc.creditsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("credits"); });
     cc.gemsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("gems"); });
     cc.videoAdContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("videoad"); });
@@ -84,8 +86,8 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     b.smallButton(gemsOff, "gemsBuyBTN", {160, 0}, "GUI.CONTINUE.BUYGEMS").addListener([&cc] { cc.OnBuyClick("gems"); });
     cc.gemsContinueDisabled = &gemsOff;
 
-    // No video service is built in yet, so the video option starts disabled; its first
-    // child tells of a missing network, its second of a network without a video.
+    // The video option is covered until a video is ready; the cover's first child tells of
+    // a missing network, its second of a network without a video.
     auto& videoOff = b.disabledCover(dialog, "videoAdContinueDisabled", -170);
     b.label(videoOff, "videoNoNetwork", {0, 0}, 32, "GUI.CONTINUE.VIDEO.NONETWORK");
     b.label(videoOff, "videoNotReady", {0, 0}, 32, "GUI.CONTINUE.VIDEO.NOTREADY");
