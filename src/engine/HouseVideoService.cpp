@@ -252,6 +252,7 @@ void HouseVideoService::advance(double seconds) {
     }
     while (auto pts = p.queue.frontPts()) {
         if (*pts > target) break;
+        if (p.current) p.queue.recycle(std::move(p.current->argb));
         p.current = p.queue.tryPop();
         ++frameSerial_;
         ++framesShown_;

@@ -202,6 +202,10 @@ void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine, WindowEve
 
 void GameWindow::drawAndPresent(engine::Engine& engine) {
     if (!renderer_) return;
+    // A video's picture changes at the clip's frame rate: the display frames in between
+    // would present the same pixels again.
+    if (paused_ == presentedPaused_ && scene_->video().wouldDrawTheSame(engine, viewport_)) return;
+    presentedPaused_ = paused_;
     // The window's surface is replaced when the window is resized: asked for every frame.
     if (softwarePath_) scene_->setSoftwareTarget(SDL_GetWindowSurface(window_));
     scene_->draw(engine, viewport_);

@@ -103,6 +103,7 @@ private:
     bool videoStarted_ = false;
     bool vsync_ = true;
     bool paused_ = false;
+    bool presentedPaused_ = false;  // whether the last frame presented had the pause veil
     WindowPlacement windowed_;
     std::unique_ptr<Gamepads> gamepads_;
     bool softwarePath_ = false;

@@ -44,6 +44,7 @@ public:
     const SceneRenderer::Stats& stats() const;
     /// The pictures loaded so far; null before the first frame.
     TextureCache* textures() { return scene_ ? &scene_->textures() : nullptr; }
+    const VideoOverlay* video() const { return scene_ ? &scene_->video() : nullptr; }
     /// Keeps where texts and buttons land, for the layout checks.
     void recordLayout(bool on) { recordLayout_ = on; }
     const std::vector<SceneRenderer::DrawnText>& drawnTexts() const;

@@ -72,6 +72,26 @@ TEST_F(PlayerOnScreen, TheClipCoversTheGameWithItsCountdownAndCloseButton) {
     EXPECT_EQ(Settings::gemsValue, gems);
 }
 
+TEST_F(PlayerOnScreen, AFrameIsDrawnAgainOnlyWhenThePictureOrTheCountdownMoved) {
+    playUntilSecondsLeft(10);
+    shoot(*h, r, "video-overlay-first");
+    const render::Viewport all{0, 0, r.width(), r.height()};
+    ASSERT_NE(r.video(), nullptr);
+    EXPECT_TRUE(r.video()->wouldDrawTheSame(h->engine(), all)) << "nothing moved since it was drawn";
+    EXPECT_FALSE(r.video()->wouldDrawTheSame(h->engine(), {0, 0, r.width() / 2, r.height() / 2})) << "another viewport";
+    const long serial = player->frameSerial();
+    const long uploads = r.video()->uploads();
+    ASSERT_TRUE(h->stepUntilReal([&] { return player->frameSerial() != serial; }));
+    EXPECT_FALSE(r.video()->wouldDrawTheSame(h->engine(), all)) << "a new picture is due";
+    shoot(*h, r, "video-overlay-next");
+    EXPECT_EQ(r.video()->uploads(), uploads + 1);
+    shoot(*h, r, "video-overlay-next");
+    EXPECT_EQ(r.video()->uploads(), uploads + 1) << "the same picture is not uploaded twice";
+    player->closeByPlayer();
+    h->step();
+    EXPECT_FALSE(r.video()->wouldDrawTheSame(h->engine(), all)) << "no player: the game draws";
+}
+
 TEST_F(PlayerOnScreen, TheCloseButtonSkipsAndTheGameGetsItsInputBack) {
     playUntilSecondsLeft(11);
     const auto close = engine::HouseVideoService::closeButton(h->engine().screen().width, h->engine().screen().height);
