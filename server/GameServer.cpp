@@ -41,15 +41,17 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
     const size_t loaded = rankings_.catchUp();
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
-    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog);
+    campaignReads_ = std::make_unique<HashPool>(config.campaignReadThreads, config.campaignReadQueue);
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, *campaignReads_, log_, config.accessLog);
     http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
 
 GameServer::~GameServer() {
     stop();
     if (feed_.joinable()) feed_.join();
-    // The hash pool goes first: its queued work holds connections of the HTTP layer.
+    // The pools go first: their queued work holds connections of the HTTP layer.
     hashes_.reset();
+    campaignReads_.reset();
     http_.reset();
 }
 

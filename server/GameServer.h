@@ -56,6 +56,7 @@ private:
     AccountService accounts_;
     Campaigns campaigns_;
     std::unique_ptr<HashPool> hashes_;
+    std::unique_ptr<HashPool> campaignReads_;  // the same kind of pool, for disk reads
     std::unique_ptr<HttpRouter> router_;
     std::unique_ptr<HttpServer> http_;
     std::thread feed_;

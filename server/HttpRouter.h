@@ -1,6 +1,7 @@
 // Which answer a request gets: the glue between the HTTP layer and the services. Quick
 // answers are made on the calling (I/O) thread; account requests, which hash passwords,
-// go to the hash pool and are answered from there.
+// go to the hash pool and are answered from there; campaign requests, which read the
+// campaign folder and videos of many megabytes, go to a pool of their own.
 #pragma once
 #include "server/AccountService.h"
 #include "server/Answer.h"
@@ -36,9 +37,10 @@ class HttpRouter {
 public:
     using Done = std::function<void(Answer)>;
 
-    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog);
+    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, HashPool& campaignReads, ServerLog& log,
+               bool accessLog);
 
-    /// Calls `done` exactly once: at once, or later from a hash pool thread.
+    /// Calls `done` exactly once: at once, or later from a thread of one of the pools.
     void dispatch(const HttpRequest& request, Done done);
     /// The same, waiting for the answer (tests, fuzzing).
     Answer answer(const HttpRequest& request);
@@ -52,6 +54,7 @@ private:
     GameServer& game_;
     AccountService& accounts_;
     HashPool& hashes_;
+    HashPool& campaignReads_;
     ServerLog& log_;
     bool accessLog_;
 };
