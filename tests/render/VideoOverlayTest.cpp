@@ -38,8 +38,10 @@ struct PlayerOnScreen : ::testing::Test {
     std::unique_ptr<SceneHarness> h;
     render::OffscreenRenderer r;
 
+    virtual std::string lang() const { return "en"; }
     void SetUp() override {
         SceneHarness::Config c;
+        c.lang = lang();
         c.videos = [this](engine::Engine& e) {
             engine::HouseVideoService::Options o;
             o.testClip = TRAILER;  // a full-size trailer where test mode plays its clip
@@ -105,6 +107,21 @@ TEST_F(PlayerOnScreen, TheCloseButtonSkipsAndTheGameGetsItsInputBack) {
     EXPECT_EQ(Settings::gemsValue, gemsBefore);
 }
 
+// The player over the game in another language: the same picture, countdown and close button.
+struct PlayerInLanguage : PlayerOnScreen, ::testing::WithParamInterface<const char*> {
+    std::string lang() const override { return GetParam(); }
+};
+
+TEST_P(PlayerInLanguage, TheClipPlaysOverTheGame) {
+    playUntilSecondsLeft(8);
+    ASSERT_TRUE(player->isShowing());
+    shoot(*h, r, std::string("video-playing-") + GetParam());
+    EXPECT_GT(r.distinctColours(), 20);
+    EXPECT_EQ(player->secondsLeft(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PlayerInLanguage, ::testing::Values("pl"));
+
 // The offers a player meets while a video is ready, in two languages.
 class VideoOffers : public ::testing::TestWithParam<const char*> {};
 
@@ -140,6 +157,21 @@ TEST_P(VideoOffers, TheStoreEntryTheFreeGemsQuestionAndTheContinueOption) {
     h.run(1);
     EXPECT_FALSE(g.continueController()->videoAdContinueDisabled->activeSelf());
     shoot(h, r, "video-offer-continue-" + lang);
+
+    // And the same two with no video ready.
+    videos->ready = false;
+    g.continueController()->hideContinue(false);
+    h.run(1);
+    g.continueController()->showContinue();
+    h.run(1);
+    EXPECT_TRUE(g.continueController()->videoAdContinueDisabled->activeSelf());
+    shoot(h, r, "video-offer-continue-notready-" + lang);
+    g.continueController()->hideContinue(false);
+    h.run(1);
+    g.showStore(0);
+    h.run(1.5);
+    EXPECT_FALSE(h.scene().findObjectOfType<StoreController>(true)->earnOnAdsEntry()->activeSelf());
+    shoot(h, r, "video-offer-store-notready-" + lang);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VideoOffers, ::testing::Values("en", "pl"));

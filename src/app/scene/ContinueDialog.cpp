@@ -87,10 +87,11 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     cc.gemsContinueDisabled = &gemsOff;
 
     // The video option is covered until a video is ready; the cover's first child tells of
-    // a missing network, its second of a network without a video.
+    // a missing network, its second of a network without a video, on the option's second
+    // line, under its dimmed caption.
     auto& videoOff = b.disabledCover(dialog, "videoAdContinueDisabled", -170);
-    b.label(videoOff, "videoNoNetwork", {0, 0}, 32, "GUI.CONTINUE.VIDEO.NONETWORK");
-    b.label(videoOff, "videoNotReady", {0, 0}, 32, "GUI.CONTINUE.VIDEO.NOTREADY");
+    b.label(videoOff, "videoNoNetwork", {40, -35}, 30, "GUI.CONTINUE.VIDEO.NONETWORK", {420, 50});
+    b.label(videoOff, "videoNotReady", {40, -35}, 30, "GUI.CONTINUE.VIDEO.NOTREADY", {420, 50});
     cc.videoAdContinueDisabled = &videoOff;
 
     auto& cancel = button(s, "iosCancelButton", dialog, {0, -330}, {120, 120}, "Sprites/icon_close");
