@@ -48,7 +48,7 @@ public:
     /// clears) its few buffers once instead of once per picture.
     void recycle(std::vector<uint8_t> pixels) {
         std::lock_guard lock(mutex_);
-        if (!closed_ && spare_.size() < capacity_ + 1) spare_.push_back(std::move(pixels));
+        if (!closed_ && spare_.size() < MAX_SPARE) spare_.push_back(std::move(pixels));
     }
     /// A buffer given back with recycle, else an empty one.
     std::vector<uint8_t> spareBuffer() {
@@ -73,6 +73,7 @@ public:
     size_t capacity() const { return capacity_; }
 
 private:
+    static constexpr size_t MAX_SPARE = 2;  // the decoder takes one per frame: a couple suffice
     mutable std::mutex mutex_;
     std::condition_variable room_;
     std::deque<VideoFrame> frames_;

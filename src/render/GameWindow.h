@@ -104,6 +104,7 @@ private:
     bool vsync_ = true;
     bool paused_ = false;
     bool presentedPaused_ = false;  // whether the last frame presented had the pause veil
+    bool mustPresent_ = false;      // the window was uncovered: draw the next frame whatever it shows
     WindowPlacement windowed_;
     std::unique_ptr<Gamepads> gamepads_;
     bool softwarePath_ = false;
