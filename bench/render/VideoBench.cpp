@@ -177,18 +177,9 @@ double gameCores(const std::vector<std::string>& args, const std::string& marker
     ChildProcess game(args, {"SDL_AUDIODRIVER=dummy"});
     if (!game.running() || !game.waitForText(marker)) return -1;
     std::this_thread::sleep_for(settle);
-    const auto t0 = ChildProcess::Clock::now();
-    const double cpu0 = game.cpuSeconds();
-    std::this_thread::sleep_for(measured);
-    const double cpu1 = game.cpuSeconds();
-    const double wall = std::chrono::duration<double>(ChildProcess::Clock::now() - t0).count();
+    const double cores = game.coresOver(measured);
     game.stop();
-    return cpu0 >= 0 && cpu1 >= 0 ? (cpu1 - cpu0) / wall : -1;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
+    return cores;
 }
 
 void BM_GameWindowPlayingATrailerBesideItsIdleHomeScreen(benchmark::State& state) {
