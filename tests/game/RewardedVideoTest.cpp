@@ -193,6 +193,44 @@ TEST_F(RewardedVideo, TheContinueDialogOffersTheVideoOnlyWhileOneIsReady) {
     }
 }
 
+TEST_F(RewardedVideo, AfterAVideoARunningGameGetsItsHiddenBallBackAndALostGameDoesNot) {
+    struct Case {
+        ShowResult result;
+        bool lost;
+        bool ballShown;
+    };
+    for (const Case& c : {Case{ShowResult::Finished, false, true}, Case{ShowResult::Skipped, false, true},
+                          Case{ShowResult::Failed, false, true}, Case{ShowResult::Finished, true, false}}) {
+        SCOPED_TRACE(engine::showResultName(c.result) + std::string(c.lost ? " after a loss" : ""));
+        if (c.lost) {
+            loseAGameAt(1);
+        } else {
+            Settings::freePlayWheelName = "Circle";
+            Settings::freePlayWheelColors = 3;
+            g.restartInFreeplayMode();
+            h.run(1);
+        }
+        ASSERT_NE(g.ball, nullptr);
+        g.ball->setActive(false);  // hidden, as between two throws
+        VantroUtils::EarnOnAds("gems");
+        watch(c.result);
+        EXPECT_EQ(g.ball->activeSelf(), c.ballShown);
+        g.abandonGameToMenus();
+        h.run(1);
+    }
+}
+
+TEST_F(RewardedVideo, ThePlayedOnLostGameSpawnsItsBallOnceAfterTheVideo) {
+    loseAGameAt(2);
+    g.continueController()->OnContinueWith("videoad");
+    watch(ShowResult::Finished);
+    EXPECT_FALSE(g.ball->activeSelf()) << "the continue spawns it a moment later, not the video";
+    h.run(0.5);
+    EXPECT_TRUE(g.ball->activeSelf());
+    h.throwBall(true);
+    EXPECT_EQ(g.scoreValue, 3);
+}
+
 TEST_F(RewardedVideo, ASecondListenerInALaterSceneDestroysItselfAndTheFirstStays) {
     VideoAdListener* first = VideoAdListener::instance;
     ASSERT_NE(first, nullptr);
