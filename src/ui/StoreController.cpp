@@ -61,8 +61,7 @@ void StoreController::showStore(int newTabIndex) {
     }
     if (newTabIndex == TAB_GEMS) VantroUtils::RecordAnalyticsScreen(TAB_SCREENS[TAB_GEMS]);
     if (gameController) gameController->hideLevelMenu(false);
-    // The store opens over the home screen in the info panel's place.
-    if (gameController) gameController->screens().hideInfoCreditsPanel(false);
+    if (hideInfoCreditsPanelHook) hideInfoCreditsPanelHook(false);
     VantroUtils::PixelPerfectGUIOnOff(guiContainer, false);
     gameObject().setActive(true);
 

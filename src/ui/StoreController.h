@@ -14,6 +14,7 @@
 #include "engine/Widgets.h"
 #include "game/Overlay.h"
 
+#include <functional>
 #include <string>
 
 class GameControllerScript;
@@ -47,6 +48,8 @@ public:
 
     /// The canvas whose pixel-perfect switch is off while the panel slides.
     engine::GameObject* guiContainer = nullptr;
+    /// The info panel the store hides as it opens; empty: there is none.
+    std::function<void(bool)> hideInfoCreditsPanelHook;
 
     // ---- Opening, closing, tabs ----
     /// Opens on a tab (-1: the current one); when open, switches to it or, for -1 or the tab

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "ui/InfoCreditsSettingsController.h"
+#include "ui/StoreController.h"
 #include "ui/SwipeDetector.h"
 
 #include <array>
@@ -143,4 +144,7 @@ void buildInfoPanel(engine::Scene& s, engine::GameObject& canvas, GameController
     root.setActive(false);
     c.infoCreditsSetting = &root;
     SceneScreens::of(c).infoPanel = p;
+    // The store opens over the home screen in the panel's place.
+    if (auto* store = c.StoreController ? c.StoreController->getComponent<StoreController>() : nullptr)
+        store->hideInfoCreditsPanelHook = [p](bool playSound) { p->hideInfoCreditsPanel(playSound); };
 }
