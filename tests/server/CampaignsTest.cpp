@@ -115,6 +115,18 @@ TEST_F(CampaignsOverHttp, TheListingAndTheVideosAreReadOffTheCallingThread) {
     EXPECT_EQ(r.body.size(), size_t{3} << 20);
 }
 
+TEST(CampaignReaders, WhenTheirQueueIsFullARequestIsRefusedWith503AndALogLine) {
+    TempDir folder;
+    TestStore store{"sqlite"};
+    auto config = ServerHarness::defaultConfig();
+    config.campaignsFolder = folder.path();
+    config.campaignReadQueue = 0;  // no room at all
+    ServerHarness server(*store.store(), config);
+    EXPECT_EQ(server.get("/ads/campaigns.json").status, 503);
+    EXPECT_TRUE(server.logContains("campaign request from 127.0.0.1 refused: the campaign readers are busy"));
+    EXPECT_EQ(server.get("/healthz").status, 200) << "the rest is answered as ever";
+}
+
 TEST_F(CampaignsOverHttp, AMissingFolderListsNothing) {
     fs::remove_all(folder.path());
     EXPECT_TRUE(listing()["campaigns"].empty());
