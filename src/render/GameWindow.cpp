@@ -213,6 +213,7 @@ void GameWindow::drawAndPresent(engine::Engine& engine) {
     scene_->draw(engine, viewport_);
     if (paused_) drawPauseVeil();
     SDL_RenderPresent(renderer_);
+    ++presents_;
 }
 
 }  // namespace render

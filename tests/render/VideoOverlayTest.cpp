@@ -11,9 +11,11 @@
 #include "game/VideoAdListener.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "render/GameWindow.h"
 #include "render/OffscreenRenderer.h"
 #include "ui/StoreController.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -105,6 +107,51 @@ TEST_F(PlayerOnScreen, TheCloseButtonSkipsAndTheGameGetsItsInputBack) {
     EXPECT_FALSE(player->isShowing());
     EXPECT_EQ(h->countLog("The ad was skipped before reaching the end."), 1);
     EXPECT_EQ(Settings::gemsValue, gemsBefore);
+}
+
+// The player in a real window (on the dummy video driver): presented when its picture or
+// countdown moves, not at every display frame, and at once when the window is uncovered.
+struct PlayerInAWindow : PlayerOnScreen {
+    render::GameWindow window;
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(window.open({}, error)) << error;
+        PlayerOnScreen::SetUp();
+        window.pollEvents(h->engine());
+    }
+};
+
+TEST_F(PlayerInAWindow, OnlyFramesWithANewPictureOrCountdownArePresented) {
+    playUntilSecondsLeft(10);
+    window.drawAndPresent(h->engine());
+    const long presentsBefore = window.presents();
+    const int picturesBefore = player->framesShown();
+    const int secondsBefore = player->secondsLeft();
+    constexpr int DISPLAY_FRAMES = 60;  // a second at 60 frames a second, over a clip of 30
+    for (int i = 0; i < DISPLAY_FRAMES; ++i) {
+        h->step();
+        window.drawAndPresent(h->engine());
+    }
+    ASSERT_TRUE(player->isShowing());
+    const long presented = window.presents() - presentsBefore;
+    const int pictures = player->framesShown() - picturesBefore;
+    const int countdownSteps = secondsBefore - player->secondsLeft();
+    EXPECT_GT(pictures, 0);
+    EXPECT_LE(presented, pictures + countdownSteps);
+    EXPECT_LT(presented, DISPLAY_FRAMES);
+
+    window.drawAndPresent(h->engine());
+    const long still = window.presents();
+    window.drawAndPresent(h->engine());
+    EXPECT_EQ(window.presents(), still) << "nothing moved";
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(window.sdlWindow());
+    SDL_PushEvent(&e);
+    window.pollEvents(h->engine());
+    window.drawAndPresent(h->engine());
+    EXPECT_EQ(window.presents(), still + 1) << "uncovered: drawn again";
 }
 
 // The player over the game in another language: the same picture, countdown and close button.
