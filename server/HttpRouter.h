@@ -37,8 +37,7 @@ class HttpRouter {
 public:
     using Done = std::function<void(Answer)>;
 
-    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, HashPool& campaignReads, ServerLog& log,
-               bool accessLog);
+    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, HashPool& campaignReads, ServerLog& log, bool accessLog);
 
     /// Calls `done` exactly once: at once, or later from a thread of one of the pools.
     void dispatch(const HttpRequest& request, Done done);

@@ -192,18 +192,18 @@ void BM_GameWindowPlayingATrailerBesideItsIdleHomeScreen(benchmark::State& state
         state.SkipWithError("could not lay out the trailer's assets folder");
         return;
     }
-    const std::vector<std::string> common{VANTRO_GAME_BINARY, "--assets", (a.root / "assets").string(), "--prefs",
-                                          (a.root / "prefs").string(), "--seed", "11", "--date", "2025-03-12"};
+    const std::vector<std::string> common{
+        VANTRO_GAME_BINARY, "--assets",  (a.root / "assets").string(), "--prefs", (a.root / "prefs").string(), "--seed", "11",
+        "--date",           "2025-03-12"};
     std::vector<std::string> playing = common;
     for (const char* extra : {"--video-test-mode", "--script"}) playing.push_back(extra);
     playing.push_back((a.root / "play.txt").string());
     std::vector<double> idle, video, ratio;
     for (auto _ : state) {
-        const double home = gameCores(common, "the home screen is on screen", std::chrono::milliseconds(1000),
-                                      std::chrono::milliseconds(4000));
+        const double home =
+            gameCores(common, "the home screen is on screen", std::chrono::milliseconds(1000), std::chrono::milliseconds(4000));
         // The first second of the clip is left out: the sound track is being opened.
-        const double trailer =
-            gameCores(playing, "videos: showing", std::chrono::milliseconds(1000), std::chrono::milliseconds(7000));
+        const double trailer = gameCores(playing, "videos: showing", std::chrono::milliseconds(1000), std::chrono::milliseconds(7000));
         if (home <= 0 || trailer <= 0) {
             state.SkipWithError("the game did not show its home screen or play the trailer");
             return;

@@ -222,8 +222,8 @@ void VideoDecoder::run() {
     const double duration = f->duration > 0 ? static_cast<double>(f->duration) / AV_TIME_BASE : 0;
     SwsContext* sws = nullptr;
     error = decodeStream(f.get(), c.get(), stream, &stop_, [&](AVFrame* frame) {
-        sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                   frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
+                                   AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) return false;
         VideoFrame out;
         out.width = frame->width;

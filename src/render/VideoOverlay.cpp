@@ -55,8 +55,8 @@ void VideoOverlay::draw(engine::Engine& engine, const Viewport& viewport, TextRe
     auto* player = static_cast<engine::HouseVideoService*>(engine.rewardedVideos());
     // The decoder's words are ARGB; a target without alpha reads the same bytes as XRGB, and
     // a texture in the target's own format is drawn by a row copy.
-    const unsigned format = softwareTarget && softwareTarget->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
-                                                                                                      : SDL_PIXELFORMAT_ARGB8888;
+    const unsigned format =
+        softwareTarget && softwareTarget->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     SDL_FRect dst{0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
     const engine::VideoFrame* frame = player->currentFrame();
     if (frame) {

@@ -72,7 +72,8 @@ void StoreController::showStore(int newTabIndex) {
         applyTabLook(tabIndex);
 
     // Without a game behind it there is no video to offer.
-    if (gameController && gameController->isRewardedVideoReady()) ShowEarnOnAdsButton();
+    if (gameController && gameController->isRewardedVideoReady())
+        ShowEarnOnAdsButton();
     else HideEarnOnAdsButton();
 
     if (auto* panel = rectOf(&gameObject())) {

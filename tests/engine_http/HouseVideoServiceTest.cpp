@@ -36,8 +36,8 @@ TEST(PickWeighted, ADrawFallsInTheWeightsLaidEndToEnd) {
         size_t picked;
     };
     const Row rows[] = {
-        {{3, 1}, 0.0, 0}, {{3, 1}, 2.999, 0}, {{3, 1}, 3.0, 1},     {{3, 1}, 3.999, 1},
-        {{3, 1}, 4.0, 1},  // a draw at the very end (rounding) still picks one
+        {{3, 1}, 0.0, 0},    {{3, 1}, 2.999, 0},  {{3, 1}, 3.0, 1},
+        {{3, 1}, 3.999, 1},  {{3, 1}, 4.0, 1},  // a draw at the very end (rounding) still picks one
         {{1, 1, 2}, 1.5, 1}, {{1, 1, 2}, 2.0, 2}, {{0.5}, 0.25, 0},
     };
     for (const Row& r : rows) EXPECT_EQ(HouseVideoService::pickWeighted(r.weights, r.draw), r.picked) << r.draw;
@@ -79,8 +79,7 @@ struct CampaignServer {
 
     void add(const std::string& id, double weight) {
         std::lock_guard lock(mutex);
-        listing["campaigns"].push_back(
-            {{"id", id}, {"title", id}, {"video", id + ".webm"}, {"weight", weight}, {"bytes", clip.size()}});
+        listing["campaigns"].push_back({{"id", id}, {"title", id}, {"video", id + ".webm"}, {"weight", weight}, {"bytes", clip.size()}});
     }
     int downloadsOf(const std::string& video) {
         std::lock_guard lock(mutex);

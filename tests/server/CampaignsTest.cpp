@@ -102,8 +102,9 @@ TEST_F(CampaignsOverHttp, TheListingAndTheVideosAreReadOffTheCallingThread) {
         SCOPED_TRACE(path);
         std::promise<std::pair<std::thread::id, server::Answer>> answered;
         const std::string address = "127.0.0.1";
-        server->game().router().dispatch(server::HttpRequest{"GET", path, address},
-                                         [&](server::Answer a) { answered.set_value({std::this_thread::get_id(), std::move(a)}); });
+        server->game().router().dispatch(server::HttpRequest{"GET", path, address}, [&](server::Answer a) {
+            answered.set_value({std::this_thread::get_id(), std::move(a)});
+        });
         auto future = answered.get_future();
         ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         auto [thread, answer] = future.get();
