@@ -11,6 +11,7 @@
 #include "render/Viewport.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,24 +54,37 @@ public:
     struct Box {
         float x = 0, y = 0, w = 0, h = 0;  // centre and size
     };
+    /// `order` counts what was recorded in this draw: a larger one was drawn later, on top.
     struct DrawnText {
         const engine::Text* text;
         Box box, element;
         bool wordBroken;
+        int order = 0;
     };
     struct DrawnButton {
         const engine::GameObject* object;
         Box box;
+        int order = 0;
+    };
+    /// A picture at least half opaque: what was drawn before it inside `box` is dimmed by
+    /// `alpha`, and from 0.95 cannot be seen.
+    struct DrawnCover {
+        Box box;
+        int order = 0;
+        float alpha = 1;
     };
     void recordLayout(bool on) { recordLayout_ = on; }
     void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
+    const std::vector<DrawnCover>& drawnCovers() const { return drawnCovers_; }
     /// The 32-bit surface the software renderer draws into; null turns the path off.
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
     const VideoOverlay& video() const { return video_; }
     TextRenderer& texts() { return texts_; }
+    /// A text outline's colour: black or white, the one with the larger contrast ratio to `text`.
+    static engine::Color outlineColourFor(engine::Color text);
 
 private:
     // World to viewport pixels for the frame being drawn.
@@ -103,9 +117,19 @@ private:
     void drawCanvas(engine::Canvas& canvas, double realTime);
     void drawGraphic(const engine::Graphic& g, float canvasScale, double realTime);
     /// Draws a text in the rect (centre and size in pixels); returns the text's drawn width.
-    const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale);
+    /// With `halo`, also the text's halo for its outline (null without one).
+    const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale,
+                                     const CachedTexture** halo = nullptr);
+    static int haloPx(const engine::Text& t, float pxPerRef);
+    /// The outline under a shape: its halo texture in the outline colour.
+    void drawHalo(const CachedTexture& halo, const CachedTexture& shape, Quad q, engine::Color colour);
+    /// An icon's halo, made once from its pixels; null where they are not kept (then the
+    /// outline is drawn from shifted copies).
+    const CachedTexture* iconHalo(const engine::Sprite& sprite, const CachedTexture& tex, float drawnWidthPx, float widthPx);
     float drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale);
     void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
+    /// The text's glyphs (or the picture's shape) in the outline colour around where it is drawn, `widthPx` out.
+    void drawOutline(const CachedTexture& tex, Quad q, engine::Color text, float widthPx);
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
@@ -114,6 +138,7 @@ private:
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
+    std::map<std::pair<const engine::Sprite*, int>, CachedTexture> iconHalos_;
     TextRenderer texts_;
     VideoOverlay video_;
     Projection proj_;
@@ -122,6 +147,8 @@ private:
     bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false;
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
+    std::vector<DrawnCover> drawnCovers_;
+    int drawnOrder_ = 0;
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
