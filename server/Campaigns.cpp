@@ -105,19 +105,23 @@ std::vector<Campaign> Campaigns::list() {
 }
 
 Answer Campaigns::answer(std::string_view path) {
-    std::lock_guard lock(mutex_);
-    refresh();
-    if (path == LISTING) return Answer::json(listing_);
-    if (path.starts_with(FILES)) {
-        const std::string name(path.substr(FILES.size()));
-        for (const auto& c : campaigns_) {
-            if (c.video != name) continue;
-            std::ifstream in(fs::path(folder_) / c.video, std::ios::binary);
-            std::ostringstream body;
-            body << in.rdbuf();
-            if (!in.good() && !in.eof()) break;
-            return Answer{200, body.str(), "video/webm"};
+    fs::path video;
+    {
+        std::lock_guard lock(mutex_);
+        refresh();
+        if (path == LISTING) return Answer::json(listing_);
+        if (path.starts_with(FILES)) {
+            const std::string name(path.substr(FILES.size()));
+            for (const auto& c : campaigns_)
+                if (c.video == name) video = fs::path(folder_) / c.video;
         }
+    }
+    // Read outside the lock: one slow read holds up no other campaign request.
+    if (!video.empty()) {
+        std::ifstream in(video, std::ios::binary);
+        std::ostringstream body;
+        body << in.rdbuf();
+        if (in.good() || in.eof()) return Answer{200, body.str(), "video/webm"};
     }
     return Answer{404, "not found", "text/plain; charset=utf-8"};
 }

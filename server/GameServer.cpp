@@ -44,15 +44,18 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
     for (const std::string& note : store.openingNotes()) log_.line(note);
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
-    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog, metrics_, config.trustedProxies);
+    campaignReads_ = std::make_unique<HashPool>(config.campaignReadThreads, config.campaignReadQueue);
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, *campaignReads_, log_, config.accessLog, metrics_,
+                                           config.trustedProxies);
     http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
 
 GameServer::~GameServer() {
     stop();
     if (feed_.joinable()) feed_.join();
-    // The hash pool goes first: its queued work holds connections of the HTTP layer.
+    // The pools go first: their queued work holds connections of the HTTP layer.
     hashes_.reset();
+    campaignReads_.reset();
     http_.reset();
 }
 

@@ -69,6 +69,7 @@ private:
     Campaigns campaigns_;
     WebGame webGame_;
     std::unique_ptr<HashPool> hashes_;
+    std::unique_ptr<HashPool> campaignReads_;  // the same kind of pool, for disk reads
     std::unique_ptr<HttpRouter> router_;
     std::unique_ptr<HttpServer> http_;
     std::thread feed_;

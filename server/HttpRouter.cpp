@@ -49,9 +49,16 @@ void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
 
 }  // namespace
 
-HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog, Metrics& metrics,
-                       const TrustedProxies& proxies)
-    : game_(game), accounts_(accounts), hashes_(hashes), log_(log), accessLog_(accessLog), metrics_(metrics), proxies_(proxies) {}
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, HashPool& campaignReads, ServerLog& log,
+                       bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
+    : game_(game),
+      accounts_(accounts),
+      hashes_(hashes),
+      campaignReads_(campaignReads),
+      log_(log),
+      accessLog_(accessLog),
+      metrics_(metrics),
+      proxies_(proxies) {}
 
 Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make) {
     try {
@@ -86,6 +93,18 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
     };
     const bool get = request.method == "GET" || request.method == "HEAD";
     if (!get) return finish(notFound());
+    if (path.size() > Campaigns::PREFIX.size() && path.rfind(Campaigns::PREFIX, 0) == 0) {
+        // Never on an I/O thread: a video is megabytes of disk, and a cold disk is slow.
+        auto job = [this, finish, path, address = request.address] {
+            const HttpRequest inPool{"GET", path, address};
+            finish(guarded(inPool, path, [&] { return game_.campaignAnswer(std::string_view(path).substr(Campaigns::PREFIX.size())); }));
+        };
+        if (!campaignReads_.submit(job)) {
+            log_.line("campaign request from " + request.address + " refused: the campaign readers are busy");
+            finish(Answer::error(503));
+        }
+        return;
+    }
     if (path != online::ACCOUNT_ENDPOINT) return finish(guarded(request, path, [&] { return quick(request, path, target); }));
 
     std::shared_ptr<AccountService::Admitted> admitted;
@@ -129,9 +148,6 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
         return a;
     }
     if (path == online::PRIVACY_PAGE_PATH) return Answer{200, privacyPage(), HTML};
-    if (path.size() > Campaigns::PREFIX.size() && path.rfind(Campaigns::PREFIX, 0) == 0) {
-        return game_.campaignAnswer(std::string_view(path).substr(Campaigns::PREFIX.size()));
-    }
     if (path == METRICS_PATH) return game_.metricsAnswer(request.address);
     if (isWebGamePath(path)) {
         return fromWebGame(game_.webGame().answer(path, request.header("Accept-Encoding"), request.header("If-None-Match")));

@@ -1,6 +1,7 @@
 // Which answer a request gets: the glue between the HTTP layer and the services. Quick
 // answers are made on the calling (I/O) thread; account requests, which hash passwords,
-// go to the hash pool and are answered from there.
+// go to the hash pool and are answered from there; campaign requests, which read the
+// campaign folder and videos of many megabytes, go to a pool of their own.
 #pragma once
 #include "server/AccountService.h"
 #include "server/Answer.h"
@@ -44,10 +45,10 @@ public:
     using Done = std::function<void(Answer)>;
 
     /// Requests from `proxies` are taken to come from the client their X-Forwarded-For names.
-    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog, Metrics& metrics,
-               const TrustedProxies& proxies);
+    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, HashPool& campaignReads, ServerLog& log, bool accessLog,
+               Metrics& metrics, const TrustedProxies& proxies);
 
-    /// Calls `done` exactly once: at once, or later from a hash pool thread.
+    /// Calls `done` exactly once: at once, or later from a thread of one of the pools.
     void dispatch(const HttpRequest& request, Done done);
     /// The same, waiting for the answer (tests, fuzzing).
     Answer answer(const HttpRequest& request);
@@ -65,6 +66,7 @@ private:
     GameServer& game_;
     AccountService& accounts_;
     HashPool& hashes_;
+    HashPool& campaignReads_;
     ServerLog& log_;
     bool accessLog_;
     Metrics& metrics_;

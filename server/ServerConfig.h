@@ -43,6 +43,8 @@ struct ServerConfig {
     double accountFailuresPerHour = 100, accountFailureBurst = 100;
     PasswordHasher::Limits passwordLimits = PasswordHasher::Limits::interactive();
     int concurrentHashes = 2;          // threads of the hash pool
+    int campaignReadThreads = 2;       // threads that read the campaign folder and its videos
+    size_t campaignReadQueue = 64;     // campaign requests waiting for them; beyond: 503
     size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
     size_t verifiedDigests = 100000;   // accounts remembered as verified (about 100 bytes each)
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read

@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 /// A display to open windows on (scripts/run-bench starts Xvfb when there is none).
@@ -20,6 +22,12 @@ inline bool displayPresent() {
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wl && *wl);
+}
+
+/// The middle of a few noisy samples; -1 for none.
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 class ChildProcess {
@@ -83,6 +91,17 @@ public:
             if (i == 15) stime = std::stoll(f);
         }
         return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+    /// The share of one core the program uses over the next `measured` (sleeping meanwhile);
+    /// negative when unknown.
+    double coresOver(Clock::duration measured) const {
+        const auto t0 = Clock::now();
+        const double cpu0 = cpuSeconds();
+        std::this_thread::sleep_for(measured);
+        const double cpu1 = cpuSeconds();
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        return cpu0 >= 0 && cpu1 >= 0 && wall > 0 ? (cpu1 - cpu0) / wall : -1;
     }
 
     /// Asks the program to end, reads what it still says, and waits for it.

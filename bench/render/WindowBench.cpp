@@ -37,11 +37,7 @@ Sample homeScreen(const std::string& prefs, const std::vector<std::string>& env)
     ChildProcess game({VANTRO_GAME_BINARY, "--prefs", prefs, "--seed", "11", "--date", "2025-03-12"}, env);
     if (!game.running() || !game.waitForText("the home screen is on screen")) return s;
     std::this_thread::sleep_for(SETTLE);
-    const auto t0 = ChildProcess::Clock::now();
-    const double cpu0 = game.cpuSeconds();
-    std::this_thread::sleep_for(MEASURED);
-    const double cpu1 = game.cpuSeconds();
-    const double wall = std::chrono::duration<double>(ChildProcess::Clock::now() - t0).count();
+    s.cores = game.coresOver(MEASURED);
     game.stop();
     // "Window closed after N frames in S s": the whole loop's frame rate.
     const std::string closed = lineAfter(game.seen(), "Window closed after ");
@@ -49,14 +45,8 @@ Sample homeScreen(const std::string& prefs, const std::vector<std::string>& env)
     double seconds = 0;
     if (std::sscanf(closed.c_str(), "%ld frames in %lf", &frames, &seconds) == 2 && seconds > 0)
         s.fps = static_cast<double>(frames) / seconds;
-    if (cpu0 >= 0 && cpu1 >= 0) s.cores = (cpu1 - cpu0) / wall;
     s.renderer = lineAfter(game.seen(), "Window open, drawing with ");
     return s;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 void BM_HomeScreenInAWindow(benchmark::State& state) {

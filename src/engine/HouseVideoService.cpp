@@ -106,16 +106,10 @@ void HouseVideoService::onListing(const HttpRequest& reply) {
         Log::line("videos: the server lists no campaign");
         return;
     }
+    std::vector<double> weights;
+    for (auto& c : campaigns) weights.push_back(c.weight);
     std::mt19937 rng(std::random_device{}());
-    double pick = std::uniform_real_distribution<double>(0, total)(rng);
-    const Campaign* chosen = &campaigns.back();
-    for (auto& c : campaigns) {
-        if (pick < c.weight) {
-            chosen = &c;
-            break;
-        }
-        pick -= c.weight;
-    }
+    const Campaign* chosen = &campaigns[pickWeighted(weights, std::uniform_real_distribution<double>(0, total)(rng))];
     std::error_code ec;
     fs::create_directories(options_.cacheFolder, ec);
     const std::string file = (fs::path(options_.cacheFolder) / (chosen->id + ".webm")).string();
@@ -252,6 +246,7 @@ void HouseVideoService::advance(double seconds) {
     }
     while (auto pts = p.queue.frontPts()) {
         if (*pts > target) break;
+        if (p.current) p.queue.recycle(std::move(p.current->argb));
         p.current = p.queue.tryPop();
         ++frameSerial_;
         ++framesShown_;
@@ -301,6 +296,14 @@ size_t HouseVideoService::framesQueued() const { return playback_ ? playback_->q
 int HouseVideoService::secondsLeft() const {
     if (!playback_) return 0;
     return std::max(0, static_cast<int>(std::ceil(playback_->duration - playback_->clock - 1e-6)));
+}
+
+size_t HouseVideoService::pickWeighted(const std::vector<double>& weights, double draw) {
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (draw < weights[i]) return i;
+        draw -= weights[i];
+    }
+    return weights.empty() ? 0 : weights.size() - 1;
 }
 
 PixelRect HouseVideoService::closeButton(int screenWidth, int screenHeight) {

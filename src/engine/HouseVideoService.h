@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -68,6 +69,9 @@ public:
     static PixelRect closeButton(int screenWidth, int screenHeight);
     /// Closes the player as the close button does.
     void closeByPlayer();
+    /// Which of the campaigns a draw from [0, sum of weights) picks: the weights are laid end
+    /// to end and the draw falls in one of them (the last for a draw at or past the end).
+    static size_t pickWeighted(const std::vector<double>& weights, double draw);
 
 private:
     struct Playback;

@@ -222,16 +222,17 @@ void VideoDecoder::run() {
     const double duration = f->duration > 0 ? static_cast<double>(f->duration) / AV_TIME_BASE : 0;
     SwsContext* sws = nullptr;
     error = decodeStream(f.get(), c.get(), stream, &stop_, [&](AVFrame* frame) {
-        sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                   frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,
+                                   AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) return false;
         VideoFrame out;
         out.width = frame->width;
         out.height = frame->height;
         out.pts = seconds(frame->best_effort_timestamp, base);
         // The scaler's vector code writes a little past the last row.
-        out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4 + 64);
-        uint8_t* dst[1] = {out.rgba.data()};
+        out.argb = queue_.spareBuffer();
+        out.argb.resize(static_cast<size_t>(out.width) * out.height * 4 + 64);
+        uint8_t* dst[1] = {out.argb.data()};
         int dstStride[1] = {out.width * 4};
         sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
         const double pts = out.pts;

@@ -1,5 +1,5 @@
 // Reading WebM clips with FFmpeg: a probe of a file's streams, its sound track written out
-// as a WAV file for the mixer, and a decoder thread that fills a VideoFrameQueue with RGBA
+// as a WAV file for the mixer, and a decoder thread that fills a VideoFrameQueue with ARGB
 // pictures.
 #pragma once
 #include "engine/VideoFrameQueue.h"

@@ -1,5 +1,4 @@
 #include "game/ContinueController.h"
-#include "game/VideoAdListener.h"
 
 #include "engine/Engine.h"
 #include "engine/Lookup.h"
@@ -30,7 +29,7 @@ void ContinueController::showContinue() {
     setActive(engine::childAt(creditsContinueDisabled, 0), hints);
     setActive(engine::childAt(creditsContinueDisabled, 1), hints);
     setActive(gemsContinueDisabled, Settings::gemsValue < GEMS_PRICE);
-    setActive(videoAdContinueDisabled, !(VideoAdListener::instance && VideoAdListener::instance->isReady()));
+    setActive(videoAdContinueDisabled, !(gameController && gameController->isRewardedVideoReady()));
     if (videoAdContinueDisabled && videoAdContinueDisabled->activeSelf()) {
         VantroUtils::NetworkCheck();
         setActive(engine::childAt(videoAdContinueDisabled, 0), !Settings::isNetworkAvailable);
@@ -41,6 +40,7 @@ void ContinueController::showContinue() {
     }
     showCostInfo(creditsContinue, !noStock);
     showCostInfo(gemsContinue, Settings::gemsValue >= GEMS_PRICE);
+    showCostInfo(videoAdContinue, !(videoAdContinueDisabled && videoAdContinueDisabled->activeSelf()));
 
     engine::GameObject* self = &gameObject();
     if (auto* backdrop = self->getComponent<engine::Image>()) {

@@ -237,7 +237,8 @@ public:
     /// A video offer behind the network test (VantroUtils::showRewardedAdd).
     void showRewardedAdd(const std::string& rewardType);
     /// A video for a reward without the network test (the store's entry, "EARNGEMS").
-    void EarnOnAds(const std::string& rewardType);
+    void EarnOnAds(const std::string& rewardType) override;
+    bool isRewardedVideoReady() const override;
     /// After a refused video for a continue: buy one for gems, or visit the store when short.
     void showGemOffer();
 

@@ -39,6 +39,9 @@ public:
     /// Offers a video for a reward ("continues", "gems"); false when no video service is
     /// there, and the game answers as a device without one does.
     virtual bool showRewardedVideo(const std::string& rewardType) = 0;
+    /// True when the screens' own video service has a video ready; the game then offers one
+    /// even when its video listener has none.
+    virtual bool isRewardedVideoReady() const = 0;
 
     // ---- The results screen of a story game ----
     /// False when there is no results screen.
@@ -100,6 +103,7 @@ public:
     void hideStore(bool) override {}
     void updateStoreGems(int) override {}
     bool showRewardedVideo(const std::string&) override { return false; }
+    bool isRewardedVideoReady() const override { return false; }
     bool showResults(int) override { return false; }
     bool closeResults() override { return false; }
     void showSpinner(bool) override {}

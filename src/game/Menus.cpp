@@ -175,3 +175,8 @@ void GameControllerScript::EarnOnAds(const std::string& rewardType) {
     VideoAdListener::Instance(scene());
     VantroUtils::EarnOnAds(rewardType);
 }
+
+bool GameControllerScript::isRewardedVideoReady() const {
+    if (screens().isRewardedVideoReady()) return true;
+    return VideoAdListener::instance && VideoAdListener::instance->isReady();
+}

@@ -15,4 +15,9 @@ public:
     virtual void playAudio(const std::string& soundType, const std::string& soundName, float volume) = 0;
     /// The game's own text for a key (empty when no translator is attached).
     virtual std::string tr(const std::string& key) const = 0;
+    /// A rewarded video can be shown now: the video offers enable only then.
+    virtual bool isRewardedVideoReady() const = 0;
+    /// A video for a reward ("gems", "continues", "continueForAd"), or the game's answer that
+    /// none can be shown.
+    virtual void EarnOnAds(const std::string& rewardType) = 0;
 };

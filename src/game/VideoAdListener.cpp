@@ -28,9 +28,13 @@ void VideoAdListener::ShowRewardedVideoAd() {
 }
 
 void VideoAdListener::HandleShowResult(engine::ShowResult result) {
+    // The continue of a lost game spawns its own ball a moment later.
+    const bool continuesTheLostGame = result == engine::ShowResult::Finished && VantroUtils::earnGemsOrContinues == 3;
     switch (result) {
     case engine::ShowResult::Finished: VantroUtils::AdWatchedCompletely(""); break;
     case engine::ShowResult::Skipped: VantroUtils::MyLogger("WARNING: The ad was skipped before reaching the end."); break;
     case engine::ShowResult::Failed: VantroUtils::MyLogger("WARNING: The ad was failed to load."); break;
     }
+    if (continuesTheLostGame || !instance) return;
+    if (GameControllerScript* g = instance->game()) g->checkBallAfterAd();
 }

@@ -125,6 +125,7 @@ void GameWindow::handle(const SDL_Event& e, engine::Engine& engine, WindowEvents
                     rememberWindowedPlacement();
                     break;
                 case SDL_WINDOWEVENT_MOVED: rememberWindowedPlacement(); break;
+                case SDL_WINDOWEVENT_EXPOSED: mustPresent_ = true; break;  // uncovered: what it shows may be gone
                 default: break;
             }
             break;
@@ -202,11 +203,17 @@ void GameWindow::handleKey(const SDL_Event& e, engine::Engine& engine, WindowEve
 
 void GameWindow::drawAndPresent(engine::Engine& engine) {
     if (!renderer_) return;
+    // A video's picture changes at the clip's frame rate: the display frames in between
+    // would present the same pixels again.
+    if (!mustPresent_ && paused_ == presentedPaused_ && scene_->video().wouldDrawTheSame(engine, viewport_)) return;
+    presentedPaused_ = paused_;
+    mustPresent_ = false;
     // The window's surface is replaced when the window is resized: asked for every frame.
     if (softwarePath_) scene_->setSoftwareTarget(SDL_GetWindowSurface(window_));
     scene_->draw(engine, viewport_);
     if (paused_) drawPauseVeil();
     SDL_RenderPresent(renderer_);
+    ++presents_;
 }
 
 }  // namespace render

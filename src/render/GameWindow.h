@@ -64,6 +64,8 @@ public:
     WindowEvents pollEvents(engine::Engine& engine);
     /// Draws the engine's scene and shows it.
     void drawAndPresent(engine::Engine& engine);
+    /// Frames drawAndPresent has presented so far (it skips those that would show the same).
+    long presents() const { return presents_; }
     /// Waits for the display's refresh when presenting, or not.
     void setVSync(bool on);
     void toggleFullscreen();
@@ -103,6 +105,9 @@ private:
     bool videoStarted_ = false;
     bool vsync_ = true;
     bool paused_ = false;
+    bool presentedPaused_ = false;  // whether the last frame presented had the pause veil
+    bool mustPresent_ = false;      // the window was uncovered: draw the next frame whatever it shows
+    long presents_ = 0;
     WindowPlacement windowed_;
     std::unique_ptr<Gamepads> gamepads_;
     bool softwarePath_ = false;

@@ -44,6 +44,7 @@ public:
     const SceneRenderer::Stats& stats() const;
     /// The pictures loaded so far; null before the first frame.
     TextureCache* textures() { return scene_ ? &scene_->textures() : nullptr; }
+    const VideoOverlay* video() const { return scene_ ? &scene_->video() : nullptr; }
     /// Keeps where texts and buttons land, for the layout checks.
     void recordLayout(bool on) { recordLayout_ = on; }
     /// Turned pictures one pixel at a time (the same picture, slower): for comparing.

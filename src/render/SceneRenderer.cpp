@@ -135,7 +135,7 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         drawFocusFrame(engine);
     }
     if (!VideoOverlay::covers(engine)) drawOverlays(engine);
-    video_.draw(engine, viewport, texts_);
+    video_.draw(engine, viewport, texts_, softwarePath_ ? target_ : nullptr);
     texts_.endFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);

@@ -81,6 +81,7 @@ public:
     /// The 32-bit surface the software renderer draws into; null turns the path off.
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
+    const VideoOverlay& video() const { return video_; }
     TextRenderer& texts() { return texts_; }
     /// A text outline's colour: black or white, the one with the larger contrast ratio to `text`.
     static engine::Color outlineColourFor(engine::Color text);

@@ -40,36 +40,64 @@ bool VideoOverlay::covers(engine::Engine& engine) {
     return player && player->isShowing();
 }
 
-void VideoOverlay::draw(engine::Engine& engine, const Viewport& viewport, TextRenderer& texts) {
-    if (!covers(engine)) return;
+bool VideoOverlay::wouldDrawTheSame(engine::Engine& engine, const Viewport& viewport) const {
+    if (!covers(engine) || drawnSerial_ < 0) return false;
     auto* player = static_cast<engine::HouseVideoService*>(engine.rewardedVideos());
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    return player->frameSerial() == drawnSerial_ && player->secondsLeft() == drawnSeconds_ && viewport.x == drawnViewport_.x &&
+           viewport.y == drawnViewport_.y && viewport.width == drawnViewport_.width && viewport.height == drawnViewport_.height;
+}
 
-    if (const engine::VideoFrame* frame = player->currentFrame()) {
-        if (!texture_ || width_ != frame->width || height_ != frame->height) {
+void VideoOverlay::draw(engine::Engine& engine, const Viewport& viewport, TextRenderer& texts, const SDL_Surface* softwareTarget) {
+    if (!covers(engine)) {
+        drawnSerial_ = -1;
+        return;
+    }
+    auto* player = static_cast<engine::HouseVideoService*>(engine.rewardedVideos());
+    // The decoder's words are ARGB; a target without alpha reads the same bytes as XRGB, and
+    // a texture in the target's own format is drawn by a row copy.
+    const unsigned format =
+        softwareTarget && softwareTarget->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_FRect dst{0, 0, static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
+    const engine::VideoFrame* frame = player->currentFrame();
+    if (frame) {
+        if (!texture_ || width_ != frame->width || height_ != frame->height || textureFormat_ != format) {
             if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->width,
-                                         frame->height);
+            texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, frame->width, frame->height);
+            if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+            textureFormat_ = format;
             width_ = frame->width;
             height_ = frame->height;
             serial_ = -1;
         }
         if (texture_ && serial_ != player->frameSerial()) {
-            SDL_UpdateTexture(texture_, nullptr, frame->rgba.data(), frame->width * 4);
+            SDL_UpdateTexture(texture_, nullptr, frame->argb.data(), frame->width * 4);
             serial_ = player->frameSerial();
             ++uploads_;
         }
-        if (texture_) {
-            const float scale = std::min(static_cast<float>(viewport.width) / static_cast<float>(width_),
-                                         static_cast<float>(viewport.height) / static_cast<float>(height_));
-            const float w = static_cast<float>(width_) * scale, h = static_cast<float>(height_) * scale;
-            SDL_FRect dst{(static_cast<float>(viewport.width) - w) / 2, (static_cast<float>(viewport.height) - h) / 2, w, h};
-            SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
-        }
+        const float scale = std::min(static_cast<float>(viewport.width) / static_cast<float>(width_),
+                                     static_cast<float>(viewport.height) / static_cast<float>(height_));
+        const float w = std::round(static_cast<float>(width_) * scale), h = std::round(static_cast<float>(height_) * scale);
+        dst = {std::round((static_cast<float>(viewport.width) - w) / 2), std::round((static_cast<float>(viewport.height) - h) / 2), w, h};
     }
+    // Black only where the picture leaves bars (all of it before the first picture).
+    const bool whole = frame && texture_ && dst.x <= 0 && dst.y <= 0 && dst.w >= static_cast<float>(viewport.width) &&
+                       dst.h >= static_cast<float>(viewport.height);
+    if (!whole) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    if (frame && texture_) SDL_RenderCopyF(renderer_, texture_, nullptr, &dst);
 
+    const int secondsLeft = player->secondsLeft();
+    drawControls(engine, viewport, texts, secondsLeft);
+    drawnSerial_ = player->frameSerial();
+    drawnSeconds_ = secondsLeft;
+    drawnViewport_ = viewport;
+}
+
+void VideoOverlay::drawControls(engine::Engine& engine, const Viewport& viewport, TextRenderer& texts, int secondsLeft) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // The controls are placed for the game's screen and drawn in the viewport's pixels.
     const float sx = static_cast<float>(viewport.width) / static_cast<float>(std::max(1, engine.screen().width));
     const float sy = static_cast<float>(viewport.height) / static_cast<float>(std::max(1, engine.screen().height));
@@ -87,7 +115,7 @@ void VideoOverlay::draw(engine::Engine& engine, const Viewport& viewport, TextRe
     const float bx = static_cast<float>(viewport.width) - cx;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
     fillCircle(renderer_, bx, cy, side / 2);
-    const std::string left = std::to_string(player->secondsLeft());
+    const std::string left = std::to_string(secondsLeft);
     const int fontSize = std::max(12, static_cast<int>(side * 0.5f));
     if (const CachedTexture* t = texts.get(left, fontSize, true, 0, TextAlignment::Left)) {
         SDL_SetTextureColorMod(t->texture, 255, 200, 40);

@@ -1,8 +1,6 @@
 // Opening, closing and tabs of the gem store, its price labels and the earn-gems entry.
 #include "ui/StoreController.h"
 
-#include "game/VideoAdListener.h"
-
 #include "engine/Engine.h"
 #include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
@@ -73,9 +71,9 @@ void StoreController::showStore(int newTabIndex) {
     else
         applyTabLook(tabIndex);
 
-    const bool videoReady = isRewardedVideoReady ? isRewardedVideoReady()
-                                                 : VideoAdListener::instance && VideoAdListener::instance->isReady();
-    if (videoReady) ShowEarnOnAdsButton();
+    // Without a game behind it there is no video to offer.
+    if (gameController && gameController->isRewardedVideoReady())
+        ShowEarnOnAdsButton();
     else HideEarnOnAdsButton();
 
     if (auto* panel = rectOf(&gameObject())) {
@@ -270,8 +268,5 @@ void StoreController::HideEarnOnAdsButton() {
 }
 
 void StoreController::EarnOnAds() {
-    if (earnOnAdsHook)
-        earnOnAdsHook("gems");
-    else
-        VantroUtils::EarnOnAds("gems");
+    if (gameController) gameController->EarnOnAds("gems");
 }

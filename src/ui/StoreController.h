@@ -48,10 +48,7 @@ public:
 
     /// The canvas whose pixel-perfect switch is off while the panel slides.
     engine::GameObject* guiContainer = nullptr;
-    /// Screens and services the store reaches but does not own; empty: not there (no video
-    /// is ever ready, the earn-gems entry does nothing, there is no info panel to hide).
-    std::function<bool()> isRewardedVideoReady;
-    std::function<void(const std::string&)> earnOnAdsHook;
+    /// The info panel the store hides as it opens; empty: there is none.
     std::function<void(bool)> hideInfoCreditsPanelHook;
 
     // ---- Opening, closing, tabs ----

@@ -172,11 +172,63 @@ TEST_F(RewardedVideo, TheContinueDialogOffersTheVideoOnlyWhileOneIsReady) {
         loseAGameAt(1);
         g.continueController()->showContinue();
         h.step();
-        EXPECT_EQ(g.continueController()->videoAdContinueDisabled->activeSelf(), !ready);
+        ContinueController& cc = *g.continueController();
+        EXPECT_EQ(cc.videoAdContinueDisabled->activeSelf(), !ready);
+        // Each option reads as two lines: what it is and what it costs.
+        for (engine::GameObject* option : {cc.creditsContinue, cc.gemsContinue, cc.videoAdContinue}) {
+            engine::Transform* info = option->transform().find("ContinueCostInfo");
+            ASSERT_NE(info, nullptr) << option->name();
+            ASSERT_GT(info->childCount(), 0) << option->name();
+            auto* line = info->child(0)->gameObject().getComponent<engine::Text>();
+            ASSERT_NE(line, nullptr) << option->name();
+            EXPECT_FALSE(line->text.empty()) << option->name();
+        }
+        EXPECT_EQ(cc.videoAdContinue->transform().find("ContinueCostInfo")->gameObject().activeSelf(), ready)
+            << "under the cover only the cover's notice reads";
+        EXPECT_EQ(cc.videoAdContinue->transform().find("ContinueCostInfo")->child(0)->gameObject().getComponent<engine::Text>()->text,
+                  g.tr("GUI.CONTINUE.VIDEO.COST"));
         g.continueController()->hideContinue(false);
         g.abandonGameToMenus();
         h.run(1);
     }
+}
+
+TEST_F(RewardedVideo, AfterAVideoARunningGameGetsItsHiddenBallBackAndALostGameDoesNot) {
+    struct Case {
+        ShowResult result;
+        bool lost;
+        bool ballShown;
+    };
+    for (const Case& c : {Case{ShowResult::Finished, false, true}, Case{ShowResult::Skipped, false, true},
+                          Case{ShowResult::Failed, false, true}, Case{ShowResult::Finished, true, false}}) {
+        SCOPED_TRACE(engine::showResultName(c.result) + std::string(c.lost ? " after a loss" : ""));
+        if (c.lost) {
+            loseAGameAt(1);
+        } else {
+            Settings::freePlayWheelName = "Circle";
+            Settings::freePlayWheelColors = 3;
+            g.restartInFreeplayMode();
+            h.run(1);
+        }
+        ASSERT_NE(g.ball, nullptr);
+        g.ball->setActive(false);  // hidden, as between two throws
+        VantroUtils::EarnOnAds("gems");
+        watch(c.result);
+        EXPECT_EQ(g.ball->activeSelf(), c.ballShown);
+        g.abandonGameToMenus();
+        h.run(1);
+    }
+}
+
+TEST_F(RewardedVideo, ThePlayedOnLostGameSpawnsItsBallOnceAfterTheVideo) {
+    loseAGameAt(2);
+    g.continueController()->OnContinueWith("videoad");
+    watch(ShowResult::Finished);
+    EXPECT_FALSE(g.ball->activeSelf()) << "the continue spawns it a moment later, not the video";
+    h.run(0.5);
+    EXPECT_TRUE(g.ball->activeSelf());
+    h.throwBall(true);
+    EXPECT_EQ(g.scoreValue, 3);
 }
 
 TEST_F(RewardedVideo, ASecondListenerInALaterSceneDestroysItselfAndTheFirstStays) {

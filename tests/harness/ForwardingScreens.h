@@ -21,6 +21,7 @@ public:
     void hideStore(bool playSound) override { next_.hideStore(playSound); }
     void updateStoreGems(int gems) override { next_.updateStoreGems(gems); }
     bool showRewardedVideo(const std::string& rewardType) override { return next_.showRewardedVideo(rewardType); }
+    bool isRewardedVideoReady() const override { return next_.isRewardedVideoReady(); }
     bool showResults(int score) override { return next_.showResults(score); }
     bool closeResults() override { return next_.closeResults(); }
     void showSpinner(bool spinUntilDone) override { next_.showSpinner(spinUntilDone); }

@@ -11,9 +11,11 @@
 #include "game/VideoAdListener.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "render/GameWindow.h"
 #include "render/OffscreenRenderer.h"
 #include "ui/StoreController.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,8 +40,10 @@ struct PlayerOnScreen : ::testing::Test {
     std::unique_ptr<SceneHarness> h;
     render::OffscreenRenderer r;
 
+    virtual std::string lang() const { return "en"; }
     void SetUp() override {
         SceneHarness::Config c;
+        c.lang = lang();
         c.videos = [this](engine::Engine& e) {
             engine::HouseVideoService::Options o;
             o.testClip = TRAILER;  // a full-size trailer where test mode plays its clip
@@ -72,6 +76,26 @@ TEST_F(PlayerOnScreen, TheClipCoversTheGameWithItsCountdownAndCloseButton) {
     EXPECT_EQ(Settings::gemsValue, gems);
 }
 
+TEST_F(PlayerOnScreen, AFrameIsDrawnAgainOnlyWhenThePictureOrTheCountdownMoved) {
+    playUntilSecondsLeft(10);
+    shoot(*h, r, "video-overlay-first");
+    const render::Viewport all{0, 0, r.width(), r.height()};
+    ASSERT_NE(r.video(), nullptr);
+    EXPECT_TRUE(r.video()->wouldDrawTheSame(h->engine(), all)) << "nothing moved since it was drawn";
+    EXPECT_FALSE(r.video()->wouldDrawTheSame(h->engine(), {0, 0, r.width() / 2, r.height() / 2})) << "another viewport";
+    const long serial = player->frameSerial();
+    const long uploads = r.video()->uploads();
+    ASSERT_TRUE(h->stepUntilReal([&] { return player->frameSerial() != serial; }));
+    EXPECT_FALSE(r.video()->wouldDrawTheSame(h->engine(), all)) << "a new picture is due";
+    shoot(*h, r, "video-overlay-next");
+    EXPECT_EQ(r.video()->uploads(), uploads + 1);
+    shoot(*h, r, "video-overlay-next");
+    EXPECT_EQ(r.video()->uploads(), uploads + 1) << "the same picture is not uploaded twice";
+    player->closeByPlayer();
+    h->step();
+    EXPECT_FALSE(r.video()->wouldDrawTheSame(h->engine(), all)) << "no player: the game draws";
+}
+
 TEST_F(PlayerOnScreen, TheCloseButtonSkipsAndTheGameGetsItsInputBack) {
     playUntilSecondsLeft(11);
     const auto close = engine::HouseVideoService::closeButton(h->engine().screen().width, h->engine().screen().height);
@@ -84,6 +108,66 @@ TEST_F(PlayerOnScreen, TheCloseButtonSkipsAndTheGameGetsItsInputBack) {
     EXPECT_EQ(h->countLog("The ad was skipped before reaching the end."), 1);
     EXPECT_EQ(Settings::gemsValue, gemsBefore);
 }
+
+// The player in a real window (on the dummy video driver): presented when its picture or
+// countdown moves, not at every display frame, and at once when the window is uncovered.
+struct PlayerInAWindow : PlayerOnScreen {
+    render::GameWindow window;
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(window.open({}, error)) << error;
+        PlayerOnScreen::SetUp();
+        window.pollEvents(h->engine());
+    }
+};
+
+TEST_F(PlayerInAWindow, OnlyFramesWithANewPictureOrCountdownArePresented) {
+    playUntilSecondsLeft(10);
+    window.drawAndPresent(h->engine());
+    const long presentsBefore = window.presents();
+    const int picturesBefore = player->framesShown();
+    const int secondsBefore = player->secondsLeft();
+    constexpr int DISPLAY_FRAMES = 60;  // a second at 60 frames a second, over a clip of 30
+    for (int i = 0; i < DISPLAY_FRAMES; ++i) {
+        h->step();
+        window.drawAndPresent(h->engine());
+    }
+    ASSERT_TRUE(player->isShowing());
+    const long presented = window.presents() - presentsBefore;
+    const int pictures = player->framesShown() - picturesBefore;
+    const int countdownSteps = secondsBefore - player->secondsLeft();
+    EXPECT_GT(pictures, 0);
+    EXPECT_LE(presented, pictures + countdownSteps);
+    EXPECT_LT(presented, DISPLAY_FRAMES);
+
+    window.drawAndPresent(h->engine());
+    const long still = window.presents();
+    window.drawAndPresent(h->engine());
+    EXPECT_EQ(window.presents(), still) << "nothing moved";
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(window.sdlWindow());
+    SDL_PushEvent(&e);
+    window.pollEvents(h->engine());
+    window.drawAndPresent(h->engine());
+    EXPECT_EQ(window.presents(), still + 1) << "uncovered: drawn again";
+}
+
+// The player over the game in another language: the same picture, countdown and close button.
+struct PlayerInLanguage : PlayerOnScreen, ::testing::WithParamInterface<const char*> {
+    std::string lang() const override { return GetParam(); }
+};
+
+TEST_P(PlayerInLanguage, TheClipPlaysOverTheGame) {
+    playUntilSecondsLeft(8);
+    ASSERT_TRUE(player->isShowing());
+    shoot(*h, r, std::string("video-playing-") + GetParam());
+    EXPECT_GT(r.distinctColours(), 20);
+    EXPECT_EQ(player->secondsLeft(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PlayerInLanguage, ::testing::Values("pl"));
 
 // The offers a player meets while a video is ready, in two languages.
 class VideoOffers : public ::testing::TestWithParam<const char*> {};
@@ -120,6 +204,21 @@ TEST_P(VideoOffers, TheStoreEntryTheFreeGemsQuestionAndTheContinueOption) {
     h.run(1);
     EXPECT_FALSE(g.continueController()->videoAdContinueDisabled->activeSelf());
     shoot(h, r, "video-offer-continue-" + lang);
+
+    // And the same two with no video ready.
+    videos->ready = false;
+    g.continueController()->hideContinue(false);
+    h.run(1);
+    g.continueController()->showContinue();
+    h.run(1);
+    EXPECT_TRUE(g.continueController()->videoAdContinueDisabled->activeSelf());
+    shoot(h, r, "video-offer-continue-notready-" + lang);
+    g.continueController()->hideContinue(false);
+    h.run(1);
+    g.showStore(0);
+    h.run(1.5);
+    EXPECT_FALSE(h.scene().findObjectOfType<StoreController>(true)->earnOnAdsEntry()->activeSelf());
+    shoot(h, r, "video-offer-store-notready-" + lang);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VideoOffers, ::testing::Values("en", "pl"));

@@ -6,8 +6,13 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "server/GameServer.h"
+#include "server/HttpRouter.h"
+
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -89,6 +94,38 @@ TEST_F(CampaignsOverHttp, BadDescriptionsAreLeftOutAndOnlyListedFilesAreServed) 
     for (const char* path : {"/ads/files/../secret.txt", "/ads/files/%2e%2e/secret.txt", "/ads/files/secret.txt",
                              "/ads/files/", "/ads/files/missing.webm", "/ads/nothing"})
         EXPECT_EQ(server->get(path).status, 404) << path;
+}
+
+TEST_F(CampaignsOverHttp, TheListingAndTheVideosAreReadOffTheCallingThread) {
+    campaign("big", "big.webm", std::string(size_t{3} << 20, 'v'));
+    for (const char* path : {"/ads/campaigns.json", "/ads/files/big.webm"}) {
+        SCOPED_TRACE(path);
+        std::promise<std::pair<std::thread::id, server::Answer>> answered;
+        const std::string address = "127.0.0.1";
+        server->game().router().dispatch(server::HttpRequest{"GET", path, address}, [&](server::Answer a) {
+            answered.set_value({std::this_thread::get_id(), std::move(a)});
+        });
+        auto future = answered.get_future();
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        auto [thread, answer] = future.get();
+        EXPECT_NE(thread, std::this_thread::get_id()) << "an I/O thread would have read the disk itself";
+        EXPECT_EQ(answer.status, 200);
+    }
+    const Reply r = server->get("/ads/files/big.webm");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body.size(), size_t{3} << 20);
+}
+
+TEST(CampaignReaders, WhenTheirQueueIsFullARequestIsRefusedWith503AndALogLine) {
+    TempDir folder;
+    TestStore store{"sqlite"};
+    auto config = ServerHarness::defaultConfig();
+    config.campaignsFolder = folder.path();
+    config.campaignReadQueue = 0;  // no room at all
+    ServerHarness server(*store.store(), config);
+    EXPECT_EQ(server.get("/ads/campaigns.json").status, 503);
+    EXPECT_TRUE(server.logContains("campaign request from 127.0.0.1 refused: the campaign readers are busy"));
+    EXPECT_EQ(server.get("/healthz").status, 200) << "the rest is answered as ever";
 }
 
 TEST_F(CampaignsOverHttp, AMissingFolderListsNothing) {

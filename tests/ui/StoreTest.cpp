@@ -1,6 +1,7 @@
 #include "harness/Colors.h"
 #include "harness/DialogAnswers.h"
 #include "harness/SceneHarness.h"
+#include "harness/ScriptedVideoService.h"
 
 #include "game/ContinueController.h"
 #include "l10n/FormatText.h"
@@ -16,6 +17,8 @@
 
 namespace {
 struct Store : ::testing::Test {
+    Store() = default;
+    explicit Store(SceneHarness::Config config) : h(std::move(config)) {}
     SceneHarness h;
     GameControllerScript& g = h.game();
     StoreController& store = *gameStore(&g);
@@ -333,23 +336,54 @@ TEST_F(Store, PaymentsForTheOtherMenus) {
     EXPECT_FALSE(Settings::isFreePlayItemUnlocked("Planets", false));
 }
 
-TEST_F(Store, TheEarnGemsEntryShowsOnlyWithAVideoReady) {
+TEST_F(Store, WithoutAVideoServiceTheEarnGemsEntryStaysHidden) {
     engine::GameObject* entry = store.earnOnAdsEntry();
     ASSERT_NE(entry, nullptr);
     engine::RectTransform* below = entry->transform().parent()->child(1)->gameObject().getComponent<engine::RectTransform>();
     const float builtAt = below->anchoredPosition().y;
     openOn(0);
-    EXPECT_FALSE(entry->activeSelf()) << "no video service";
+    EXPECT_FALSE(entry->activeSelf());
+    EXPECT_EQ(below->anchoredPosition().y, builtAt + 170);
+}
+
+namespace {
+// Made before the harness, which starts the service as it builds the scene.
+struct VideosFirst {
+    std::shared_ptr<ScriptedVideoService> videos = std::make_shared<ScriptedVideoService>();
+};
+
+// The store with a video service the test drives, reached the way the game reaches it.
+struct StoreWithVideos : VideosFirst, Store {
+    StoreWithVideos()
+        : Store([this] {
+              SceneHarness::Config c;
+              c.videos = [this](engine::Engine&) { return videos; };
+              return c;
+          }()) {}
+};
+}  // namespace
+
+TEST_F(StoreWithVideos, TheEarnGemsEntryShowsOnlyWithAVideoReadyAndItsVideoPaysFiftyGems) {
+    engine::GameObject* entry = store.earnOnAdsEntry();
+    ASSERT_NE(entry, nullptr);
+    engine::RectTransform* below = entry->transform().parent()->child(1)->gameObject().getComponent<engine::RectTransform>();
+    const float builtAt = below->anchoredPosition().y;
+    h.engine().platform().setNetworkReachableOverride(true);
+    openOn(0);
+    EXPECT_FALSE(entry->activeSelf()) << "no video ready";
     EXPECT_EQ(below->anchoredPosition().y, builtAt + 170);
     closeNow();
-    std::vector<std::string> asked;
-    store.isRewardedVideoReady = [] { return true; };
-    store.earnOnAdsHook = [&asked](const std::string& what) { asked.push_back(what); };
+
+    videos->ready = true;
+    Settings::gemsValue = 10;
     openOn(0);
     EXPECT_TRUE(entry->activeSelf());
     EXPECT_EQ(below->anchoredPosition().y, builtAt);
     ASSERT_TRUE(h.script("click EarnOnAdsBTN"));
-    EXPECT_EQ(asked, std::vector<std::string>{"gems"});
+    EXPECT_EQ(videos->shown, std::vector<std::string>{"rewardedVideo"});
+    videos->close(engine::ShowResult::Finished);
+    h.step();
+    EXPECT_EQ(Settings::gemsValue, 60);
     closeNow();
     openOn(0);  // shown twice: moved once
     EXPECT_EQ(below->anchoredPosition().y, builtAt);

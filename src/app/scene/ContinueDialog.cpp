@@ -66,7 +66,9 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
                             text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), {420, 50});
                         }).gameObject();
     cc.videoAdContinue =
-        &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [](engine::GameObject&) {}).gameObject();
+        &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [&](engine::GameObject& info) {
+              b.label(info, "videoCost", {0, 0}, 30, "GUI.CONTINUE.VIDEO.COST", {420, 50});
+          }).gameObject();
     cc.creditsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("credits"); });
     cc.gemsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("gems"); });
     cc.videoAdContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("videoad"); });
@@ -84,11 +86,12 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     b.smallButton(gemsOff, "gemsBuyBTN", {160, 0}, "GUI.CONTINUE.BUYGEMS").addListener([&cc] { cc.OnBuyClick("gems"); });
     cc.gemsContinueDisabled = &gemsOff;
 
-    // No video service is built in yet, so the video option starts disabled; its first
-    // child tells of a missing network, its second of a network without a video.
+    // The video option is covered until a video is ready; the cover's first child tells of
+    // a missing network, its second of a network without a video, on the option's second
+    // line, under its dimmed caption.
     auto& videoOff = b.disabledCover(dialog, "videoAdContinueDisabled", -170);
-    b.label(videoOff, "videoNoNetwork", {0, 0}, 32, "GUI.CONTINUE.VIDEO.NONETWORK");
-    b.label(videoOff, "videoNotReady", {0, 0}, 32, "GUI.CONTINUE.VIDEO.NOTREADY");
+    b.label(videoOff, "videoNoNetwork", {40, -35}, 30, "GUI.CONTINUE.VIDEO.NONETWORK", {420, 50});
+    b.label(videoOff, "videoNotReady", {40, -35}, 30, "GUI.CONTINUE.VIDEO.NOTREADY", {420, 50});
     cc.videoAdContinueDisabled = &videoOff;
 
     auto& cancel = button(s, "iosCancelButton", dialog, {0, -330}, {120, 120}, "Sprites/icon_close");

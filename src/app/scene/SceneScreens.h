@@ -29,6 +29,7 @@ public:
     void hideStore(bool playSound) override;
     void updateStoreGems(int gems) override;
     bool showRewardedVideo(const std::string&) override { return false; }
+    bool isRewardedVideoReady() const override { return false; }
     bool showResults(int score) override;
     bool closeResults() override;
     void showSpinner(bool spinUntilDone) override;
