@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace render {
 
@@ -112,10 +113,7 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         proj_.halfW = static_cast<float>(viewport.width) * 0.5f;
         proj_.halfH = static_cast<float>(viewport.height) * 0.5f;
         prefetchPictures(engine);
-        const engine::Color bg = cam->backgroundColor;
-        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-        drawWorld(engine);
+        drawWorld(engine, cam->backgroundColor);
 
         canvases_.clear();
         for (auto& o : engine.scene().objects())
@@ -281,7 +279,32 @@ void SceneRenderer::prefetchPictures(engine::Engine& engine) {
         textures_.prefetchLater(unseen_);
 }
 
-void SceneRenderer::drawWorld(engine::Engine& engine) {
+std::optional<SceneRenderer::Quad> SceneRenderer::spriteQuad(const engine::SpriteRenderer& r) const {
+    const engine::Transform& t = r.transform();
+    const engine::Vec3 p = t.position(), s = t.lossyScale(), e = t.eulerAngles();
+    const engine::Vec2 at = proj_.toScreen(p.x, p.y);
+    Quad q{at.x, at.y, r.sprite->worldWidth() * s.x * tilt(e.y) * proj_.ppu, r.sprite->worldHeight() * s.y * tilt(e.x) * proj_.ppu, e.z};
+    if (r.flipX) q.w = -q.w;
+    if (outside(q)) return std::nullopt;
+    return q;
+}
+
+bool SceneRenderer::coversViewport(const WorldItem& item) {
+    if (!item.sprite || item.sprite->color.a < 0.999f) return false;
+    const std::optional<Quad> q = spriteQuad(*item.sprite);
+    if (!q || !straight(q->degrees) || q->w <= 0 || q->h <= 0) return false;
+    const CachedTexture* tex = textures_.get(*item.sprite->sprite);
+    if (!tex || !tex->texture || !tex->opaque) return false;
+    const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
+    const float left = q->x - q->w * 0.5f, top = q->y - q->h * 0.5f;
+    if (left > 0 || top > 0 || left + q->w < vw || top + q->h < vh) return false;
+    if (!direct_) return true;
+    // The software path draws it at whole pixels: the rounded rectangle must cover too.
+    const long x = std::lround(left), y = std::lround(top);
+    return x <= 0 && y <= 0 && x + std::lround(q->w) >= viewport_.width && y + std::lround(q->h) >= viewport_.height;
+}
+
+void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) {
     items_.clear();
     std::size_t seq = 0;
     for (auto& o : engine.scene().objects()) {
@@ -302,6 +325,12 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
         if (a.z != b.z) return a.z > b.z;
         return a.seq < b.seq;
     });
+    // The camera's colour shows only where the first picture leaves room: under an opaque
+    // one covering the whole game it would cost a screen of pixels for nothing.
+    if (items_.empty() || !coversViewport(items_.front())) {
+        SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
     for (const WorldItem& it : items_) {
         if (it.sprite)
             drawSprite(*it.sprite);
@@ -311,15 +340,11 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
 }
 
 void SceneRenderer::drawSprite(const engine::SpriteRenderer& r) {
-    const engine::Transform& t = r.transform();
-    const engine::Vec3 p = t.position(), s = t.lossyScale(), e = t.eulerAngles();
-    const engine::Vec2 at = proj_.toScreen(p.x, p.y);
-    Quad q{at.x, at.y, r.sprite->worldWidth() * s.x * tilt(e.y) * proj_.ppu, r.sprite->worldHeight() * s.y * tilt(e.x) * proj_.ppu, e.z};
-    if (r.flipX) q.w = -q.w;
-    if (outside(q)) return;  // before its picture is asked for: it may not be decoded yet
+    const std::optional<Quad> q = spriteQuad(r);
+    if (!q) return;  // before its picture is asked for: it may not be decoded yet
     const CachedTexture* tex = textures_.get(*r.sprite);
     if (!tex) return;
-    drawQuad(*tex, q, r.color);
+    drawQuad(*tex, *q, r.color);
     ++stats_.sprites;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct SDL_Renderer;
@@ -95,7 +96,13 @@ private:
     void prefetchPictures(engine::Engine& engine);
     /// A world point within `worldReach` of it lies in the viewport.
     bool onScreen(engine::Vec2 worldCentre, float worldReach) const;
-    void drawWorld(engine::Engine& engine);
+    /// Fills the viewport with `background` unless the first picture covers it, then draws
+    /// the world's sprites and particles.
+    void drawWorld(engine::Engine& engine, engine::Color background);
+    /// Where a sprite lands in the viewport; none when wholly outside it.
+    std::optional<Quad> spriteQuad(const engine::SpriteRenderer& r) const;
+    /// The item is an upright opaque picture hiding every pixel of the viewport.
+    bool coversViewport(const WorldItem& item);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
     void drawCanvas(engine::Canvas& canvas, double realTime);
