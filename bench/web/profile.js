@@ -18,6 +18,7 @@ function countCalls() {
   window.glUploadBytes = 0;
   window.glFrame = 0;
   window.glDraws = [];
+  window.glSizes = new Map();
   const ids = new Map();
   const wrap = (proto) => {
     for (const name of Object.getOwnPropertyNames(proto)) {
@@ -53,7 +54,7 @@ function countCalls() {
             const k2 = blended ? "blended" : "opaque";
             const tex = this.getParameter(this.TEXTURE_BINDING_2D);
             if (tex && !ids.has(tex)) ids.set(tex, ids.size + 1);
-            if (window.glDraws.length < 4000) window.glDraws.push({ frame: window.glFrame, blended, area: Math.round(area), tex: tex ? ids.get(tex) : 0, tris: a[2] / 3 });
+            if (window.glDraws.length < 4000) window.glDraws.push({ frame: window.glFrame, blended, area: Math.round(area), tex: tex ? ids.get(tex) : 0, size: window.glSizes.get(tex) || "?", tris: a[2] / 3 });
             window.glFill = window.glFill || {};
             window.glFill[k2] = (window.glFill[k2] || 0) + area;
           }
@@ -63,6 +64,7 @@ function countCalls() {
           const w = a.length >= 9 ? a[sub ? 4 : 3] : 0;
           const h = a.length >= 9 ? a[sub ? 5 : 4] : 0;
           window.glUploadBytes += w * h * 4;
+          if (!sub && w) window.glSizes.set(this.getParameter(this.TEXTURE_BINDING_2D), w + "x" + h);
         }
         window.glCounts[key] = (window.glCounts[key] || 0) + 1;
         return f.apply(this, a);
@@ -134,7 +136,7 @@ async function gpuTimePerFrame(browser, page, seconds, framesOf) {
       console.log(`  ${k.padEnd(40)} ${(v / n).toFixed(2)}`);
     const draws = await page.evaluate(() => { const f = window.glDraws[window.glDraws.length - 1].frame - 1; return window.glDraws.filter((d) => d.frame === f); });
     console.log("one frame's draws (texture, triangles, pixels covered):");
-    for (const d of draws) console.log(`  ${d.blended ? "blended" : "opaque "} tex ${String(d.tex).padStart(3)} tris ${String(d.tris).padStart(4)} ${String(d.area).padStart(7)} px`);
+    for (const d of draws) console.log(`  ${d.blended ? "blended" : "opaque "} tex ${String(d.tex).padStart(3)} ${d.size.padStart(9)} tris ${String(d.tris).padStart(4)} ${String(d.area).padStart(7)} px`);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       const gl = c.getContext("webgl2") || c.getContext("webgl");
