@@ -16,6 +16,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 struct SDL_Surface;
 
 namespace engine {
@@ -116,6 +117,9 @@ private:
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
     bool outside(const Quad& q) const;
     void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
+    /// A turned picture with an opaque middle: `vertex(u, v)` places a texture point on screen.
+    template <typename Vertex>
+    void drawAroundCore(const CachedTexture& tex, const Vertex& vertex);
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
@@ -131,6 +135,8 @@ private:
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
     std::vector<const engine::Sprite*> unloaded_, unseen_;
+    std::vector<SDL_Vertex> pieceVertices_;  // a picture drawn in parts
+    std::vector<int> pieceIndices_;
     std::unique_ptr<RowBands> bands_;                          // software targets only
     TurnedCopy turned_;                                        // the last whole-screen opaque turned picture
     TransformedDraw lastTurn_;                                 // how it was drawn last
