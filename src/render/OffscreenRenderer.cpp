@@ -42,6 +42,7 @@ bool OffscreenRenderer::render(engine::Engine& engine, std::string& error) {
     }
     if (!resize(screen.width, screen.height, error)) return false;
     scene_->recordLayout(recordLayout_);
+    scene_->turnOnePixelAtATime(onePixelAtATime_);
     scene_->draw(engine, Viewport{0, 0, screen.width, screen.height});
     SDL_RenderFlush(renderer_);  // drawing is batched; the surface is complete only now
     return true;
@@ -90,6 +91,11 @@ const std::vector<SceneRenderer::DrawnText>& OffscreenRenderer::drawnTexts() con
 const std::vector<SceneRenderer::DrawnButton>& OffscreenRenderer::drawnButtons() const {
     static const std::vector<SceneRenderer::DrawnButton> none;
     return scene_ ? scene_->drawnButtons() : none;
+}
+
+const std::vector<SceneRenderer::DrawnCover>& OffscreenRenderer::drawnCovers() const {
+    static const std::vector<SceneRenderer::DrawnCover> none;
+    return scene_ ? scene_->drawnCovers() : none;
 }
 
 }  // namespace render
