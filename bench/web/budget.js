@@ -63,6 +63,46 @@ async function framesPerSecond(page, seconds) {
   return { fps: (f1 - f0) / ((t1 - t0) / 1000), p99, workMedian: at(0.5), workP90: at(0.9) };
 }
 
+// Frames per second of a bare page with a WebGL canvas of the game's size that clears it in
+// every frame and then draws `pictures` textured quads over all of it.
+async function referenceFps(browser, pictures, ms) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  await page.setContent("<canvas id=c width=540 height=960></canvas>");
+  const fps = await page.evaluate((pictures, ms) => new Promise((resolve) => {
+    const gl = document.getElementById("c").getContext("webgl");
+    const shader = (type, src) => { const s = gl.createShader(type); gl.shaderSource(s, src); gl.compileShader(s); return s; };
+    const prog = gl.createProgram();
+    gl.attachShader(prog, shader(gl.VERTEX_SHADER, "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0, 1); }"));
+    gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, "precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor = texture2D(t, uv); }"));
+    gl.linkProgram(prog);
+    gl.useProgram(prog);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    const texels = new Uint8Array(540 * 960 * 4);
+    for (let i = 0; i < texels.length; ++i) texels[i] = (i % 4 === 3) ? 255 : (i * 7) & 255;
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 540, 960, 0, gl.RGBA, gl.UNSIGNED_BYTE, texels);
+    for (const p of [gl.TEXTURE_MIN_FILTER, gl.TEXTURE_MAG_FILTER]) gl.texParameteri(gl.TEXTURE_2D, p, gl.LINEAR);
+    for (const p of [gl.TEXTURE_WRAP_S, gl.TEXTURE_WRAP_T]) gl.texParameteri(gl.TEXTURE_2D, p, gl.CLAMP_TO_EDGE);
+    let frames = 0, first = 0;
+    const tick = (t) => {
+      if (!first) first = t;
+      gl.clearColor((frames % 60) / 60, 0.2, 0.3, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      for (let i = 0; i < pictures; ++i) gl.drawArrays(gl.TRIANGLES, 0, 6);
+      ++frames;
+      if (t - first < ms) requestAnimationFrame(tick);
+      else resolve((frames - 1) / ((t - first) / 1000));
+    };
+    requestAnimationFrame(tick);
+  }), pictures, ms);
+  await page.close();
+  return fps;
+}
+
 (async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vantro-web-bench-"));
   const { server, url } = await startServer(serverBin, site, dir, ["--no-access-log"]);
@@ -99,27 +139,25 @@ async function framesPerSecond(page, seconds) {
                 `(${(run.workMedian / (1000 / 60)).toFixed(2)} of a 60 fps frame)`);
     console.log("  downloads: " + last.files.filter((f) => f.size > 10000)
                   .map((f) => path.basename(new URL(f.url).pathname) + " " + (f.size / MB).toFixed(2) + " MB").join(", "));
-    // What this browser gives any page here: a canvas of the game's size cleared by WebGL in
-    // every frame. The game's rate against it tells the game's cost from the machine's.
-    const blank = await browser.newPage();
-    await blank.setViewport({ width: 540, height: 960 });
-    await blank.setContent("<canvas id=c width=540 height=960></canvas>");
-    const ceiling = await blank.evaluate((ms) => new Promise((resolve) => {
-      const gl = document.getElementById("c").getContext("webgl");
-      let frames = 0, first = 0;
-      const tick = (t) => {
-        if (!first) first = t;
-        gl.clearColor((frames % 60) / 60, 0.2, 0.3, 1);
-        gl.clear(gl.COLOR_BUFFER_BIT);
-        ++frames;
-        if (t - first < ms) requestAnimationFrame(tick);
-        else resolve((frames - 1) / ((t - first) / 1000));
-      };
-      requestAnimationFrame(tick);
-    }), 5000);
-    await blank.close();
-    console.log(`  this browser's own ceiling (a WebGL canvas of that size cleared each frame): ${ceiling.toFixed(1)} fps; ` +
-                `the game runs at ${(run.fps / ceiling).toFixed(2)} of it`);
+    // What this browser gives any page here, measured between rounds of the game's own rate
+    // while the game's page is frozen: a canvas of the game's size cleared by WebGL in every
+    // frame, and one that also draws one picture over the whole canvas (the least a game with
+    // a background draws). The game's rate against them tells the game's cost from the machine's.
+    const gameCdp = await last.page.createCDPSession();
+    const freeze = (state) => gameCdp.send("Page.setWebLifecycleState", { state });
+    const rounds = [];
+    for (let round = 0; round < 3; ++round) {
+      const game = round === 0 ? run : await framesPerSecond(last.page, 5);
+      await freeze("frozen");
+      const clear = await referenceFps(browser, 0, 3000);
+      const picture = await referenceFps(browser, 1, 3000);
+      await freeze("active");
+      rounds.push({ game: game.fps, clear, picture, load: os.loadavg()[0] });
+    }
+    for (const r of rounds)
+      console.log(`  side by side: the game ${r.game.toFixed(1)} fps, a cleared canvas ${r.clear.toFixed(1)} fps ` +
+                  `(ratio ${(r.game / r.clear).toFixed(2)}), a canvas drawing one whole-canvas picture ` +
+                  `${r.picture.toFixed(1)} fps (ratio ${(r.game / r.picture).toFixed(2)}); load average ${r.load.toFixed(1)}`);
     // The same game through our software path, in the same run: what WebGL saves the page.
     await last.page.close();
     last = await visit(browser, url + "/play/?autoplay&renderer=software");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace render {
 
@@ -28,6 +29,9 @@ constexpr float PI = std::numbers::pi_v<float>;
 
 // A picture covering at least this share of the viewport keeps its turned pixels.
 constexpr float KEPT_TURN_COVERAGE = 0.5f;
+// Pictures with an opaque middle covering at least this share of the viewport are drawn in
+// two parts, the middle without blending.
+constexpr float CORE_MIN_SHARE = 0.1f;
 // Turns smaller than this since the kept pixels were made are not drawn anew.
 constexpr float KEPT_TURN_DEGREES = 0.1f;
 
@@ -119,10 +123,7 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         proj_.halfW = static_cast<float>(viewport.width) * 0.5f;
         proj_.halfH = static_cast<float>(viewport.height) * 0.5f;
         prefetchPictures(engine);
-        const engine::Color bg = cam->backgroundColor;
-        SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-        drawWorld(engine);
+        drawWorld(engine, cam->backgroundColor);
 
         canvases_.clear();
         for (auto& o : engine.scene().objects())
@@ -182,17 +183,50 @@ void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Co
     const float hx = w * 0.5f, hy = h * 0.5f;
     const float us[2] = {flipX ? q.u1 : q.u0, flipX ? q.u0 : q.u1};
     const float vs[2] = {flipY ? q.v1 : q.v0, flipY ? q.v0 : q.v1};
-    SDL_Vertex v[4];
-    const float corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
-    const int uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        float px = corners[i][0], py = corners[i][1];
-        v[i].position = {q.x + px * cs - py * sn, q.y + px * sn + py * cs};
-        v[i].color = c;
-        v[i].tex_coord = {us[uv[i][0]], vs[uv[i][1]]};
+    // A texture point (u, v) of the picture, where it lands on screen.
+    auto vertex = [&](float u, float v) {
+        const float px = -hx + (u - us[0]) / (us[1] - us[0]) * w, py = -hy + (v - vs[0]) / (vs[1] - vs[0]) * h;
+        return SDL_Vertex{{q.x + px * cs - py * sn, q.y + px * sn + py * cs}, c, {u, v}};
+    };
+    const bool whole = q.u0 == 0 && q.v0 == 0 && q.u1 == 1 && q.v1 == 1;
+    if (blend && colour.a >= 0.999f && !tex.core.empty() && whole && w * h >= CORE_MIN_SHARE * static_cast<float>(viewport_.width * viewport_.height)) {
+        drawAroundCore(tex, vertex);
+        return;
     }
+    const SDL_Vertex v[4] = {vertex(us[0], vs[0]), vertex(us[1], vs[0]), vertex(us[1], vs[1]), vertex(us[0], vs[1])};
     static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex.texture, v, 4, INDICES, 6);
+}
+
+template <typename Vertex>
+void SceneRenderer::drawAroundCore(const CachedTexture& tex, const Vertex& vertex) {
+    // The opaque middle replaces what is under it; the rest is blended. The parts are cells of
+    // one grid, so neighbours share whole edges (no T-junctions to leave cracks) and each
+    // pixel is drawn once, as by the whole picture.
+    const UvRect o = tex.core.outer, h = tex.core.hole;
+    std::vector<float> us{0, o.u0, o.u1, 1}, vs{0, o.v0, o.v1, 1};
+    if (!h.empty()) {
+        us = {0, o.u0, h.u0, h.u1, o.u1, 1};
+        vs = {0, o.v0, h.v0, h.v1, o.v1, 1};
+    }
+    const std::size_t n = us.size();
+    pieceVertices_.clear();
+    for (float v : vs)
+        for (float u : us) pieceVertices_.push_back(vertex(u, v));
+    for (const bool opaque : {false, true}) {
+        pieceIndices_.clear();
+        for (std::size_t j = 0; j + 1 < n; ++j)
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                const bool inOuter = i >= 1 && i + 2 < n && j >= 1 && j + 2 < n;
+                const bool inHole = !h.empty() && i == 2 && j == 2;
+                if ((inOuter && !inHole) != opaque) continue;
+                const int a = static_cast<int>(j * n + i), b = a + 1, c = a + static_cast<int>(n) + 1, d = a + static_cast<int>(n);
+                for (int k : {a, b, c, a, c, d}) pieceIndices_.push_back(k);
+            }
+        SDL_SetTextureBlendMode(tex.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, tex.texture, pieceVertices_.data(), static_cast<int>(pieceVertices_.size()), pieceIndices_.data(),
+                           static_cast<int>(pieceIndices_.size()));
+    }
 }
 
 bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour) {
@@ -289,7 +323,32 @@ void SceneRenderer::prefetchPictures(engine::Engine& engine) {
         textures_.prefetchLater(unseen_);
 }
 
-void SceneRenderer::drawWorld(engine::Engine& engine) {
+std::optional<SceneRenderer::Quad> SceneRenderer::spriteQuad(const engine::SpriteRenderer& r) const {
+    const engine::Transform& t = r.transform();
+    const engine::Vec3 p = t.position(), s = t.lossyScale(), e = t.eulerAngles();
+    const engine::Vec2 at = proj_.toScreen(p.x, p.y);
+    Quad q{at.x, at.y, r.sprite->worldWidth() * s.x * tilt(e.y) * proj_.ppu, r.sprite->worldHeight() * s.y * tilt(e.x) * proj_.ppu, e.z};
+    if (r.flipX) q.w = -q.w;
+    if (outside(q)) return std::nullopt;
+    return q;
+}
+
+bool SceneRenderer::coversViewport(const WorldItem& item) {
+    if (!item.sprite || item.sprite->color.a < 0.999f) return false;
+    const std::optional<Quad> q = spriteQuad(*item.sprite);
+    if (!q || !straight(q->degrees) || q->w <= 0 || q->h <= 0) return false;
+    const CachedTexture* tex = textures_.get(*item.sprite->sprite);
+    if (!tex || !tex->texture || !tex->opaque) return false;
+    const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
+    const float left = q->x - q->w * 0.5f, top = q->y - q->h * 0.5f;
+    if (left > 0 || top > 0 || left + q->w < vw || top + q->h < vh) return false;
+    if (!direct_) return true;
+    // The software path draws it at whole pixels: the rounded rectangle must cover too.
+    const long x = std::lround(left), y = std::lround(top);
+    return x <= 0 && y <= 0 && x + std::lround(q->w) >= viewport_.width && y + std::lround(q->h) >= viewport_.height;
+}
+
+void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) {
     items_.clear();
     std::size_t seq = 0;
     for (auto& o : engine.scene().objects()) {
@@ -310,6 +369,12 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
         if (a.z != b.z) return a.z > b.z;
         return a.seq < b.seq;
     });
+    // The camera's colour shows only where the first picture leaves room: under an opaque
+    // one covering the whole game it would cost a screen of pixels for nothing.
+    if (items_.empty() || !coversViewport(items_.front())) {
+        SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
     for (const WorldItem& it : items_) {
         if (it.sprite)
             drawSprite(*it.sprite);
@@ -319,15 +384,11 @@ void SceneRenderer::drawWorld(engine::Engine& engine) {
 }
 
 void SceneRenderer::drawSprite(const engine::SpriteRenderer& r) {
-    const engine::Transform& t = r.transform();
-    const engine::Vec3 p = t.position(), s = t.lossyScale(), e = t.eulerAngles();
-    const engine::Vec2 at = proj_.toScreen(p.x, p.y);
-    Quad q{at.x, at.y, r.sprite->worldWidth() * s.x * tilt(e.y) * proj_.ppu, r.sprite->worldHeight() * s.y * tilt(e.x) * proj_.ppu, e.z};
-    if (r.flipX) q.w = -q.w;
-    if (outside(q)) return;  // before its picture is asked for: it may not be decoded yet
+    const std::optional<Quad> q = spriteQuad(r);
+    if (!q) return;  // before its picture is asked for: it may not be decoded yet
     const CachedTexture* tex = textures_.get(*r.sprite);
     if (!tex) return;
-    drawQuad(*tex, q, r.color);
+    drawQuad(*tex, *q, r.color);
     ++stats_.sprites;
 }
 

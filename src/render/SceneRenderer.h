@@ -13,9 +13,11 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 struct SDL_Surface;
 
 namespace engine {
@@ -111,7 +113,13 @@ private:
     void prefetchPictures(engine::Engine& engine);
     /// A world point within `worldReach` of it lies in the viewport.
     bool onScreen(engine::Vec2 worldCentre, float worldReach) const;
-    void drawWorld(engine::Engine& engine);
+    /// Fills the viewport with `background` unless the first picture covers it, then draws
+    /// the world's sprites and particles.
+    void drawWorld(engine::Engine& engine, engine::Color background);
+    /// Where a sprite lands in the viewport; none when wholly outside it.
+    std::optional<Quad> spriteQuad(const engine::SpriteRenderer& r) const;
+    /// The item is an upright opaque picture hiding every pixel of the viewport.
+    bool coversViewport(const WorldItem& item);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
     void drawCanvas(engine::Canvas& canvas, double realTime);
@@ -135,6 +143,9 @@ private:
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
     bool outside(const Quad& q) const;
     void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
+    /// A turned picture with an opaque middle: `vertex(u, v)` places a texture point on screen.
+    template <typename Vertex>
+    void drawAroundCore(const CachedTexture& tex, const Vertex& vertex);
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
@@ -153,6 +164,8 @@ private:
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
     std::vector<const engine::Sprite*> unloaded_, unseen_;
+    std::vector<SDL_Vertex> pieceVertices_;  // a picture drawn in parts
+    std::vector<int> pieceIndices_;
     std::unique_ptr<RowBands> bands_;                          // software targets only
     TurnedCopy turned_;                                        // the last whole-screen opaque turned picture
     TransformedDraw lastTurn_;                                 // how it was drawn last

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -92,6 +93,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& file, bool keepPix
         return d;
     }
     d.opaque = isOpaque(d.surface);
+    if (!d.opaque) d.core = opaqueCore(d.surface);
     if (keepPixels) d.premultiplied = std::make_shared<PremultipliedPixels>(premultiply(*d.surface));
     return d;
 }
@@ -107,6 +109,7 @@ const CachedTexture* TextureCache::install(const engine::Sprite* sprite, const s
     Entry e{file, {}};
     if (d.surface) {
         e.texture = upload(renderer_, d.surface, d.opaque);
+        e.texture.core = d.core;
         if (keepPixels_ && e.texture.texture) {
             e.texture.premultiplied = std::move(d.premultiplied);
             e.texture.surface = d.surface;
@@ -249,6 +252,7 @@ const CachedTexture* TextureCache::scaledCopy(const CachedTexture& t, int w, int
         slot.texture.width = w;
         slot.texture.height = h;
         slot.texture.opaque = t.opaque;
+        slot.texture.core = t.core;
         if (slot.texture.texture) SDL_SetTextureBlendMode(slot.texture.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_FreeSurface(s);

@@ -1,6 +1,7 @@
 // The renderer's textures for the engine's sprites, loaded from their PNG files on first use.
 // Each renderer keeps its own cache: a texture belongs to the SDL renderer that made it.
 #pragma once
+#include "render/OpaqueCore.h"
 #include "render/SoftwareBlit.h"
 
 #include <future>
@@ -27,6 +28,7 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;  // no pixel with alpha below 255: drawn without blending when untinted
+    OpaqueRing core;      // of a picture that is not opaque, its opaque middle (may be empty)
     // Kept for drawing without SDL on a software target (pictures only, not texts).
     SDL_Surface* surface = nullptr;
     std::shared_ptr<const PremultipliedPixels> premultiplied;
@@ -69,6 +71,7 @@ private:
     struct Decoded {
         SDL_Surface* surface = nullptr;  // ARGB8888
         bool opaque = false;
+        OpaqueRing core;
         std::shared_ptr<PremultipliedPixels> premultiplied;
         std::string error;
     };

@@ -51,6 +51,19 @@ struct World {
         img.color = c;
         return img;
     }
+    // A 64x64 picture of one colour written to `dir`; `holeArgb` (not 0) fills its top half.
+    static engine::Sprite solidSprite(const std::string& dir, const std::string& name, Uint32 argb, Uint32 holeArgb = 0) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, argb);
+        if (holeArgb) {
+            const SDL_Rect half{0, 0, 64, 32};
+            SDL_FillRect(s, &half, holeArgb);
+        }
+        const std::string file = dir + "/" + name + ".png";
+        EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+        SDL_FreeSurface(s);
+        return engine::Sprite{name, file, 64, 64};
+    }
     void draw() {
         e.frame(1.0 / 60);
         std::string error;
@@ -206,14 +219,7 @@ TEST_F(Stage, ParticlesAreDrawnWhileTheyLive) {
 TEST_F(Stage, PicturesAppearingTogetherEachDrawTheirOwnFileAndABrokenOneIsLoggedOnce) {
     TempFolder temp;
     const std::string dir = temp.str();
-    auto solid = [&](const std::string& name, Uint32 argb) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(s, nullptr, argb);
-        const std::string file = dir + "/" + name + ".png";
-        EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
-        SDL_FreeSurface(s);
-        return engine::Sprite{name, file, 64, 64};
-    };
+    auto solid = [&](const std::string& name, Uint32 argb) { return solidSprite(dir, name, argb); };
     engine::Sprite red = solid("solid-red", 0xFFFF0000), blue = solid("solid-blue", 0xFF0000FF), green = solid("solid-green", 0xFF00FF00);
     const std::string brokenFile = dir + "/broken-picture.png";
     {
@@ -240,4 +246,38 @@ TEST_F(Stage, PicturesAppearingTogetherEachDrawTheirOwnFileAndABrokenOneIsLogged
     for (const auto& l : lines) logged += l.find("Could not load the picture " + brokenFile) != std::string::npos;
     EXPECT_EQ(logged, 1);
     engine::Log::reset();
+}
+
+// The camera's colour is left out under a picture that hides the whole screen; wherever a
+// picture lets anything through (too small, faded, with a hole) it must still show.
+TEST_F(Stage, TheCameraColourShowsWhereverTheBackgroundPictureDoesNotHideIt) {
+    TempFolder temp;
+    const engine::Sprite blue = solidSprite(temp.str(), "blue", 0xFF0000FF);
+    const engine::Sprite holed = solidSprite(temp.str(), "holed", 0xFF0000FF, 0x00FF0000);
+    struct Case {
+        const char* what;
+        const engine::Sprite* picture;
+        float scale, alpha;
+        bool cameraInCorner;  // the top-left corner shows the camera's green
+    };
+    const std::vector<Case> cases{
+        {"an opaque picture over the whole screen", &blue, 25, 1, false},
+        {"a picture too small to reach the corners", &blue, 10, 1, true},
+        {"a faded picture over the whole screen", &blue, 25, 0.5f, true},
+        {"a picture with a hole over the corner", &holed, 25, 1, true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.e.mainCamera()->backgroundColor = {0, 1, 0, 1};
+        auto& bg = w.panel({1, 1, 1, c.alpha}, -10, {}, {c.scale, c.scale, 1});
+        bg.sprite = c.picture;
+        w.draw();
+        w.draw();
+        const render::Rgba corner = w.r.pixel(0, 0), centre = w.r.pixel(270, 480);
+        EXPECT_EQ(corner.g > 0, c.cameraInCorner) << c.what;
+        EXPECT_GT(centre.b, 0) << c.what << ": the picture is drawn";
+        if (!c.cameraInCorner) {
+            for (auto [x, y] : {std::pair{0, 0}, {539, 0}, {0, 959}, {539, 959}}) EXPECT_EQ(w.r.pixel(x, y), BLUE) << c.what << " at " << x << "," << y;
+        }
+    }
 }
