@@ -7,6 +7,7 @@
 #include "server/HashPool.h"
 #include "server/HttpRouter.h"
 #include "server/HttpServer.h"
+#include "server/ReplayService.h"
 
 #include <chrono>
 
@@ -35,13 +36,14 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
     : store_(store),
       config_(config),
       log_(log),
-      rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow)),
+      rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow), config.provenOnly),
       accounts_(store, rankings_, config, log),
       campaigns_(config.campaignsFolder, log) {
     const size_t loaded = rankings_.catchUp();
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
+    replays_ = std::make_unique<ReplayService>(store, rankings_, accounts_, config, log);
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
-    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog);
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *replays_, *hashes_, log_, config.accessLog);
     http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
 
@@ -50,6 +52,7 @@ GameServer::~GameServer() {
     if (feed_.joinable()) feed_.join();
     // The hash pool goes first: its queued work holds connections of the HTTP layer.
     hashes_.reset();
+    replays_.reset();  // after the pool: a login finishing there may still hand it a replay
     http_.reset();
 }
 
@@ -76,6 +79,10 @@ Answer GameServer::rankingAnswer(std::string_view data, std::string_view aid, co
         return Answer::error();
     }
     return Answer::json(rankings_.reply(*query.value));
+}
+
+Answer GameServer::replayAnswer(std::string_view data, std::string_view aid, const std::string& address) {
+    return replays_->download(data, aid, address);
 }
 
 Answer GameServer::versionAnswer(const std::string& appId, const std::string& appVersion) const {

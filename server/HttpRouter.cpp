@@ -4,7 +4,10 @@
 #include "server/GameServer.h"
 #include "server/HttpTarget.h"
 #include "server/Pages.h"
+#include "server/ReplayService.h"
+#include "protocol/Replay.h"
 
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -17,8 +20,43 @@ Answer notFound() { return Answer{404, "not found", "text/plain"}; }
 
 }  // namespace
 
-HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, ServerLog& log, bool accessLog)
-    : game_(game), accounts_(accounts), hashes_(hashes), log_(log), accessLog_(accessLog) {}
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, ReplayService& replays, HashPool& hashes, ServerLog& log,
+                       bool accessLog)
+    : game_(game), accounts_(accounts), replays_(replays), hashes_(hashes), log_(log), accessLog_(accessLog) {}
+
+size_t HttpRouter::bodyLimit(std::string_view method, std::string_view target, size_t usual) {
+    if (method != "POST") return usual;
+    const std::string_view path = target.substr(0, target.find('?'));
+    return path == online::REPLAY_UPLOAD_ENDPOINT ? online::MAX_REPLAY_BYTES : usual;
+}
+
+void HttpRouter::uploadReplay(const HttpRequest& request, const std::string& path, const HttpTarget& target, Done finish) {
+    std::shared_ptr<ReplayService::Admitted> admitted;
+    Answer refused = guarded(request, path, [&] {
+        auto verdict = replays_.admit(target.param("data"), target.param("aid"), request.body, request.address);
+        if (auto* answer = std::get_if<Answer>(&verdict)) return std::move(*answer);
+        admitted = std::make_shared<ReplayService::Admitted>(std::move(std::get<ReplayService::Admitted>(verdict)));
+        return Answer{};
+    });
+    if (!admitted) return finish(std::move(refused));
+    // The login hashes, so it runs in the hash pool; the re-play then runs on the verifier.
+    auto job = [this, admitted, finish, path] {
+        const HttpRequest inPool{"POST", path, admitted->address};
+        auto once = std::make_shared<std::atomic<bool>>(false);
+        auto answerOnce = [finish, once](Answer a) {
+            if (!once->exchange(true)) finish(std::move(a));
+        };
+        Answer failed = guarded(inPool, path, [&] {
+            replays_.perform(std::move(*admitted), answerOnce);
+            return Answer{};
+        });
+        if (failed.status != 200) answerOnce(std::move(failed));
+    };
+    if (!hashes_.submit(job)) {
+        log_.line("replay from " + request.address + " refused: the hash queue is full");
+        finish(Answer::error(503));
+    }
+}
 
 Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make) {
     try {
@@ -39,6 +77,7 @@ void HttpRouter::dispatch(const HttpRequest& request, Done done) {
         done(std::move(a));
     };
     const bool get = request.method == "GET" || request.method == "HEAD";
+    if (request.method == "POST" && path == online::REPLAY_UPLOAD_ENDPOINT) return uploadReplay(request, path, target, std::move(finish));
     if (!get) return finish(notFound());
     if (path != online::ACCOUNT_ENDPOINT) return finish(guarded(request, path, [&] { return quick(request, path, target); }));
 
@@ -71,6 +110,7 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     if (path == online::LEADERBOARD_ENDPOINT) {
         return game_.rankingAnswer(target.param("data"), target.param("aid"), request.address);
     }
+    if (path == online::REPLAY_DOWNLOAD_ENDPOINT) return game_.replayAnswer(target.param("data"), target.param("aid"), request.address);
     if (path == online::VERSION_ENDPOINT) {
         Answer a = game_.versionAnswer(target.param("appid"), target.param("appver"));
         if (a.body == "error") log_.line("version query from " + request.address + " refused");

@@ -2,8 +2,11 @@
 #pragma once
 #include "server/HttpLimits.h"
 #include "server/PasswordHasher.h"
+#include "server/ReplayVerifier.h"
+
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,12 @@ struct ServerConfig {
     int concurrentHashes = 2;          // threads of the hash pool
     size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
+    bool provenOnly = false;           // the scores ranking lists proven high scores only
+    size_t replayQueue = 16;           // replays waiting to be re-played; beyond: 503
+    double replayCpuSeconds = 2.0;     // CPU time one replay may take before it is refused
+    /// The game simulation replays are checked with (none: every replay is unverifiable).
+    ReplaySimulator replaySimulator;
+    std::set<std::string> replayVersions;  // the game versions it plays
 
     const std::vector<std::string>& applicationIds() const {
         static const std::vector<std::string> fallback{DEFAULT_APP_ID};

@@ -46,7 +46,7 @@ constexpr const char* VALUE_OPTIONS[] = {
     "--tls-cert", "--tls-key",   "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
     "--log",      "--campaigns", "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
 };
-constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
+constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log", "--proven-only"};
 
 std::string environmentName(std::string_view option) {
     std::string name = "VANTRO_";
@@ -108,6 +108,7 @@ std::string serverUsage() {
            "  --account-logins-per-minute N  failed logins per account and address (default 10)\n"
            "  --account-failures-per-hour N  failed logins per account from anywhere (default 100)\n"
            "  --no-access-log          leave out the per-request lines\n"
+           "  --proven-only            the scores ranking lists only high scores proven by their replay\n"
            "  --log FILE               append the log to FILE instead of stderr (SIGHUP reopens it)\n"
            "  --campaigns DIR          house video campaigns served under /ads/ (default: the build's)\n"
            "  --version                print the version and stop\n"
@@ -195,6 +196,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             c.accountFailureBurst = c.accountFailuresPerHour;
         } else if (a == "--no-access-log") {
             c.accessLog = false;
+        } else if (a == "--proven-only") {
+            c.provenOnly = true;
         } else if (a == "--log") {
             if (!value(c.logFile) || c.logFile.empty()) return fail("--log needs a file");
         } else if (a == "--campaigns") {

@@ -57,17 +57,15 @@ std::string ReverseText(std::string_view input) {
     return out;
 }
 
-std::string CryptSimple(std::string_view text) {
-    std::string encoded(4 * ((text.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+std::string base64Encode(std::string_view bytes) {
+    std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
     encoded.resize(static_cast<size_t>(n));
-    std::reverse(encoded.begin(), encoded.end());
     return encoded;
 }
 
-std::optional<std::string> tryDecryptSimple(std::string_view text) {
-    std::string base64(text.rbegin(), text.rend());
+std::optional<std::string> base64Decode(std::string_view base64) {
     if (base64.size() % 4 != 0) return std::nullopt;
     // OpenSSL skips blanks and tolerates stray padding; the wire form is strict, so check first.
     size_t padding = 0;
@@ -82,7 +80,19 @@ std::optional<std::string> tryDecryptSimple(std::string_view text) {
                                   static_cast<int>(base64.size()));
     if (n < 0 || static_cast<size_t>(n) < padding) return std::nullopt;
     decoded.resize(static_cast<size_t>(n) - padding);
-    if (!isValidUtf8(decoded)) return std::nullopt;
+    return decoded;
+}
+
+std::string CryptSimple(std::string_view text) {
+    std::string encoded = base64Encode(text);
+    std::reverse(encoded.begin(), encoded.end());
+    return encoded;
+}
+
+std::optional<std::string> tryDecryptSimple(std::string_view text) {
+    const std::string base64(text.rbegin(), text.rend());
+    auto decoded = base64Decode(base64);
+    if (!decoded || !isValidUtf8(*decoded)) return std::nullopt;
     return decoded;
 }
 

@@ -1,5 +1,6 @@
 // A game recorded as it is played plays again to the same end in a fresh headless game.
 #include "app/ReplayPlayback.h"
+#include "game/ReplaySimulation.h"
 #include "harness/RecordedGame.h"
 #include "harness/SceneHarness.h"
 
@@ -77,4 +78,40 @@ TEST(Replay, PlaybackStopsWhenItsBudgetRunsOut) {
     const Recorded rec = recordScriptedGame();
     const ReplayOutcome out = playReplay(rec.replay, "", [] { return false; });
     EXPECT_FALSE(out.finished);
+}
+
+// The server plays replays without a single screen, and without the game's pictures and sounds.
+TEST(Replay, TheScreenFreeSimulationEndsWhereTheFullSceneEnds) {
+    const Recorded rec = recordScriptedGame();
+    ASSERT_TRUE(rec.gotReplay);
+    const online::Replay bot = recordBotGame(20);
+    for (const online::Replay* replay : {&rec.replay, &bot}) {
+        const ReplayOutcome full = playReplay(*replay);
+        const ReplayOutcome bare = simulateReplay(*replay);
+        ASSERT_TRUE(bare.finished);
+        EXPECT_EQ(bare.score, replay->score);
+        EXPECT_EQ(bare.level, replay->level);
+        EXPECT_EQ(bare.stateHash, full.stateHash);
+        const ReplayOutcome noAssets = simulateReplay(*replay, "/nonexistent-assets-folder");
+        EXPECT_EQ(noAssets.score, replay->score);
+        EXPECT_EQ(noAssets.stateHash, bare.stateHash);
+    }
+}
+
+// The menus run for a while before a player starts: nothing of that reaches the game.
+TEST(Replay, AGameStartedAfterTimeInTheMenusPlaysAgainToItsScore) {
+    online::Replay replay;
+    bool got = false;
+    int score = 0;
+    {
+        SceneHarness h;
+        h.game().highScoreReplayHook = [&](const online::Replay& r) {
+            replay = r;
+            got = true;
+        };
+        h.script("wait 7.3\nplay freeplay\nwait 0.6\ntap\nwait 0.9\ntap\nwait 1.3\ntap\nwait 0.7\ntap\nwait 0.8\ntap\nwait 2\n");
+        score = h.game().scoreValue;
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(simulateReplay(replay).score, score);
 }

@@ -5,6 +5,9 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "online/LeaderBoardsController.h"
+#include "engine/PlayerPrefs.h"
+#include "online/ReplayOutbox.h"
+#include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 #include "ui/ListScroller.h"
@@ -167,6 +170,12 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
         VantroUtils::shareSocial(title, descr, link, "", nullptr);
     };
     boards.LeaderBoardItemPrefab = rowTemplate(c);
+    // A new best's replay goes to the server from here, beside the account it proves.
+    auto& outbox = carrier.addComponent<ReplayOutbox>();
+    outbox.serverHost = config.serverHost;
+    outbox.hashSalt = config.hashSalt;
+    outbox.folder = Settings::prefs() ? Settings::prefs()->folder() : std::string();
+    c.highScoreReplayHook = [&outbox](const online::Replay& replay) { outbox.keep(replay); };
 
     engine::GameObject& screen = screenPanel(s, carrier, "LeaderBoardsHUD", PANEL_COLOR);
     boards.LeaderBoardsHUD = &screen;

@@ -1,4 +1,4 @@
-#include "app/scene/Background.h"
+#include "game/scene/Background.h"
 
 #include "engine/Engine.h"
 #include "game/BackgroundAnimator.h"

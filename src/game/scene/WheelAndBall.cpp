@@ -1,4 +1,4 @@
-#include "app/scene/WheelAndBall.h"
+#include "game/scene/WheelAndBall.h"
 
 #include "engine/Engine.h"
 #include "engine/Physics2D.h"

@@ -1,6 +1,6 @@
-#include "app/scene/Hud.h"
+#include "game/scene/Hud.h"
 
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "themes/Constants.h"

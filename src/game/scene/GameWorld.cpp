@@ -1,0 +1,38 @@
+#include "game/scene/GameWorld.h"
+
+#include "engine/Engine.h"
+#include "game/GameControllerScript.h"
+#include "game/scene/Audio.h"
+#include "game/scene/Background.h"
+#include "game/scene/Hud.h"
+#include "game/scene/WheelAndBall.h"
+
+GameWorldCore buildCameraAndController(engine::Scene& scene) {
+    auto& cam = scene.create("Main Camera");
+    cam.transform().setPosition({0, 1.5f, -10});
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.orthographicSize = 6.4f;
+    camera.backgroundColor = engine::Color::rgba8(24, 28, 48);
+
+    auto& controllerObj = scene.create("GameController");
+    controllerObj.setTag("GameController");
+    return {camera, controllerObj.addComponent<GameControllerScript>()};
+}
+
+engine::GameObject& buildGameWorld(engine::Scene& scene, engine::Camera& camera, GameControllerScript& c) {
+    auto& music = scene.create("BackgroundMusic");
+    auto& source = music.addComponent<engine::AudioSource>();
+    source.clip = scene.engine().resources().loadClip("music_main");
+    source.loop = true;
+    source.setVolume(0);
+    c.backgroundMusic = &source;
+    buildAudio(scene, c);
+
+    auto& canvas = scene.create("Canvas");
+    canvas.addComponent<engine::Canvas>();
+
+    buildBackground(scene, camera, c);
+    buildWheelAndBall(scene, c);
+    buildHud(scene, canvas, c);
+    return canvas;
+}
