@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -197,7 +198,12 @@ public:
     // ---- Game over and continues ----
     void GameOver(bool runContinue, bool playGameOverSoundandParticle, bool wonStars);
     void showContinue(bool showhide);
-    // ---- Replays (Replays.cpp) ----
+    // ---- Replays (Replays.cpp, ReplayWatching.cpp) ----
+    /// Plays a downloaded replay in this scene (only between games); the player's state is
+    /// put back when it ends or the back key stops it.
+    void watchReplay(const online::Replay& replay) override;
+    bool isWatchingReplay() const;
+    void stopWatchingReplay();
     void beginReplay();
     void markReplayContinue();
     void endReplayWithHighScore();
@@ -356,6 +362,11 @@ protected:
     void update() override;
 
 private:
+    struct ReplayWatch;
+    void feedWatchedFrame(engine::Input& input);
+    engine::Routine endWatchAfter(float seconds);
+    std::shared_ptr<ReplayWatch> watch_;
+
     void frameStep();
     engine::Routine hideMenusNextFrame();
     engine::Routine PlayFireworksForPefrect();

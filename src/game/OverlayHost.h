@@ -3,6 +3,10 @@
 #pragma once
 #include <string>
 
+namespace online {
+struct Replay;
+}
+
 class OverlayHost {
 public:
     virtual ~OverlayHost() = default;
@@ -15,4 +19,6 @@ public:
     virtual void playAudio(const std::string& soundType, const std::string& soundName, float volume) = 0;
     /// The game's own text for a key (empty when no translator is attached).
     virtual std::string tr(const std::string& key) const = 0;
+    /// Plays a replay (a proven score's, downloaded) in the game's scene, between games.
+    virtual void watchReplay(const online::Replay& replay) = 0;
 };

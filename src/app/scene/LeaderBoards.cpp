@@ -4,6 +4,7 @@
 #include "app/scene/SceneScreens.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
+#include "engine/Lookup.h"
 #include "online/LeaderBoardsController.h"
 #include "engine/PlayerPrefs.h"
 #include "online/ReplayOutbox.h"
@@ -40,8 +41,9 @@ void osMarks(engine::Scene& s, GameControllerScript& c, engine::GameObject& pare
 }
 
 // One podium slot: score, name, country, platform (children 0 to 3 as the controller reads
-// them), then the place it stands for.
-void podiumSlot(engine::Scene& s, GameControllerScript& c, engine::GameObject& podium, int place, engine::Vec2 at) {
+// them), the place it stands for, and the button that plays a proven score's game (child 5).
+void podiumSlot(engine::Scene& s, GameControllerScript& c, LeaderBoardsController& boards, engine::GameObject& podium, int place,
+                engine::Vec2 at) {
     auto& slot = image(s, "Place" + std::to_string(place), podium, at, {220, 200}, "Sprites/white_panel");
     slot.color = Constants::colorForHighlightenBTN;
     slot.color.a = 0.35f;
@@ -54,6 +56,11 @@ void podiumSlot(engine::Scene& s, GameControllerScript& c, engine::GameObject& p
     text(s, "Country", o, {0, -30}, 18, "", {210, 26}).oneLine = true;
     osMarks(s, c, o, {0, -60}, 18);
     text(s, "Medal", o, {-85, 75}, 26, std::to_string(place), {40, 36}).color = Constants::colorForActiveTab;
+    auto& watch = captionButton(s, c, o, "WatchReplayBTN", {62, 78}, {104, 40}, "GUI.LEADERBOARD.WATCH",
+                                [&boards, place] { boards.watchPodiumReplay(place); });
+    if (auto* caption = engine::childAt(&watch.gameObject(), 0))
+        if (auto* t = caption->getComponent<engine::Text>()) t->fontSize = 20;
+    watch.gameObject().setActive(false);
 }
 
 // A list row: place box (its child is the number), name, platform, totals, country.
@@ -205,9 +212,9 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
         frame.raycastTarget = false;
     }
     auto& podium = rect(s, "BestPlayersAcrossTabs", screen, {0, PODIUM_Y}, {700, 220});
-    podiumSlot(s, c, podium, 1, {0, 10});
-    podiumSlot(s, c, podium, 2, {-232, -10});
-    podiumSlot(s, c, podium, 3, {232, -10});
+    podiumSlot(s, c, boards, podium, 1, {0, 10});
+    podiumSlot(s, c, boards, podium, 2, {-232, -10});
+    podiumSlot(s, c, boards, podium, 3, {232, -10});
     boards.BestPlayersAcrossTabs = &podium;
 
     auto& filters = text(s, "FiltersLBL", screen, {0, FILTERS_LABEL_Y}, 24, "", {680, 36});
