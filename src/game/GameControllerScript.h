@@ -363,6 +363,7 @@ protected:
 
 private:
     struct ReplayWatch;
+    void startWatchedGame();
     void feedWatchedFrame(engine::Input& input);
     engine::Routine endWatchAfter(float seconds);
     std::shared_ptr<ReplayWatch> watch_;

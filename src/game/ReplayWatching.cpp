@@ -21,6 +21,7 @@ struct GameControllerScript::ReplayWatch {
     std::uint32_t inRun = 0;  // frames of that run already played
     std::size_t nextEvent = 0;
     engine::Input input;  // what the watched game sees
+    bool started = false;
     bool ended = false;
 };
 
@@ -39,6 +40,20 @@ void GameControllerScript::watchReplay(const online::Replay& replay) {
     if (replay.frameCount() == 0) return;
     auto w = std::make_shared<ReplayWatch>();
     w->replay = replay;
+    // The recorder lets go of the frame observer first: the watched game is fed through it.
+    replayRecorder.reset();
+    watch_ = w;
+    // It starts at the top of a frame, as a tap on the play button does, once the screen that
+    // asked for it has slid away and nothing holds the game paused.
+    engine().setFrameObserver([this](double, engine::Input& input) {
+        if (!watch_ || isGamePaused || isAnyPausingPaused()) return;
+        startWatchedGame();
+        input = engine::Input{};
+    });
+}
+
+void GameControllerScript::startWatchedGame() {
+    ReplayWatch* w = watch_.get();
     // Whatever the player has is in the store before the watched game touches the fields; its
     // saves go nowhere while it runs.
     Settings::saveSettings();
@@ -47,19 +62,16 @@ void GameControllerScript::watchReplay(const online::Replay& replay) {
     Settings::attachStore(nullptr, Settings::credentials(), &Settings::platform());
     SettingsSnapshot::startValues();
     Settings::currentLangCode = w->player.currentLangCode;  // texts only
-    // The recorder lets go of the frame observer first: the watched game is fed through it.
-    replayRecorder.reset();
-    watch_ = w;
     auto& e = engine();
     e.setStepSource([this](double real) {
         ReplayWatch* w = watch_.get();
         if (!w || w->ended) return real;
-        const auto& run = w->replay.steps[w->run];
-        return run.seconds;
+        return w->replay.steps[w->run].seconds;
     });
     e.setFrameObserver([this](double, engine::Input& input) { feedWatchedFrame(input); });
-    loadWheelTheme(replay.colors, replay.stage);
-    startReplayedGame(*this, replay);
+    w->started = true;
+    loadWheelTheme(w->replay.colors, w->replay.stage);
+    startReplayedGame(*this, w->replay);
     showMessageInfo(tr("CODE.LEADERBOARD.WATCHING"), 3.0f);
 }
 
@@ -104,6 +116,7 @@ void GameControllerScript::stopWatchingReplay() {
     auto& e = engine();
     e.setStepSource(nullptr);
     e.setFrameObserver(nullptr);
+    if (!w->started) return;  // nothing of the player's was touched yet
     abandonGameToMenus();
     w->player.restore();
     Settings::attachStore(w->prefs, Settings::credentials(), &Settings::platform());

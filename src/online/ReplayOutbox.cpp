@@ -87,6 +87,8 @@ void ReplayOutbox::retry() {
 }
 
 engine::Routine ReplayOutbox::send(std::string bytes, int score) {
+    // Kept from inside the game over, before the new best is in Settings: a frame later it is.
+    co_await engine::nextFrame();
     PlayerProfile player;
     player.UpdateLocalProfile();
     // The server proves only what it has stored as the best: the totals go first.

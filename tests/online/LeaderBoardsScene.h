@@ -87,6 +87,37 @@ public:
                 if (!t->gameObject().isDestroyed()) out.push_back(&t->gameObject());
         return out;
     }
+    // ---- The account, as a player goes about it ----
+    void openLoginPanel() {
+        if (!lb.isLeaderBoardsVisible()) open();
+        if (lb.isLoginPanelOpen()) return;
+        click("LoginBtn");
+        settle();
+    }
+    void signUp(const std::string& user, const std::string& password, const std::string& publicName) {
+        openLoginPanel();
+        setToggle("RegisterToggle", true);
+        settle();
+        type("UserName", user);
+        type("Password", password);
+        type("ConfirmPassword", password);
+        type("PublicName", publicName);
+        setToggle("Legal", true);
+        click("LoginRegisterBTN");
+        settle();
+    }
+    void logIn(const std::string& user, const std::string& password) {
+        if (!lb.isLoginPanelOpen()) openLoginPanel();
+        type("UserName", user);
+        type("Password", password);
+        click("LoginRegisterBTN");
+        settle();
+    }
+    void closeScreen() {
+        lb.hideLeaderBoards(false);
+        settle();
+    }
+
     std::string notAvailableText() const { return textOf(child(lb.NotAvailableInfo, 0)); }
     bool shown(engine::GameObject* o) const { return o && o->activeInHierarchy(); }
     std::string tr(const std::string& key) const { return g.tr(key); }
