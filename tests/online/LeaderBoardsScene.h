@@ -21,8 +21,8 @@ class LeaderBoardsScene {
 public:
     /// `prefs`: a folder for the player's state (one install), or ":memory:".
     explicit LeaderBoardsScene(const std::string& server, const std::string& salt = "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt",
-                               const std::string& prefs = ":memory:")
-        : h(config(server, salt, prefs)), g(h.game()), lb(*g.LeaderBoardsGUI->getComponent<LeaderBoardsController>()) {}
+                               const std::string& prefs = ":memory:", const std::string& lang = "en")
+        : h(config(server, salt, prefs, lang)), g(h.game()), lb(*g.LeaderBoardsGUI->getComponent<LeaderBoardsController>()) {}
 
     SceneHarness h;
     GameControllerScript& g;
@@ -123,8 +123,10 @@ public:
     std::string tr(const std::string& key) const { return g.tr(key); }
 
 private:
-    static SceneHarness::Config config(const std::string& server, const std::string& salt, const std::string& prefs) {
+    static SceneHarness::Config config(const std::string& server, const std::string& salt, const std::string& prefs,
+                                       const std::string& lang) {
         SceneHarness::Config c;
+        c.lang = lang;
         c.server = server;
         c.salt = salt;
         c.prefs = prefs;

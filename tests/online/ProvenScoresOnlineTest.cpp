@@ -6,12 +6,15 @@
 
 #include "app/AutoplayBot.h"
 #include "harness/ClosedPort.h"
+#include "harness/LayoutCheck.h"
+#include "render/OffscreenRenderer.h"
 #include "harness/TempFolder.h"
 #include "online/ReplayOutbox.h"
 #include "progress/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using testing_support::ServerProcess;
@@ -120,5 +123,49 @@ TEST(ProvenOnline, ASendThatFailedIsKeptAndGoesAfterTheNextLogin) {
     }();
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(prefs.str()) / ReplayOutbox::FILE_NAME));
 }
+
+// The leaderboards with the mark and a game being watched, looked at in a few languages:
+// nothing leaves its box; with VANTRO_SHOTS_DIR set, pictures of both are written there.
+class ProvenScreens : public ::testing::TestWithParam<std::string> {};
+
+// Only faults of what these screens add count: the HUD under the leaderboards is drawn too,
+// and its texts stand behind the panel by design.
+void lookAt(LeaderBoardsScene& s, const std::string& screen, const std::string& lang) {
+    for (const std::string& fault : layoutFaults(s.h, screen, lang)) {
+        // "screen [lang] PATH: what": the fault's own element, and what it runs into.
+        const size_t from = fault.find("] ") + 2, to = fault.find(": ", from);
+        const std::string subject = fault.substr(from, to - from), what = fault.substr(to);
+        const bool ourElement = subject.find("BestPlayersAcrossTabs") != std::string::npos || subject.find("LeaderBoardItem") != std::string::npos ||
+                                subject.find("achievementInfoText") != std::string::npos;
+        const bool withinTheScreen = what.find("overlaps") == std::string::npos || what.find("LeaderBoards/") != std::string::npos;
+        if (ourElement && withinTheScreen) ADD_FAILURE() << fault;
+    }
+    if (const char* dir = std::getenv("VANTRO_SHOTS_DIR")) {
+        render::OffscreenRenderer r;
+        std::string error;
+        EXPECT_TRUE(r.render(s.h.engine(), error) && r.savePng(std::string(dir) + "/" + screen + "-" + lang + ".png", error)) << error;
+    }
+}
+
+TEST_P(ProvenScreens, TheMarkAndAWatchedGameLookFinished) {
+    ServerProcess server;
+    ASSERT_TRUE(server.running()) << server.log();
+    LeaderBoardsScene s(server.baseUrl(), ServerProcess::SALT, ":memory:", GetParam());
+    s.signUp("Ann", "secret-ann", "Annie");
+    s.logIn("Ann", "secret-ann");
+    s.closeScreen();
+    playAGame(s);
+    s.settleNetwork();
+    ASSERT_EQ(outboxOf(s).lastVerdict(), "proven");
+    s.open();
+    lookAt(s, "leaderboards-proven", GetParam());
+    LeaderBoardsScene::child(s.slot(1), 5)->getComponent<engine::Button>()->click();
+    s.settleNetwork();
+    s.h.run(2.5);
+    ASSERT_TRUE(s.g.isWatchingReplay());
+    lookAt(s, "replay-watched", GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProvenScreens, ::testing::Values("en", "pl", "de"));
 
 }  // namespace

@@ -56,10 +56,10 @@ void podiumSlot(engine::Scene& s, GameControllerScript& c, LeaderBoardsControlle
     text(s, "Country", o, {0, -30}, 18, "", {210, 26}).oneLine = true;
     osMarks(s, c, o, {0, -60}, 18);
     text(s, "Medal", o, {-85, 75}, 26, std::to_string(place), {40, 36}).color = Constants::colorForActiveTab;
-    auto& watch = captionButton(s, c, o, "WatchReplayBTN", {62, 78}, {104, 40}, "GUI.LEADERBOARD.WATCH",
+    auto& watch = captionButton(s, c, o, "WatchReplayBTN", {58, 81}, {100, 30}, "GUI.LEADERBOARD.WATCH",
                                 [&boards, place] { boards.watchPodiumReplay(place); });
     if (auto* caption = engine::childAt(&watch.gameObject(), 0))
-        if (auto* t = caption->getComponent<engine::Text>()) t->fontSize = 20;
+        if (auto* t = caption->getComponent<engine::Text>()) t->fontSize = 18;
     watch.gameObject().setActive(false);
 }
 
