@@ -54,9 +54,8 @@ void GameControllerScript::watchReplay(const online::Replay& replay) {
 
 void GameControllerScript::startWatchedGame() {
     ReplayWatch* w = watch_.get();
-    // Whatever the player has is in the store before the watched game touches the fields; its
-    // saves go nowhere while it runs.
-    Settings::saveSettings();
+    // The player's fields are kept aside and the watched game's saves go nowhere, so the store
+    // and the fields come back as they were (unsaved changes stay unsaved, as before).
     w->player = SettingsSnapshot::take();
     w->prefs = Settings::prefs();
     Settings::attachStore(nullptr, Settings::credentials(), &Settings::platform());
