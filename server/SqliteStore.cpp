@@ -255,6 +255,23 @@ std::vector<RankingRow> SqliteStore::rowsOf(const std::vector<std::int64_t>& ids
     return readRows(s);
 }
 
+namespace {
+// id, os, highscore, gems, games_played, updated_at, rev, listed, proven
+RankedEntry entryOf(Statement& s) {
+    RankedEntry e;
+    e.id = s.integer(0);
+    e.os = platformFromWireWord(s.text(1)).value_or(Platform::Android);
+    e.values[0] = s.integer(2);
+    e.values[1] = s.integer(3);
+    e.values[2] = s.integer(4);
+    e.updatedAt = s.integer(5);
+    e.rev = s.integer(6);
+    e.listed = s.integer(7) != 0;
+    e.proven = s.integer(8) != 0;
+    return e;
+}
+}  // namespace
+
 std::vector<RankedEntry> SqliteStore::changesSince(std::int64_t afterRev, int limit) {
     auto c = pool_->acquire();
     auto s = c->prepare(
@@ -262,19 +279,7 @@ std::vector<RankedEntry> SqliteStore::changesSince(std::int64_t afterRev, int li
         "state = 'active' AND updated_at IS NOT NULL, proven FROM accounts WHERE rev > ?1 ORDER BY rev LIMIT ?2");
     s.bind(1, afterRev).bind(2, std::int64_t{limit});
     std::vector<RankedEntry> out;
-    while (s.step()) {
-        RankedEntry e;
-        e.id = s.integer(0);
-        e.os = platformFromWireWord(s.text(1)).value_or(Platform::Android);
-        e.values[0] = s.integer(2);
-        e.values[1] = s.integer(3);
-        e.values[2] = s.integer(4);
-        e.updatedAt = s.integer(5);
-        e.rev = s.integer(6);
-        e.listed = s.integer(7) != 0;
-        e.proven = s.integer(8) != 0;
-        out.push_back(e);
-    }
+    while (s.step()) out.push_back(entryOf(s));
     return out;
 }
 
@@ -377,16 +382,7 @@ std::optional<RankedEntry> SqliteStore::keepReplay(std::int64_t accountId, const
                            "updated_at IS NOT NULL, proven");
     mark.bind(1, accountId).bind(2, std::int64_t{r.verdict == "proven" ? 1 : 0}).bind(3, r.score);
     if (!mark.step()) return std::nullopt;
-    RankedEntry e;
-    e.id = mark.integer(0);
-    e.os = platformFromWireWord(mark.text(1)).value_or(Platform::Android);
-    e.values[0] = mark.integer(2);
-    e.values[1] = mark.integer(3);
-    e.values[2] = mark.integer(4);
-    e.updatedAt = mark.integer(5);
-    e.rev = mark.integer(6);
-    e.listed = mark.integer(7) != 0;
-    e.proven = mark.integer(8) != 0;
+    const RankedEntry e = entryOf(mark);
     while (mark.step()) {}
     return e;
 }

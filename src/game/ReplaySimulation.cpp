@@ -76,22 +76,14 @@ bool runReplayFrames(engine::Engine& engine, const online::Replay& replay, const
     return true;
 }
 
-ReplayOutcome simulateReplay(const online::Replay& replay, const std::string& assetsFolder, const std::function<bool()>& keepGoing) {
+ReplayOutcome playLoadedReplay(engine::Engine& engine, const online::Replay& replay, const std::function<bool()>& keepGoing) {
     ReplayOutcome out;
-    Settings::reset();
-    Settings::attachStore(nullptr, nullptr, nullptr);
-    auto engine = std::make_unique<engine::Engine>(assetsFolder.empty() ? engine::Resources::defaultAssetsFolder() : assetsFolder);
-    engine->platform().setUrlOpeningEnabled(false);
-    engine->platform().setNetworkReachableOverride(false);
-    engine->platform().setFixedDate(2025, 3, 12);
-    engine->registerScene("replay", [](engine::Scene& scene) { buildSimulationScene(scene); });
-    engine->loadScene("replay");
-    auto* obj = engine->scene().findWithTag("GameController");
+    auto* obj = engine.scene().findWithTag("GameController");
     auto* game = obj ? obj->getComponent<GameControllerScript>() : nullptr;
     if (!game) return out;
-    engine->frame(1.0 / 60.0);  // the scene starts, as a player's does before the play button
+    engine.frame(1.0 / 60.0);  // the scene starts, as a player's does before the play button
     startReplayedGame(*game, replay);
-    if (runReplayFrames(*engine, replay, keepGoing)) {
+    if (runReplayFrames(engine, replay, keepGoing)) {
         out.finished = true;
         out.score = game->scoreValue;
         out.level = game->levelValue;
@@ -99,7 +91,24 @@ ReplayOutcome simulateReplay(const online::Replay& replay, const std::string& as
         out.stateHash = gameStateHash(*game);
     }
     game->replayRecorder.reset();
-    engine->scene().beginLoad("");
+    engine.scene().beginLoad("");
+    return out;
+}
+
+std::unique_ptr<engine::Engine> makeReplayEngine(const std::string& assetsFolder) {
+    auto engine = std::make_unique<engine::Engine>(assetsFolder.empty() ? engine::Resources::defaultAssetsFolder() : assetsFolder);
+    engine->platform().setUrlOpeningEnabled(false);
+    engine->platform().setNetworkReachableOverride(false);
+    engine->platform().setFixedDate(2025, 3, 12);
+    return engine;
+}
+
+ReplayOutcome simulateReplay(const online::Replay& replay, const std::string& assetsFolder, const std::function<bool()>& keepGoing) {
+    Settings::reset();
+    auto engine = makeReplayEngine(assetsFolder);
+    engine->registerScene("replay", [](engine::Scene& scene) { buildSimulationScene(scene); });
+    engine->loadScene("replay");
+    const ReplayOutcome out = playLoadedReplay(*engine, replay, keepGoing);
     Settings::reset();
     return out;
 }

@@ -6,6 +6,7 @@
 #include "protocol/Replay.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class GameControllerScript;
@@ -30,5 +31,10 @@ void startReplayedGame(GameControllerScript& game, const online::Replay& replay)
 void applyReplayEvent(engine::Input& input, const online::ReplayEvent& event);
 /// Runs every frame of `replay` on `engine`; false when `keepGoing` stopped it first.
 bool runReplayFrames(engine::Engine& engine, const online::Replay& replay, const std::function<bool()>& keepGoing);
+/// An engine for a replay: no links opened, no network, the day every replay is played on.
+std::unique_ptr<engine::Engine> makeReplayEngine(const std::string& assetsFolder);
+/// On an engine whose game scene is loaded: a frame for the scene to start, then the replay's
+/// game from its start to its last frame (the scene is let go of afterwards).
+ReplayOutcome playLoadedReplay(engine::Engine& engine, const online::Replay& replay, const std::function<bool()>& keepGoing);
 /// 24 hex digits over the game's score, level, wheel and ball.
 std::string gameStateHash(GameControllerScript& game);
