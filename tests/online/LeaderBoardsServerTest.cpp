@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using testing_support::ServerProcess;
 
@@ -32,6 +34,8 @@ struct LeaderBoardsOnline : ::testing::Test {
     }
     void openLoginPanel() { s->openLoginPanel(); }
     size_t accountRequests() const {
+        // Access lines reach the log at the server's next flush, once a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         const std::string log = server.log();
         size_t n = 0;
         for (size_t at = log.find("GET /activate/mobile_account.php"); at != std::string::npos;
