@@ -40,6 +40,7 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
       accounts_(store, rankings_, config, log),
       campaigns_(config.campaignsFolder, log) {
     const size_t loaded = rankings_.catchUp();
+    for (const std::string& note : store.openingNotes()) log_.line(note);
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     replays_ = std::make_unique<ReplayService>(store, rankings_, accounts_, config, log);
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
