@@ -12,6 +12,9 @@
 #include "server/ReplayService.h"
 #include "server/simulation/GameSimulation.h"
 
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using namespace testing_support;
@@ -95,7 +98,10 @@ TEST_P(ProvenScores, ARecordedGameProvesTheStoredBestAndCanBeWatched) {
     EXPECT_EQ(watched["scr"], std::to_string(score()));
     EXPECT_EQ(online::base64Decode(watched["rpl"].get<std::string>()), bytes());
     EXPECT_EQ(download("Bob")["status"], "none") << "an unproven best has nothing to watch";
-    EXPECT_NE(srv().get("/mobile/vantro/").body.find("class=\"proven\""), std::string::npos);
+    const std::string page = srv().get("/mobile/vantro/").body;
+    EXPECT_NE(page.find("class=\"proven\""), std::string::npos);
+    // With VANTRO_SHOTS_DIR set, the page is kept there to be looked at in a browser.
+    if (const char* dir = std::getenv("VANTRO_SHOTS_DIR")) std::ofstream(std::string(dir) + "/home-proven-" + GetParam() + ".html") << page;
 }
 
 TEST_P(ProvenScores, AMovedTapOrAClaimAboveTheReplayIsRefusedAndChangesNothing) {
