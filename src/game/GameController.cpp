@@ -16,14 +16,18 @@ using engine::GameObject;
 
 std::string GameControllerScript::tr(const std::string& key) const { return translator ? translator->Get(key) : std::string(); }
 
-void GameControllerScript::awake() {
+StartingWords GameControllerScript::startingWords() const {
     StartingWords words;
     if (!SGV.empty()) words.SGV = SGV;
     if (!SBC.empty()) words.SBC = SBC;
     if (!SHS.empty()) words.SHS = SHS;
     if (!SHL.empty()) words.SHL = SHL;
     if (!SGP.empty()) words.SGP = SGP;
-    Settings::readSettings(words);
+    return words;
+}
+
+void GameControllerScript::awake() {
+    Settings::readSettings(startingWords());
     startRoutine(IsNewVersionAvailableCheck());
     myCircle = circle ? &circle->transform() : nullptr;
     isGamePaused = false;

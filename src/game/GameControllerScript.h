@@ -26,6 +26,7 @@
 #include <vector>
 
 class Translator;
+struct StartingWords;
 class AudioManager;
 class ContinueController;
 class BackgroundAnimator;
@@ -353,6 +354,8 @@ public:
     /// The object carrying the modal dialog (null until the dialog exists).
     engine::GameObject* modalObject() const;
 
+    /// The first-run counters this scene gives a new player (its SGV, SBC, ... where set).
+    StartingWords startingWords() const;
     /// The save on application pause, resume and quit.
     void onApplicationLifecycle(bool paused, bool quitting);
 

@@ -16,6 +16,7 @@ struct GameControllerScript::ReplayWatch {
     online::Replay replay;
     SettingsSnapshot player;
     engine::PlayerPrefs* prefs = nullptr;
+    engine::CredentialStore* credentials = nullptr;
     std::uint32_t frame = 0;  // the next frame to play
     std::size_t run = 0;      // the step run that frame is in
     std::uint32_t inRun = 0;  // frames of that run already played
@@ -58,9 +59,19 @@ void GameControllerScript::startWatchedGame() {
     // and the fields come back as they were (unsaved changes stay unsaved, as before).
     w->player = SettingsSnapshot::take();
     w->prefs = Settings::prefs();
-    Settings::attachStore(nullptr, Settings::credentials(), &Settings::platform());
+    w->credentials = Settings::credentials();
+    Settings::attachStore(nullptr, nullptr, &Settings::platform());
+    // A new player's state, read as the game reads it with nothing stored (the state the
+    // server's check starts from); the sound and language the player chose stay applied.
+    auto soundSwitch = std::move(Settings::applySoundSwitch);
+    auto language = std::move(Settings::applyLanguage);
+    Settings::applySoundSwitch = nullptr;
+    Settings::applyLanguage = nullptr;
     SettingsSnapshot::startValues();
-    Settings::currentLangCode = w->player.currentLangCode;  // texts only
+    Settings::readSettings(startingWords());
+    Settings::applySoundSwitch = std::move(soundSwitch);
+    Settings::applyLanguage = std::move(language);
+    Settings::currentLangCode = w->player.currentLangCode;
     auto& e = engine();
     e.setStepSource([this](double real) {
         ReplayWatch* w = watch_.get();
@@ -118,7 +129,7 @@ void GameControllerScript::stopWatchingReplay() {
     if (!w->started) return;  // nothing of the player's was touched yet
     abandonGameToMenus();
     w->player.restore();
-    Settings::attachStore(w->prefs, Settings::credentials(), &Settings::platform());
+    Settings::attachStore(w->prefs, w->credentials, &Settings::platform());
     updateScoreText();
     updateGemsText();
     updateHighScoreText();

@@ -1,4 +1,5 @@
 // A game recorded as it is played plays again to the same end in a fresh headless game.
+#include "app/AutoplayBot.h"
 #include "app/ReplayPlayback.h"
 #include "game/ReplaySimulation.h"
 #include "harness/RecordedGame.h"
@@ -7,6 +8,8 @@
 #include "progress/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 struct Recorded {
@@ -114,4 +117,52 @@ TEST(Replay, AGameStartedAfterTimeInTheMenusPlaysAgainToItsScore) {
     }
     ASSERT_TRUE(got);
     EXPECT_EQ(simulateReplay(replay).score, score);
+}
+
+// A lost game the player continues for gems is one replay, continue and all, and plays again
+// to its final score: the check does not know the player's gems, only that they paid (a new
+// player's gems pay for a few continues).
+TEST(Replay, AGameContinuedForGemsPlaysAgainToItsFinalScore) {
+    const ContinuedGame game = recordContinuedGame();
+    ASSERT_TRUE(game.continued) << "the continue was not taken";
+    ASSERT_GT(game.replay.score, game.scoreAtTheLoss);
+    EXPECT_NE(std::count_if(game.replay.events.begin(), game.replay.events.end(),
+                            [](const online::ReplayEvent& e) { return e.kind == online::ReplayEventKind::Continue; }),
+              0);
+    EXPECT_EQ(simulateReplay(game.replay).score, game.replay.score);
+    EXPECT_EQ(playReplay(game.replay).score, game.replay.score);
+}
+
+// A game played on a seasonal day (snow, bats and their sounds around the wheel) plays again
+// to its score on the day every replay is checked on.
+TEST(Replay, AGamePlayedOnAHolidayPlaysAgainToItsScore) {
+    for (const char* day : {"2025-12-24", "2025-10-31"}) {
+        online::Replay replay;
+        bool got = false;
+        int score = 0;
+        {
+            SceneHarness::Config config;
+            config.date = day;
+            SceneHarness h(config);
+            h.game().highScoreReplayHook = [&](const online::Replay& r) {
+                replay = r;
+                got = true;
+            };
+            ASSERT_TRUE(h.script("play freeplay\n"));
+            AutoplayBot bot(h.engine(), 0.0);
+            for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 8; ++frame) {
+                bot.beforeFrame();
+                h.step();
+                bot.afterFrame();
+            }
+            for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
+                h.tap();
+                h.run(1.0);
+            }
+            score = h.game().scoreValue;
+        }
+        ASSERT_TRUE(got) << day;
+        EXPECT_EQ(replay.score, score) << day;
+        EXPECT_EQ(simulateReplay(replay).score, score) << day;
+    }
 }

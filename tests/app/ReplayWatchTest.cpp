@@ -16,11 +16,19 @@ const online::Replay& recorded() {
     return replay;
 }
 
+const ContinuedGame& continuedGame() {
+    static const ContinuedGame game = recordContinuedGame();
+    return game;
+}
+
 struct Watching : ::testing::Test {
     SceneHarness h;
     int hookCalls = 0;
     // Recorded before the test's scene: the recording's own scenes start from a fresh state.
-    static void SetUpTestSuite() { recorded(); }
+    static void SetUpTestSuite() {
+        recorded();
+        continuedGame();
+    }
     void SetUp() override {
         ASSERT_NE(Settings::prefs(), nullptr);
         Settings::highScoreValue = 40;
@@ -61,6 +69,14 @@ TEST_F(Watching, AWatchedReplayEndsOnItsScoreAndLeavesThePlayersStateAlone) {
     EXPECT_EQ(Settings::gamesPlayedValue, 18);
     ASSERT_TRUE(h.game().replayRecorder);
     EXPECT_TRUE(h.game().replayRecorder->recording());
+}
+
+TEST_F(Watching, AContinuedGameIsWatchedToItsFinalScore) {
+    const ContinuedGame& game = continuedGame();
+    ASSERT_TRUE(game.continued);
+    h.game().watchReplay(game.replay);
+    EXPECT_EQ(watchToTheEnd(), game.replay.score);
+    expectThePlayersOwnState();
 }
 
 TEST_F(Watching, TheBackKeyStopsItEarlyAndTapsDoNotReachIt) {
