@@ -166,3 +166,30 @@ TEST(Replay, AGamePlayedOnAHolidayPlaysAgainToItsScore) {
         EXPECT_EQ(simulateReplay(replay).score, score) << day;
     }
 }
+
+// A story stage's game starts as the stage menu starts it and plays again to its score.
+TEST(Replay, AStoryGamePlaysAgainToItsScore) {
+    online::Replay replay;
+    int score = 0;
+    {
+        SceneHarness h;
+        h.game().highScoreReplayHook = [&](const online::Replay& r) { replay = r; };
+        ASSERT_TRUE(h.script("play story Hearts 3\n"));
+        AutoplayBot bot(h.engine(), 0.0);
+        for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 6; ++frame) {
+            bot.beforeFrame();
+            h.step();
+            bot.afterFrame();
+        }
+        for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
+            h.tap();
+            h.run(1.0);
+        }
+        score = h.game().scoreValue;
+    }
+    ASSERT_GT(score, 0);
+    EXPECT_EQ(replay.mode, static_cast<int>(GameMode::STORYMODE));
+    EXPECT_EQ(replay.stage, "Hearts");
+    EXPECT_EQ(replay.score, score);
+    EXPECT_EQ(simulateReplay(replay).score, score);
+}
