@@ -197,10 +197,14 @@ private:
         res_.version(version_);
         res_.result(static_cast<unsigned>(a.status));
         if (!a.location.empty()) res_.set(http::field::location, a.location);
-        if (!a.body.empty() || a.location.empty()) res_.set(http::field::content_type, a.contentType);
+        // A 304 stands for the stored answer: no body, and no type or length of its own.
+        const bool notModified = a.status == 304;
+        if (!notModified && (!a.body.empty() || a.location.empty())) res_.set(http::field::content_type, a.contentType);
         for (auto& [name, value] : a.headers) res_.set(name, value);
         res_.keep_alive(!close);
-        if (head_) {
+        if (notModified) {
+            res_.body().clear();
+        } else if (head_) {
             res_.content_length(a.body.size());
         } else {
             res_.body() = std::move(a.body);

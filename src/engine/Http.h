@@ -39,7 +39,8 @@ private:
     char curlError_[256] = {};
     size_t replyLimit_ = 0;
     bool overLimit_ = false;
-    void* headers_ = nullptr;  // curl_slist* of a POST
+    void* headers_ = nullptr;  // curl_slist* of a POST (native)
+    std::string body_;         // a POST's body (the browser's fetch reads it from here)
 };
 
 using HttpHandle = std::shared_ptr<HttpRequest>;

@@ -1,6 +1,6 @@
 #include "protocol/MessagePacking.h"
 
-#include <openssl/evp.h>
+#include "protocol/crypto/Primitives.h"
 
 #include <algorithm>
 
@@ -57,17 +57,11 @@ std::string ReverseText(std::string_view input) {
     return out;
 }
 
-std::string base64Encode(std::string_view bytes) {
-    std::string encoded(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-    encoded.resize(static_cast<size_t>(n));
-    return encoded;
-}
+std::string base64Encode(std::string_view bytes) { return primitives::base64Encode(bytes); }
 
 std::optional<std::string> base64Decode(std::string_view base64) {
     if (base64.size() % 4 != 0) return std::nullopt;
-    // OpenSSL skips blanks and tolerates stray padding; the wire form is strict, so check first.
+    // Base64 decoders skip blanks and tolerate stray padding; the wire form is strict, so check first.
     size_t padding = 0;
     while (padding < 2 && padding < base64.size() && base64[base64.size() - 1 - padding] == '=') {
         ++padding;
@@ -75,12 +69,7 @@ std::optional<std::string> base64Decode(std::string_view base64) {
     for (size_t i = 0; i + padding < base64.size(); ++i) {
         if (!isBase64Char(base64[i])) return std::nullopt;
     }
-    std::string decoded(base64.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()), reinterpret_cast<const unsigned char*>(base64.data()),
-                                  static_cast<int>(base64.size()));
-    if (n < 0 || static_cast<size_t>(n) < padding) return std::nullopt;
-    decoded.resize(static_cast<size_t>(n) - padding);
-    return decoded;
+    return primitives::base64Decode(base64);
 }
 
 std::string CryptSimple(std::string_view text) {
