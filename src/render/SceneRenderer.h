@@ -63,6 +63,7 @@ public:
         Box box;
     };
     void recordLayout(bool on) { recordLayout_ = on; }
+    void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
     /// The 32-bit surface the software renderer draws into; null turns the path off.
@@ -117,7 +118,7 @@ private:
     Projection proj_;
     Viewport viewport_;
     Stats stats_;
-    bool recordLayout_ = false, lastWordBroken_ = false;
+    bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false;
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
     std::vector<WorldItem> items_;
