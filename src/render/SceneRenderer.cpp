@@ -84,6 +84,8 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     stats_ = {};
     drawnTexts_.clear();
     drawnButtons_.clear();
+    drawnCovers_.clear();
+    drawnOrder_ = 0;
     viewport_ = viewport;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -401,9 +403,20 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     }
     drawQuad(*tex, q, colour, snap_);
     ++stats_.graphics;
-    if (recordLayout_)
+    if (recordLayout_) {
+        const Box box{q.x, q.y, std::fabs(q.w), std::fabs(q.h)};
+        const int order = drawnOrder_++;  // a button's own picture does not hide the button
         if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled())
-            drawnButtons_.push_back({&g.gameObject(), {q.x, q.y, std::fabs(q.w), std::fabs(q.h)}});
+            drawnButtons_.push_back({&g.gameObject(), box, order});
+        // Upright and at least half opaque. A picture with see-through corners (a rounded
+        // panel) covers two bands: its full width less the corners' height, and the other way.
+        constexpr float SHADE_ALPHA = 0.5f, CORNER_SHARE = 0.15f;
+        if (colour.a >= SHADE_ALPHA && straight(q.degrees) && image->fillAmount >= 1.0f) {
+            const float inset = image->sprite && !tex->opaque ? 1 - 2 * CORNER_SHARE : 1.0f;
+            drawnCovers_.push_back({{box.x, box.y, box.w, box.h * inset}, order, colour.a});
+            if (inset < 1) drawnCovers_.push_back({{box.x, box.y, box.w * inset, box.h}, order, colour.a});
+        }
+    }
     (void)realTime;
 }
 
@@ -451,7 +464,8 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
     if (recordLayout_)
-        drawnTexts_.push_back({&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_});
+        drawnTexts_.push_back(
+            {&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_, drawnOrder_++});
     return std::fabs(w);
 }
 

@@ -53,19 +53,30 @@ public:
     struct Box {
         float x = 0, y = 0, w = 0, h = 0;  // centre and size
     };
+    /// `order` counts what was recorded in this draw: a larger one was drawn later, on top.
     struct DrawnText {
         const engine::Text* text;
         Box box, element;
         bool wordBroken;
+        int order = 0;
     };
     struct DrawnButton {
         const engine::GameObject* object;
         Box box;
+        int order = 0;
+    };
+    /// A picture at least half opaque: what was drawn before it inside `box` is dimmed by
+    /// `alpha`, and from 0.95 cannot be seen.
+    struct DrawnCover {
+        Box box;
+        int order = 0;
+        float alpha = 1;
     };
     void recordLayout(bool on) { recordLayout_ = on; }
     void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
+    const std::vector<DrawnCover>& drawnCovers() const { return drawnCovers_; }
     /// The 32-bit surface the software renderer draws into; null turns the path off.
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
@@ -121,6 +132,8 @@ private:
     bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false;
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
+    std::vector<DrawnCover> drawnCovers_;
+    int drawnOrder_ = 0;
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;

@@ -30,6 +30,11 @@ bool below(const engine::GameObject& o, const engine::GameObject& root) {
         if (&t->gameObject() == &root) return true;
     return false;
 }
+// Under a nearly opaque picture drawn after it: a player cannot see it.
+constexpr float OPAQUE_ALPHA = 0.95f;
+bool hidden(const Box& b, int order, const std::vector<render::SceneRenderer::DrawnCover>& covers) {
+    return coveredLater(b, order, covers, OPAQUE_ALPHA);
+}
 // The text's own element: the nearest object above it (or itself) that has a button.
 const engine::GameObject* ownerOf(const engine::Text& t, const std::vector<render::SceneRenderer::DrawnButton>& buttons) {
     for (const engine::Transform* p = &t.transform(); p; p = p->parent())
@@ -39,6 +44,12 @@ const engine::GameObject* ownerOf(const engine::Text& t, const std::vector<rende
 }
 }  // namespace
 
+bool coveredLater(const Box& box, int order, const std::vector<render::SceneRenderer::DrawnCover>& covers, float alpha) {
+    for (const auto& c : covers)
+        if (c.order > order && c.alpha >= alpha && inside(box, c.box)) return true;
+    return false;
+}
+
 std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen, const std::string& lang) {
     render::OffscreenRenderer r;
     r.recordLayout(true);
@@ -47,17 +58,21 @@ std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen
     if (!r.render(h.engine(), error)) return {screen + " [" + lang + "]: not drawn: " + error};
     const Box canvas{r.width() / 2.0f, r.height() / 2.0f, static_cast<float>(r.width()), static_cast<float>(r.height())};
     const auto& texts = r.drawnTexts();
-    const auto& buttons = r.drawnButtons();
+    const auto& covers = r.drawnCovers();
+    std::vector<render::SceneRenderer::DrawnButton> buttons;
+    for (const auto& b : r.drawnButtons())
+        if (!hidden(b.box, b.order, covers)) buttons.push_back(b);
     const std::string where = screen + " [" + lang + "] ";
     for (size_t i = 0; i < texts.size(); ++i) {
         const auto& t = texts[i];
+        if (hidden(t.box, t.order, covers)) continue;
         const std::string name = pathOf(t.text->gameObject());
         const std::string shown = " \"" + t.text->text + "\"";
         if (t.wordBroken) faults.push_back(where + name + ": a word is broken inside" + shown);
         if (!inside(t.box, t.element)) faults.push_back(where + name + ": text leaves its element" + shown);
         if (!inside(t.box, canvas)) faults.push_back(where + name + ": text leaves the screen" + shown);
         for (size_t j = i + 1; j < texts.size(); ++j)
-            if (overlap(t.box, texts[j].box))
+            if (!hidden(texts[j].box, texts[j].order, covers) && overlap(t.box, texts[j].box))
                 faults.push_back(where + name + ": text overlaps " + pathOf(texts[j].text->gameObject()) + shown + " / \"" +
                                  texts[j].text->text + "\"");
         const engine::GameObject* owner = ownerOf(*t.text, buttons);
