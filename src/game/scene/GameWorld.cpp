@@ -6,12 +6,13 @@
 #include "game/scene/Background.h"
 #include "game/scene/Hud.h"
 #include "game/scene/WheelAndBall.h"
+#include "game/scene/WorldLayout.h"
 
 GameWorldCore buildCameraAndController(engine::Scene& scene) {
     auto& cam = scene.create("Main Camera");
-    cam.transform().setPosition({0, 1.5f, -10});
+    cam.transform().setPosition(worldlayout::CAMERA_AT);
     auto& camera = cam.addComponent<engine::Camera>();
-    camera.orthographicSize = 6.4f;
+    camera.orthographicSize = worldlayout::CAMERA_SIZE;
     camera.backgroundColor = engine::Color::rgba8(24, 28, 48);
 
     auto& controllerObj = scene.create("GameController");
