@@ -113,7 +113,17 @@ TEST(Replay, AGameStartedAfterTimeInTheMenusPlaysAgainToItsScore) {
             replay = r;
             got = true;
         };
-        h.script("wait 7.3\nplay freeplay\nwait 0.6\ntap\nwait 0.9\ntap\nwait 1.3\ntap\nwait 0.7\ntap\nwait 0.8\ntap\nwait 2\n");
+        h.script("wait 7.3\nplay freeplay\n");
+        AutoplayBot bot(h.engine(), 0.0);
+        for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 4; ++frame) {
+            bot.beforeFrame();
+            h.step();
+            bot.afterFrame();
+        }
+        for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
+            h.tap();
+            h.run(1.0);
+        }
         score = h.game().scoreValue;
     }
     ASSERT_TRUE(got);
