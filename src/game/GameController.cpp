@@ -137,6 +137,12 @@ void GameControllerScript::restartNowHere(bool isFromContinue) {
     if (myCircle) {
         engine().tweens().rewindTarget(myCircle);
         engine().tweens().killTarget(myCircle, false);
+        // Every new game starts from the wheel's rest angle, whatever the last one left: a
+        // replay re-played from a fresh scene then starts where the player's game did.
+        if (!isFromContinue) {
+            const engine::Vec3 angles = myCircle->localEulerAngles();
+            myCircle->setLocalEulerAngles({angles.x, angles.y, 0});
+        }
     }
     isGameOver = false;
     setLevelDifficulties(isFromContinue);
