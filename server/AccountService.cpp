@@ -134,37 +134,44 @@ Answer AccountService::signup(const SignupMessage& m, const std::string& address
     return status("ok");
 }
 
+AccountService::Login AccountService::login(const std::string& login, const std::string& digest, const std::string& address) {
+    // Only failures count, so the owner is never locked out by someone else's guesses from
+    // other addresses; the loose per-account limit still stops a guessing crowd.
+    const std::string key = loginKey(login);
+    const std::string keyAndAddress = key + '\n' + address;
+    if (!failuresByAccountAndAddress_.hasToken(keyAndAddress)) {
+        refuse(address, "too many logins failed for this account from this address");
+        return {std::nullopt, Answer::error(429)};
+    }
+    if (!failuresByAccount_.hasToken(key)) {
+        refuse(address, "too many logins failed for this account");
+        return {std::nullopt, Answer::error(429)};
+    }
+    auto account = isAcceptableLogin(login) ? store_.findAccount(key) : std::nullopt;
+    const bool remembered = knownGood(account, digest);
+    if (!remembered && !passwordMatches(account, digest)) {
+        failuresByAccountAndAddress_.charge(keyAndAddress);
+        failuresByAccount_.charge(key);
+        log_.line("login from " + address + " refused: unknown user or wrong password");
+        return {std::nullopt, status("nouser")};
+    }
+    if (account->banned) {
+        verified_.forget(account->id);  // an unban asks for the password's hash again
+        log_.line("login from " + address + " for account " + std::to_string(account->id) + " refused: banned");
+        return {std::nullopt, status("nouser")};
+    }
+    if (!remembered) verified_.remember(account->id, stateOf(*account), digest);
+    return {std::move(account), {}};
+}
+
 Answer AccountService::logupd(const LogupdMessage& m, const std::string& address) {
     if (!config_.knowsApp(m.appId)) {
         refuse(address, "login for an unknown application");
         return Answer::error();
     }
-    // Only failures count, so the owner is never locked out by someone else's guesses from
-    // other addresses; the loose per-account limit still stops a guessing crowd.
-    const std::string key = loginKey(m.login);
-    const std::string keyAndAddress = key + '\n' + address;
-    if (!failuresByAccountAndAddress_.hasToken(keyAndAddress)) {
-        refuse(address, "too many logins failed for this account from this address");
-        return Answer::error(429);
-    }
-    if (!failuresByAccount_.hasToken(key)) {
-        refuse(address, "too many logins failed for this account");
-        return Answer::error(429);
-    }
-    auto account = isAcceptableLogin(m.login) ? store_.findAccount(key) : std::nullopt;
-    const bool remembered = knownGood(account, m.passwordDigest);
-    if (!remembered && !passwordMatches(account, m.passwordDigest)) {
-        failuresByAccountAndAddress_.charge(keyAndAddress);
-        failuresByAccount_.charge(key);
-        log_.line("login from " + address + " refused: unknown user or wrong password");
-        return status("nouser");
-    }
-    if (account->banned) {
-        verified_.forget(account->id);  // an unban asks for the password's hash again
-        log_.line("login from " + address + " for account " + std::to_string(account->id) + " refused: banned");
-        return status("nouser");
-    }
-    if (!remembered) verified_.remember(account->id, stateOf(*account), m.passwordDigest);
+    auto checked = login(m.login, m.passwordDigest, address);
+    if (!checked.account) return std::move(checked.refusal);
+    const auto& account = checked.account;
     const std::string expected = online::integrityHash(m.highscore, m.gems, m.gamesPlayed, config_.salt);
     if (!sameDigest(expected, m.hash)) {
         log_.line("login from " + address + " for account " + std::to_string(account->id) +

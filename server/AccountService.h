@@ -38,12 +38,20 @@ public:
     };
     Refusals refusals() const { return {byAddress_.refused(), failuresByAccountAndAddress_.refused(), failuresByAccount_.refused()}; }
 
+    struct Login {
+        std::optional<AccountAuth> account;  // set when the login holds
+        Answer refusal;                      // the answer otherwise
+    };
+    /// A login as "logupd" checks it (slow hash, failure limits, bans): for the hash pool.
+    Login login(const std::string& login, const std::string& digest, const std::string& address);
+    /// The packed {"status": word} answer of the account endpoints.
+    Answer status(const char* word) const;
+
 private:
     Answer signup(const SignupMessage& m, const std::string& address);
     Answer logupd(const LogupdMessage& m, const std::string& address);
     bool passwordMatches(const std::optional<AccountAuth>& account, const std::string& digest);
     bool knownGood(const std::optional<AccountAuth>& account, const std::string& digest);
-    Answer status(const char* word) const;
     void refuse(const std::string& address, const std::string& why);
 
     Store& store_;

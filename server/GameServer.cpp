@@ -7,6 +7,7 @@
 #include "server/HashPool.h"
 #include "server/HttpRouter.h"
 #include "server/HttpServer.h"
+#include "server/ReplayService.h"
 
 #include <chrono>
 
@@ -35,7 +36,7 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
     : config_(config),
       log_(log),
       store_(store, metrics_),
-      rankings_(store_, clock ? std::move(clock) : RankingService::Clock(unixNow)),
+      rankings_(store_, clock ? std::move(clock) : RankingService::Clock(unixNow), config.provenOnly),
       accounts_(store_, rankings_, config, log),
       campaigns_(config.campaignsFolder, log),
       webGame_(config.webDir) {
@@ -43,9 +44,10 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
     metrics_.feedRead();
     for (const std::string& note : store.openingNotes()) log_.line(note);
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
+    replays_ = std::make_unique<ReplayService>(store, rankings_, accounts_, config, log);
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
     campaignReads_ = std::make_unique<HashPool>(config.campaignReadThreads, config.campaignReadQueue);
-    router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, *campaignReads_, log_, config.accessLog, metrics_,
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *replays_, *hashes_, *campaignReads_, log_, config.accessLog, metrics_,
                                            config.trustedProxies);
     http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
@@ -56,6 +58,7 @@ GameServer::~GameServer() {
     // The pools go first: their queued work holds connections of the HTTP layer.
     hashes_.reset();
     campaignReads_.reset();
+    replays_.reset();  // after the pool: a login finishing there may still hand it a replay
     http_.reset();
 }
 
@@ -82,6 +85,10 @@ Answer GameServer::rankingAnswer(std::string_view data, std::string_view aid, co
         return Answer::error();
     }
     return Answer::json(rankings_.reply(*query.value));
+}
+
+Answer GameServer::replayAnswer(std::string_view data, std::string_view aid, const std::string& address) {
+    return replays_->download(data, aid, address);
 }
 
 Answer GameServer::versionAnswer(const std::string& appId, const std::string& appVersion) const {

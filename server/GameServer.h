@@ -22,6 +22,7 @@
 namespace server {
 
 class HashPool;
+class ReplayService;
 class HttpRouter;
 class HttpServer;
 
@@ -43,6 +44,7 @@ public:
     /// The version endpoint's answer.
     Answer versionAnswer(const std::string& appId, const std::string& appVersion) const;
     Answer rankingAnswer(std::string_view data, std::string_view aid, const std::string& address);
+    Answer replayAnswer(std::string_view data, std::string_view aid, const std::string& address);
     std::string homePage();
     /// A GET of Campaigns::PREFIX + `path`.
     Answer campaignAnswer(std::string_view path) { return campaigns_.answer(path); }
@@ -56,6 +58,7 @@ public:
     /// The request glue, for driving the services without sockets.
     HttpRouter& router() { return *router_; }
     const AccountService& accounts() const { return accounts_; }
+    ReplayService& replays() { return *replays_; }
 
 private:
     void feedLoop();
@@ -68,6 +71,7 @@ private:
     AccountService accounts_;
     Campaigns campaigns_;
     WebGame webGame_;
+    std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<HashPool> hashes_;
     std::unique_ptr<HashPool> campaignReads_;  // the same kind of pool, for disk reads
     std::unique_ptr<HttpRouter> router_;

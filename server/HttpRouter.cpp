@@ -4,8 +4,11 @@
 #include "server/GameServer.h"
 #include "server/HttpTarget.h"
 #include "server/Pages.h"
+#include "server/ReplayService.h"
+#include "protocol/Replay.h"
 #include "server/WebGame.h"
 
+#include <atomic>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -49,16 +52,51 @@ void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
 
 }  // namespace
 
-HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, HashPool& campaignReads, ServerLog& log,
-                       bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, ReplayService& replays, HashPool& hashes, HashPool& campaignReads,
+                       ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
     : game_(game),
       accounts_(accounts),
+      replays_(replays),
       hashes_(hashes),
       campaignReads_(campaignReads),
       log_(log),
       accessLog_(accessLog),
       metrics_(metrics),
       proxies_(proxies) {}
+
+size_t HttpRouter::bodyLimit(std::string_view method, std::string_view target, size_t usual) {
+    if (method != "POST") return usual;
+    const std::string_view path = target.substr(0, target.find('?'));
+    return path == online::REPLAY_UPLOAD_ENDPOINT ? online::MAX_REPLAY_BYTES : usual;
+}
+
+void HttpRouter::uploadReplay(const HttpRequest& request, const std::string& path, const HttpTarget& target, Done finish) {
+    std::shared_ptr<ReplayService::Admitted> admitted;
+    Answer refused = guarded(request, path, [&] {
+        auto verdict = replays_.admit(target.param("data"), target.param("aid"), request.body, request.address);
+        if (auto* answer = std::get_if<Answer>(&verdict)) return std::move(*answer);
+        admitted = std::make_shared<ReplayService::Admitted>(std::move(std::get<ReplayService::Admitted>(verdict)));
+        return Answer{};
+    });
+    if (!admitted) return finish(std::move(refused));
+    // The login hashes, so it runs in the hash pool; the re-play then runs on the verifier.
+    auto job = [this, admitted, finish, path] {
+        const HttpRequest inPool{"POST", path, admitted->address};
+        auto once = std::make_shared<std::atomic<bool>>(false);
+        auto answerOnce = [finish, once](Answer a) {
+            if (!once->exchange(true)) finish(std::move(a));
+        };
+        Answer failed = guarded(inPool, path, [&] {
+            replays_.perform(std::move(*admitted), answerOnce);
+            return Answer{};
+        });
+        if (failed.status != 200) answerOnce(std::move(failed));
+    };
+    if (!hashes_.submit(job)) {
+        log_.line("replay from " + request.address + " refused: the hash queue is full");
+        finish(Answer::error(503));
+    }
+}
 
 Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make) {
     try {
@@ -92,6 +130,7 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
         done(std::move(a));
     };
     const bool get = request.method == "GET" || request.method == "HEAD";
+    if (request.method == "POST" && path == online::REPLAY_UPLOAD_ENDPOINT) return uploadReplay(request, path, target, std::move(finish));
     if (!get) return finish(notFound());
     if (path.size() > Campaigns::PREFIX.size() && path.rfind(Campaigns::PREFIX, 0) == 0) {
         // Never on an I/O thread: a video is megabytes of disk, and a cold disk is slow.
@@ -136,6 +175,7 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     if (path == online::LEADERBOARD_ENDPOINT) {
         return game_.rankingAnswer(target.param("data"), target.param("aid"), request.address);
     }
+    if (path == online::REPLAY_DOWNLOAD_ENDPOINT) return game_.replayAnswer(target.param("data"), target.param("aid"), request.address);
     if (path == online::VERSION_ENDPOINT) {
         Answer a = game_.versionAnswer(target.param("appid"), target.param("appver"));
         if (a.body == "error") log_.line("version query from " + request.address + " refused");

@@ -36,6 +36,7 @@ struct HttpRequest {
     std::string_view target;  // path and query as sent
     const std::string& address;
     const RequestHeaders* headers = nullptr;  // null: none known (jobs in the hash pool, fuzzing)
+    std::string_view body = {};               // only a replay upload has one
 
     std::string_view header(std::string_view name) const { return headers ? headers->get(name) : std::string_view{}; }
 };
@@ -45,9 +46,11 @@ public:
     using Done = std::function<void(Answer)>;
 
     /// Requests from `proxies` are taken to come from the client their X-Forwarded-For names.
-    HttpRouter(GameServer& game, AccountService& accounts, HashPool& hashes, HashPool& campaignReads, ServerLog& log, bool accessLog,
-               Metrics& metrics, const TrustedProxies& proxies);
+    HttpRouter(GameServer& game, AccountService& accounts, class ReplayService& replays, HashPool& hashes, HashPool& campaignReads,
+               ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies);
 
+    /// The most body a request for `target` may carry (a replay upload; the rest send none).
+    static size_t bodyLimit(std::string_view method, std::string_view target, size_t usual);
     /// Calls `done` exactly once: at once, or later from a thread of one of the pools.
     void dispatch(const HttpRequest& request, Done done);
     /// The same, waiting for the answer (tests, fuzzing).
@@ -64,7 +67,10 @@ private:
     Answer guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make);
 
     GameServer& game_;
+    void uploadReplay(const HttpRequest& request, const std::string& path, const class HttpTarget& target, Done finish);
+
     AccountService& accounts_;
+    class ReplayService& replays_;
     HashPool& hashes_;
     HashPool& campaignReads_;
     ServerLog& log_;

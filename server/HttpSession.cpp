@@ -145,7 +145,18 @@ private:
         parser_->header_limit(static_cast<std::uint32_t>(limits_.headBytes));
         parser_->body_limit(limits_.bodyBytes);
         expiresAfter(limits_.headDeadline);
-        http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = this->shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
+    }
+
+    // The head says how much body the endpoint takes (a replay upload; the rest none), still
+    // under the one deadline.
+    void onHeader(beast::error_code ec) {
+        if (ec || parser_->is_done()) return onRead(ec);
+        const auto& req = parser_->get();
+        parser_->body_limit(HttpRouter::bodyLimit(std::string_view(req.method_string().data(), req.method_string().size()),
+                                                  std::string_view(req.target().data(), req.target().size()), limits_.bodyBytes));
+        http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec2, size_t) { self->onRead(ec2); });
     }
 
     void onRead(beast::error_code ec) {
@@ -165,7 +176,7 @@ private:
         // pool) are posted back to the connection's own I/O thread.
         const BeastHeaders headers(req.base());
         dispatching_ = std::this_thread::get_id();
-        context_.router.dispatch(HttpRequest{method, target, address_, &headers}, [self = this->shared_from_this()](Answer a) {
+        context_.router.dispatch(HttpRequest{method, target, address_, &headers, req.body()}, [self = this->shared_from_this()](Answer a) {
             if (self->dispatching_.load() == std::this_thread::get_id()) {
                 self->immediate_ = std::move(a);
                 return;

@@ -65,6 +65,29 @@ CREATE INDEX IF NOT EXISTS accounts_by_rev ON accounts (rev);
 )SQL"},
         {2, "banned and deleted accounts", "ALTER TABLE accounts ADD COLUMN state TEXT NOT NULL DEFAULT 'active';",
          "ALTER TABLE accounts ADD COLUMN state TEXT NOT NULL DEFAULT 'active';"},
+        {3, "proven high scores and the one replay kept behind each",
+         R"SQL(
+ALTER TABLE accounts ADD COLUMN proven INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE IF NOT EXISTS replays (
+  account_id INTEGER PRIMARY KEY REFERENCES accounts (id),
+  score INTEGER NOT NULL,
+  verdict TEXT NOT NULL,
+  game_version TEXT NOT NULL,
+  bytes BLOB NOT NULL,
+  kept_at INTEGER NOT NULL
+);
+)SQL",
+         R"SQL(
+ALTER TABLE accounts ADD COLUMN proven BOOLEAN NOT NULL DEFAULT FALSE;
+CREATE TABLE IF NOT EXISTS replays (
+  account_id BIGINT PRIMARY KEY REFERENCES accounts (id),
+  score BIGINT NOT NULL,
+  verdict TEXT NOT NULL,
+  game_version TEXT NOT NULL,
+  bytes BYTEA NOT NULL,
+  kept_at BIGINT NOT NULL
+);
+)SQL"},
     };
     return steps;
 }

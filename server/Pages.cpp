@@ -11,11 +11,14 @@ section{background:#262d55;border-radius:12px;padding:12px 16px;min-width:280px}
 h2{margin:4px 0 10px;font-size:1.2em}table{border-collapse:collapse;width:100%}
 td,th{padding:4px 6px;text-align:left}td.n{text-align:right}tr:nth-child(even){background:#2f3766}
 footer{text-align:center;padding:16px;font-size:.9em}a{color:#ffd45c}
+.proven{color:#7ee08a;font-weight:bold;margin-left:6px}p.legend{font-size:.85em;margin:8px 0 0;color:#c8cbe0}
 .play a{display:inline-block;margin-top:6px;padding:12px 28px;border-radius:26px;background:#ffd45c;color:#1d2340;font-weight:bold;text-decoration:none}
 )CSS";
 
+constexpr const char* PROVEN_MARK = "<span class=\"proven\" title=\"Proven: the server played this game again\">&#10004;</span>";
+
 std::string rankingSection(const char* id, const char* title, const char* valueTitle, const std::vector<RankingRow>& rows,
-                           std::int64_t (*value)(const RankingRow&)) {
+                           std::int64_t (*value)(const RankingRow&), bool markProven = false) {
     std::string html = "<section id=\"";
     html += id;
     html += "\"><h2>";
@@ -32,9 +35,16 @@ std::string rankingSection(const char* id, const char* title, const char* valueT
     for (const auto& row : rows) {
         const std::string& name = row.publicName.empty() ? row.login : row.publicName;
         html += "<tr><td class=\"n\">" + std::to_string(++place) + "</td><td class=\"player\">" + htmlEscape(name) +
-                "</td><td class=\"n value\">" + std::to_string(value(row)) + "</td></tr>";
+                "</td><td class=\"n value\">" + std::to_string(value(row)) + (markProven && row.proven ? PROVEN_MARK : "") +
+                "</td></tr>";
     }
-    html += "</tbody></table></section>";
+    html += "</tbody></table>";
+    if (markProven) {
+        html += "<p class=\"legend\">";
+        html += PROVEN_MARK;
+        html += " a proven score: the server played the game behind it again, move for move.</p>";
+    }
+    html += "</section>";
     return html;
 }
 
@@ -68,7 +78,7 @@ std::string homePage(const HomePageRankings& r, bool webGame) {
         "and online rankings.</p>";
     if (webGame) html += "<p class=\"play\"><a href=\"/play/\">Play in your browser</a></p>";
     html += "</header><main>";
-    html += rankingSection("scores", "Top scores", "High score", r.scores, [](const RankingRow& x) { return x.highscore; });
+    html += rankingSection("scores", "Top scores", "High score", r.scores, [](const RankingRow& x) { return x.highscore; }, true);
     html += rankingSection("richest", "Richest players", "Gems", r.richest, [](const RankingRow& x) { return x.gems; });
     html += rankingSection("players", "Top players", "Games played", r.players, [](const RankingRow& x) { return x.gamesPlayed; });
     html += "</main><footer><a href=\"/mobile/privacy-vantro.html\">Privacy</a></footer></body></html>";
@@ -91,7 +101,10 @@ itself never leaves the device, and its digest is never stored or logged as sent
 <li>the e-mail address, when given, and whether the player asked for the newsletter;</li>
 <li>the totals the game reports (high score, gems, games played, time played), the platform and
 the time of the last update, to build the rankings by period and platform;</li>
-<li>the time the account was created.</li>
+<li>the time the account was created;</li>
+<li>the replay of the game behind your high score (the taps and their timing), when the game
+sends it, so the server can play it again and anyone can watch a proven score; only the one
+behind your current best is kept.</li>
 </ul>
 <p>Each request is logged with the address it came from, the page asked for and the answer's
 status, to keep the service running and to stop abuse; no message contents, passwords or

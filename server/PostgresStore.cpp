@@ -19,7 +19,28 @@ RankedEntry entryFrom(const pqxx::row& r) {
     e.updatedAt = r[5].is_null() ? 0 : r[5].as<std::int64_t>();
     e.rev = r[6].as<std::int64_t>();
     if (r.size() > 7) e.listed = r[7].as<bool>();
+    if (r.size() > 8) e.proven = r[8].as<bool>();
     return e;
+}
+
+// Replay bytes travel as hex text: every libpqxx speaks it, and PostgreSQL decodes it itself.
+std::string toHex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+std::string fromHex(const std::string& hex) {
+    auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(value(hex[i]) << 4 | value(hex[i + 1])));
+    return out;
 }
 
 }  // namespace
@@ -118,20 +139,24 @@ RankedEntry PostgresStore::updateTotals(std::int64_t accountId, const Totals& t)
         pqxx::work w(c.c);
         auto r =
             w.exec_prepared(c.statement("update",
-                                        "UPDATE accounts SET highscore = GREATEST(highscore, $1), gems = $2, "
+                                        "UPDATE accounts SET proven = proven AND $1 <= highscore, "
+                                        "highscore = GREATEST(highscore, $1), gems = $2, "
                                         "games_played = GREATEST(games_played, $3), play_seconds = GREATEST(play_seconds, $4), "
                                         "os = $5, updated_at = $6, rev = nextval('account_rev') "
-                                        "WHERE id = $7 RETURNING id, os, highscore, gems, games_played, updated_at, rev"),
+                                        "WHERE id = $7 RETURNING id, os, highscore, gems, games_played, updated_at, rev, TRUE, proven"),
                             t.highscore, t.gems, t.gamesPlayed, t.playSeconds, std::string(platformWireWord(t.os)), t.updatedAt, accountId);
-        w.commit();
         if (r.empty()) throw StoreError("postgresql: no account " + std::to_string(accountId));
+        // A replay behind a best that was beaten is no longer worth its bytes.
+        w.exec_prepared(c.statement("drop_old_replay", "DELETE FROM replays WHERE account_id = $1 AND score < $2"), accountId,
+                        r[0][2].as<std::int64_t>());
+        w.commit();
         return entryFrom(r[0]);
     });
 }
 
 namespace {
 constexpr const char* ROW_COLUMNS =
-    "SELECT id, login, public_name, highscore, gems, games_played, play_seconds, os, country FROM accounts ";
+    "SELECT id, login, public_name, highscore, gems, games_played, play_seconds, os, country, proven FROM accounts ";
 
 std::vector<RankingRow> readRows(const pqxx::result& r) {
     std::vector<RankingRow> rows;
@@ -147,6 +172,7 @@ std::vector<RankingRow> readRows(const pqxx::result& r) {
         out.playSeconds = row[6].as<std::int64_t>();
         out.os = platformFromWireWord(row[7].as<std::string>()).value_or(Platform::Android);
         out.country = row[8].as<std::string>();
+        out.proven = row[9].as<bool>();
         rows.push_back(std::move(out));
     }
     return rows;
@@ -189,7 +215,7 @@ std::vector<RankedEntry> PostgresStore::changesSince(std::int64_t afterRev, int 
         pqxx::nontransaction n(c.c);
         auto r = n.exec_prepared(c.statement("changes",
                                              "SELECT id, os, highscore, gems, games_played, updated_at, rev, "
-                                             "state = 'active' AND updated_at IS NOT NULL FROM accounts "
+                                             "state = 'active' AND updated_at IS NOT NULL, proven FROM accounts "
                                              "WHERE rev > $1 ORDER BY rev LIMIT $2"),
                                  afterRev, limit);
         std::vector<RankedEntry> out;
@@ -285,11 +311,51 @@ bool PostgresStore::deleteAccount(const std::string& loginKey) {
         auto r = w.exec_prepared(c.statement("delete",
                                              "UPDATE accounts SET state = 'deleted', login = '', login_key = '#deleted-' || id, "
                                              "password_hash = '', public_name = '', email = '', newsletter = false, country = '', "
-                                             "highscore = 0, gems = 0, games_played = 0, play_seconds = 0, rev = nextval('account_rev') "
-                                             "WHERE login_key = $1 AND state <> 'deleted'"),
+                                             "highscore = 0, gems = 0, games_played = 0, play_seconds = 0, proven = false, "
+                                             "rev = nextval('account_rev') "
+                                             "WHERE login_key = $1 AND state <> 'deleted' RETURNING id"),
                                  loginKey);
+        if (r.empty()) return false;
+        w.exec_prepared(c.statement("drop_replay", "DELETE FROM replays WHERE account_id = $1"), r[0][0].as<std::int64_t>());
         w.commit();
-        return r.affected_rows() == 1;
+        return true;
+    });
+}
+
+std::optional<RankedEntry> PostgresStore::keepReplay(std::int64_t accountId, const KeptReplay& kept) {
+    return withConnection([&](Connection& c) -> std::optional<RankedEntry> {
+        pqxx::work w(c.c);
+        // The account row is locked first: a higher score reported meanwhile waits, then clears the mark.
+        auto best = w.exec_prepared(c.statement("replay_best", "SELECT highscore FROM accounts WHERE id = $1 AND state = 'active' FOR UPDATE"),
+                                    accountId);
+        if (best.empty() || best[0][0].as<std::int64_t>() != kept.score) return std::nullopt;
+        w.exec_prepared(c.statement("keep_replay",
+                                    "INSERT INTO replays (account_id, score, verdict, game_version, bytes, kept_at) "
+                                    "VALUES ($1, $2, $3, $4, decode($5, 'hex'), $6) ON CONFLICT (account_id) DO UPDATE SET "
+                                    "score = excluded.score, verdict = excluded.verdict, game_version = excluded.game_version, "
+                                    "bytes = excluded.bytes, kept_at = excluded.kept_at"),
+                        accountId, kept.score, kept.verdict, kept.gameVersion, toHex(kept.bytes), kept.keptAt);
+        auto r = w.exec_prepared(c.statement("mark_proven",
+                                             "UPDATE accounts SET proven = $2, rev = nextval('account_rev') WHERE id = $1 "
+                                             "RETURNING id, os, highscore, gems, games_played, updated_at, rev, "
+                                             "updated_at IS NOT NULL, proven"),
+                                 accountId, kept.verdict == "proven");
+        w.commit();
+        return entryFrom(r[0]);
+    });
+}
+
+std::optional<KeptReplay> PostgresStore::provenReplayOf(const std::string& loginKey) {
+    return withConnection([&](Connection& c) -> std::optional<KeptReplay> {
+        pqxx::nontransaction n(c.c);
+        auto r = n.exec_prepared(c.statement("proven_replay",
+                                             "SELECT r.score, r.verdict, r.game_version, encode(r.bytes, 'hex'), r.kept_at "
+                                             "FROM replays r JOIN accounts a ON a.id = r.account_id WHERE a.login_key = $1 "
+                                             "AND a.state = 'active' AND a.proven AND r.score = a.highscore AND r.verdict = 'proven'"),
+                                 loginKey);
+        if (r.empty()) return std::nullopt;
+        return KeptReplay{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
+                          fromHex(r[0][3].as<std::string>()), r[0][4].as<std::int64_t>()};
     });
 }
 

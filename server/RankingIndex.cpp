@@ -24,7 +24,7 @@ void RankingIndex::insertLocked(const RankedEntry& e) {
                     s.top.clear();
                     s.bucket = bucket;
                 }
-                if (bucket != s.bucket) continue;
+                if (bucket != s.bucket || !counts(e, r)) continue;
                 s.top.add(TopEntry{e.values[r], e.id}, s.tree.size());
                 s.tree.add(e.values[r]);
             }
@@ -38,7 +38,7 @@ void RankingIndex::removeLocked(const RankedEntry& e) {
         for (int r = 0; r < RANKING_COUNT; ++r) {
             for (int os : {static_cast<int>(e.os), ALL_OS}) {
                 Slot& s = slot(r, os, p);
-                if (bucket != s.bucket) continue;
+                if (bucket != s.bucket || !counts(e, r)) continue;
                 s.tree.remove(e.values[r]);
                 s.top.remove(TopEntry{e.values[r], e.id});
             }
@@ -52,7 +52,7 @@ void RankingIndex::refillLocked(int r, int os, int p) {
     std::vector<TopEntry> candidates;
     accounts_.forEachPresent([&](const RankedEntry& e) {
         if (os != ALL_OS && static_cast<int>(e.os) != os) return;
-        if (periodBucket(static_cast<Period>(p), e.updatedAt) != s.bucket) return;
+        if (periodBucket(static_cast<Period>(p), e.updatedAt) != s.bucket || !counts(e, r)) return;
         candidates.push_back(TopEntry{e.values[r], e.id});
     });
     s.top.refill(candidates);
@@ -171,6 +171,7 @@ void RankingIndex::bulkLoad(const std::vector<RankedEntry>& entries) {
         for (int p = 0; p < PERIOD_COUNT; ++p) {
             if (periodBucket(static_cast<Period>(p), e.updatedAt) != current[p]) continue;
             for (int r = 0; r < RANKING_COUNT; ++r) {
+                if (!counts(e, r)) continue;
                 values[p][r][os].push_back(e.values[r]);
                 const TopEntry t{e.values[r], e.id};
                 best[slotIndex(r, os, p)].offer(t);

@@ -23,6 +23,8 @@ public:
     using ChangeListener = std::function<void(const RankedEntry* before, const RankedEntry& after)>;
 
     void setChangeListener(ChangeListener listener) { listener_ = std::move(listener); }
+    /// The scores ranking lists proven high scores only (before the first entry arrives).
+    void setProvenScoresOnly(bool on) { provenScoresOnly_ = on; }
 
     /// Applies an account's new state; older or repeated states (by rev) are ignored.
     void apply(const RankedEntry& entry);
@@ -59,6 +61,9 @@ private:
     void bulkLoad(const std::vector<RankedEntry>& entries);
     void removeLocked(const RankedEntry& e);
     void refillLocked(int ranking, int os, int period);
+    bool counts(const RankedEntry& e, int ranking) const {
+        return !(provenScoresOnly_ && ranking == static_cast<int>(Ranking::Scores) && !e.proven);
+    }
 
     mutable std::shared_mutex mutex_;
     std::vector<Slot> slots_ = std::vector<Slot>(RANKING_COUNT * OS_FILTER_COUNT * PERIOD_COUNT);
@@ -66,6 +71,7 @@ private:
     std::int64_t lastRev_ = 0;
     std::mutex catchUpMutex_;
     ChangeListener listener_;
+    bool provenScoresOnly_ = false;
 };
 
 }  // namespace server

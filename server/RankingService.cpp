@@ -15,7 +15,8 @@ std::int64_t rankingValue(const RankingRow& row, Ranking ranking) {
     return 0;
 }
 
-RankingService::RankingService(Store& store, Clock clock) : store_(store), clock_(std::move(clock)) {
+RankingService::RankingService(Store& store, Clock clock, bool provenScoresOnly) : store_(store), clock_(std::move(clock)) {
+    index_.setProvenScoresOnly(provenScoresOnly);
     index_.setChangeListener([this](const RankedEntry* before, const RankedEntry& after) { onChange(before, after); });
 }
 
@@ -74,7 +75,7 @@ std::vector<RankingRow> RankingService::top(Ranking ranking, OsFilter os, Period
 }
 
 namespace {
-std::string rowsJson(const std::vector<RankingRow>& rows) {
+std::string rowsJson(const std::vector<RankingRow>& rows, bool markProven) {
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     int place = 0;
     for (const auto& row : rows) {
@@ -87,10 +88,14 @@ std::string rowsJson(const std::vector<RankingRow>& rows) {
         r["tme"] = std::to_string(row.playSeconds);
         r["os"] = platformWireWord(row.os);
         r["country"] = row.country;
+        if (markProven) r["prv"] = row.proven ? "1" : "0";
         data[std::to_string(++place)] = std::move(r);
     }
     return data.dump();
 }
+
+// Replies with and without the proven mark are kept apart.
+int fragmentKey(const RankingQueryMessage& q) { return q.limit * 2 + (q.markProven ? 1 : 0); }
 }  // namespace
 
 // The rows' JSON is kept with the cached rows: most replies differ only in "playerpos".
@@ -101,17 +106,17 @@ std::shared_ptr<const RankingService::Fragment> RankingService::fragment(const R
         std::lock_guard lock(cacheMutex_);
         auto it = cache_.find(key);
         if (it != cache_.end()) {
-            auto f = it->second.fragments.find(q.limit);
+            auto f = it->second.fragments.find(fragmentKey(q));
             if (f != it->second.fragments.end()) return f->second;
         }
         generation = generation_;
     }
     const auto rows = top(q.ranking, q.os, q.period, q.limit);
-    auto made = std::make_shared<const Fragment>(Fragment{rows.size(), rowsJson(rows)});
+    auto made = std::make_shared<const Fragment>(Fragment{rows.size(), rowsJson(rows, q.markProven)});
     {
         std::lock_guard lock(cacheMutex_);
         auto it = cache_.find(key);
-        if (it != cache_.end() && generation == generation_) it->second.fragments.emplace(q.limit, made);
+        if (it != cache_.end() && generation == generation_) it->second.fragments.emplace(fragmentKey(q), made);
     }
     return made;
 }

@@ -24,7 +24,8 @@ class RankingService {
 public:
     using Clock = std::function<std::int64_t()>;  // Unix seconds, UTC
 
-    RankingService(Store& store, Clock clock);
+    /// `provenScoresOnly`: the scores ranking lists proven high scores only.
+    RankingService(Store& store, Clock clock, bool provenScoresOnly = false);
 
     /// Reads the store's rankings into the index (at start-up) and later updates.
     size_t catchUp() { return index_.catchUp(store_); }
@@ -48,7 +49,7 @@ private:
     struct Cached {
         std::vector<RankingRow> rows;                              // up to 100
         std::int64_t cutoff = 0;                                   // value of the last row
-        std::map<int, std::shared_ptr<const Fragment>> fragments;  // by row limit
+        std::map<int, std::shared_ptr<const Fragment>> fragments;  // by row limit and mark
     };
     std::shared_ptr<const Fragment> fragment(const RankingQueryMessage& query);
     Key keyOf(Ranking ranking, OsFilter os, Period period, std::int64_t now) const;

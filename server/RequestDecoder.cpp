@@ -124,6 +124,36 @@ Decoded<RankingQueryMessage> decodeRankingQuery(std::string_view data) {
     m.os = *osFilter;
     m.period = *periodFilter;
     m.limit = static_cast<int>(std::min<std::int64_t>(limit, MAX_RANKING_ROWS));
+    // Asked for by newer games only: an older game's reply stays as it always was.
+    if (auto prv = o.find("prv"); prv != o.end()) m.markProven = prv->is_string() && *prv == "1";
+    return {std::move(m), {}};
+}
+
+Decoded<ReplayUploadMessage> decodeReplayUpload(std::string_view data) {
+    using D = Decoded<ReplayUploadMessage>;
+    auto object = decodePackedObject(data);
+    if (!object) return D::fail(object.error);
+    const json& o = *object.value;
+    auto op = o.find("op");
+    if (op == o.end() || !op->is_string() || *op != "replay") return D::fail("\"op\" is not \"replay\"");
+    ReplayUploadMessage m;
+    std::string error;
+    if (!readString(o, "uid", 256, m.login, error) || !readString(o, "pwd", 64, m.passwordDigest, error) ||
+        !readInteger(o, "scr", 1, MAX_TOTAL, m.score, error) || !readString(o, "aid", 200, m.appId, error)) {
+        return D::fail(error);
+    }
+    return {std::move(m), {}};
+}
+
+Decoded<ReplayQueryMessage> decodeReplayQuery(std::string_view data) {
+    using D = Decoded<ReplayQueryMessage>;
+    auto object = decodePackedObject(data);
+    if (!object) return D::fail(object.error);
+    ReplayQueryMessage m;
+    std::string error;
+    if (!readString(*object.value, "aid", 200, m.appId, error) || !readString(*object.value, "uid", 256, m.login, error)) {
+        return D::fail(error);
+    }
     return {std::move(m), {}};
 }
 

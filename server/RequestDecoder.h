@@ -46,14 +46,28 @@ struct RankingQueryMessage {
     OsFilter os = OsFilter::All;
     Period period = Period::All;
     std::int64_t ref = 0;
+    bool markProven = false;  // "prv": rows say whether their high score is proven
 };
 
 using AccountMessage = std::variant<SignupMessage, LogupdMessage>;
+
+/// "replay": a logged-in player's claim that the replay sent with it plays to `score`.
+struct ReplayUploadMessage {
+    std::string login, passwordDigest, appId;
+    std::int64_t score = 0;
+};
+
+/// Who the replay behind a proven score is asked of.
+struct ReplayQueryMessage {
+    std::string appId, login;
+};
 
 /// The JSON object packed in a "data" value.
 Decoded<nlohmann::json> decodePackedObject(std::string_view data);
 Decoded<AccountMessage> decodeAccountMessage(std::string_view data);
 Decoded<RankingQueryMessage> decodeRankingQuery(std::string_view data);
+Decoded<ReplayUploadMessage> decodeReplayUpload(std::string_view data);
+Decoded<ReplayQueryMessage> decodeReplayQuery(std::string_view data);
 
 /// A user name worth looking up at login: 1 to 32 characters of any script, no control
 /// characters, no blank at either end (names stored under older rules still qualify).

@@ -2,9 +2,11 @@
 #pragma once
 #include "server/HttpLimits.h"
 #include "server/PasswordHasher.h"
+#include "server/ReplayVerifier.h"
 #include "server/TrustedProxies.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ struct ServerConfig {
     double accountCountSeconds = 30;   // how often the accounts are counted for /metrics
     std::string webDir = defaultWebDir();   // the browser build served at /play/; "" for none
     std::vector<std::string> corsOrigins;   // page origins allowed to call the API ("*": any)
+    bool provenOnly = false;           // the scores ranking lists proven high scores only
+    size_t replayQueue = 16;           // replays waiting to be re-played; beyond: 503
+    double replayCpuSeconds = 2.0;     // CPU time one replay may take before it is refused
+    /// The game simulation replays are checked with (none: every replay is unverifiable).
+    ReplaySimulator replaySimulator;
+    std::set<std::string> replayVersions;  // the game versions it plays
 
     const std::vector<std::string>& applicationIds() const {
         static const std::vector<std::string> fallback{DEFAULT_APP_ID};

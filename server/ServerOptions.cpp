@@ -49,7 +49,7 @@ constexpr const char* VALUE_OPTIONS[] = {
     "--web-dir",  "--cors-origin", "--verified-digests",
     "--trusted-proxy", "--metrics-from",
 };
-constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
+constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log", "--proven-only"};
 
 std::string environmentName(std::string_view option) {
     std::string name = "VANTRO_";
@@ -113,6 +113,7 @@ std::string serverUsage() {
            "  --account-logins-per-minute N  failed logins per account and address (default 10)\n"
            "  --account-failures-per-hour N  failed logins per account from anywhere (default 100)\n"
            "  --no-access-log          leave out the per-request lines\n"
+           "  --proven-only            the scores ranking lists only high scores proven by their replay\n"
            "  --web-dir DIR            the browser build of the game, served at /play/ (default: the\n"
            "                           web build's output when there is one; \"\" serves none)\n"
            "  --cors-origin ORIGIN     web page origins allowed to call the API (repeatable or comma-separated;\n"
@@ -208,6 +209,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             c.accountFailureBurst = c.accountFailuresPerHour;
         } else if (a == "--no-access-log") {
             c.accessLog = false;
+        } else if (a == "--proven-only") {
+            c.provenOnly = true;
         } else if (a == "--web-dir") {
             if (!value(c.webDir)) return fail("--web-dir needs a folder");
         } else if (a == "--cors-origin") {

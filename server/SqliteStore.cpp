@@ -35,6 +35,10 @@ public:
         check(sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
         return *this;
     }
+    Statement& bindBlob(int i, const std::string& v) {
+        check(sqlite3_bind_blob(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
     /// True while there is a row.
     bool step() {
         const int rc = sqlite3_step(s_);
@@ -44,6 +48,10 @@ public:
     }
     std::int64_t integer(int col) { return sqlite3_column_int64(s_, col); }
     bool isNull(int col) { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
+    std::string blob(int col) {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, col));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
+    }
     std::string text(int col) {
         const auto* p = sqlite3_column_text(s_, col);
         return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
@@ -188,10 +196,11 @@ RankedEntry SqliteStore::updateTotals(std::int64_t accountId, const Totals& t) {
     // A device that knows less (a fresh install) never lowers what the account earned;
     // gems are spent, so they follow the report.
     auto s = c->prepare(
-        "UPDATE accounts SET highscore = MAX(highscore, ?1), gems = ?2, games_played = MAX(games_played, ?3), "
+        "UPDATE accounts SET proven = CASE WHEN ?1 > highscore THEN 0 ELSE proven END, "
+        "highscore = MAX(highscore, ?1), gems = ?2, games_played = MAX(games_played, ?3), "
         "play_seconds = MAX(play_seconds, ?4), "
         "os = ?5, updated_at = ?6, rev = (SELECT COALESCE(MAX(rev), 0) + 1 FROM accounts) "
-        "WHERE id = ?7 RETURNING rev, highscore, gems, games_played");
+        "WHERE id = ?7 RETURNING rev, highscore, gems, games_played, proven");
     s.bind(1, t.highscore).bind(2, t.gems).bind(3, t.gamesPlayed).bind(4, t.playSeconds);
     s.bind(5, std::string(platformWireWord(t.os))).bind(6, t.updatedAt).bind(7, accountId);
     if (!s.step()) throw StoreError("sqlite: no account " + std::to_string(accountId));
@@ -203,13 +212,18 @@ RankedEntry SqliteStore::updateTotals(std::int64_t accountId, const Totals& t) {
     e.values[2] = s.integer(3);
     e.updatedAt = t.updatedAt;
     e.rev = s.integer(0);
+    e.proven = s.integer(4) != 0;
     while (s.step()) {}
+    // A replay behind a best that was beaten is no longer worth its bytes.
+    auto drop = c->prepare("DELETE FROM replays WHERE account_id = ?1 AND score < ?2");
+    drop.bind(1, accountId).bind(2, e.values[0]);
+    drop.step();
     return e;
 }
 
 namespace {
 constexpr const char* ROW_COLUMNS =
-    "SELECT id, login, public_name, highscore, gems, games_played, play_seconds, os, country FROM accounts ";
+    "SELECT id, login, public_name, highscore, gems, games_played, play_seconds, os, country, proven FROM accounts ";
 
 template <class Stmt>
 std::vector<RankingRow> readRows(Stmt& s) {
@@ -225,6 +239,7 @@ std::vector<RankingRow> readRows(Stmt& s) {
         r.playSeconds = s.integer(6);
         r.os = platformFromWireWord(s.text(7)).value_or(Platform::Android);
         r.country = s.text(8);
+        r.proven = s.integer(9) != 0;
         rows.push_back(std::move(r));
     }
     return rows;
@@ -257,25 +272,31 @@ std::vector<RankingRow> SqliteStore::rowsOf(const std::vector<std::int64_t>& ids
     return readRows(s);
 }
 
+namespace {
+// id, os, highscore, gems, games_played, updated_at, rev, listed, proven
+RankedEntry entryOf(Statement& s) {
+    RankedEntry e;
+    e.id = s.integer(0);
+    e.os = platformFromWireWord(s.text(1)).value_or(Platform::Android);
+    e.values[0] = s.integer(2);
+    e.values[1] = s.integer(3);
+    e.values[2] = s.integer(4);
+    e.updatedAt = s.integer(5);
+    e.rev = s.integer(6);
+    e.listed = s.integer(7) != 0;
+    e.proven = s.integer(8) != 0;
+    return e;
+}
+}  // namespace
+
 std::vector<RankedEntry> SqliteStore::changesSince(std::int64_t afterRev, int limit) {
     auto c = pool_->acquire();
     auto s = c->prepare(
         "SELECT id, os, highscore, gems, games_played, COALESCE(updated_at, 0), rev, "
-        "state = 'active' AND updated_at IS NOT NULL FROM accounts WHERE rev > ?1 ORDER BY rev LIMIT ?2");
+        "state = 'active' AND updated_at IS NOT NULL, proven FROM accounts WHERE rev > ?1 ORDER BY rev LIMIT ?2");
     s.bind(1, afterRev).bind(2, std::int64_t{limit});
     std::vector<RankedEntry> out;
-    while (s.step()) {
-        RankedEntry e;
-        e.id = s.integer(0);
-        e.os = platformFromWireWord(s.text(1)).value_or(Platform::Android);
-        e.values[0] = s.integer(2);
-        e.values[1] = s.integer(3);
-        e.values[2] = s.integer(4);
-        e.updatedAt = s.integer(5);
-        e.rev = s.integer(6);
-        e.listed = s.integer(7) != 0;
-        out.push_back(e);
-    }
+    while (s.step()) out.push_back(entryOf(s));
     return out;
 }
 
@@ -355,11 +376,50 @@ bool SqliteStore::deleteAccount(const std::string& loginKey) {
     // '#' is no letter of any user name, so the freed key can never be typed.
     auto s = c->prepare(std::string("UPDATE accounts SET state = 'deleted', login = '', login_key = '#deleted-' || id, "
                                     "password_hash = '', public_name = '', email = '', newsletter = 0, country = '', "
-                                    "highscore = 0, gems = 0, games_played = 0, play_seconds = 0, rev = ") +
-                        NEXT_REV + " WHERE login_key = ?1 AND state <> 'deleted'");
+                                    "highscore = 0, gems = 0, games_played = 0, play_seconds = 0, proven = 0, rev = ") +
+                        NEXT_REV + " WHERE login_key = ?1 AND state <> 'deleted' RETURNING id");
     s.bind(1, loginKey);
-    s.step();
-    return sqlite3_changes(c->db) == 1;
+    if (!s.step()) return false;
+    const std::int64_t id = s.integer(0);
+    while (s.step()) {}
+    auto drop = c->prepare("DELETE FROM replays WHERE account_id = ?1");
+    drop.bind(1, id);
+    drop.step();
+    return true;
+}
+
+std::optional<RankedEntry> SqliteStore::keepReplay(std::int64_t accountId, const KeptReplay& r) {
+    auto c = pool_->acquire();
+    // Only the game behind the stored best is worth keeping; the account row says which.
+    auto keep = c->prepare(
+        "INSERT INTO replays (account_id, score, verdict, game_version, bytes, kept_at) "
+        "SELECT id, ?2, ?3, ?4, ?5, ?6 FROM accounts WHERE id = ?1 AND highscore = ?2 AND state = 'active' "
+        "ON CONFLICT (account_id) DO UPDATE SET score = excluded.score, verdict = excluded.verdict, "
+        "game_version = excluded.game_version, bytes = excluded.bytes, kept_at = excluded.kept_at");
+    keep.bind(1, accountId).bind(2, r.score).bind(3, r.verdict).bind(4, r.gameVersion).bindBlob(5, r.bytes).bind(6, r.keptAt);
+    keep.step();
+    if (sqlite3_changes(c->db) != 1) return std::nullopt;
+    auto mark = c->prepare(std::string("UPDATE accounts SET proven = ?2, rev = ") + NEXT_REV +
+                           " WHERE id = ?1 AND highscore = ?3 AND state = 'active' "
+                           "RETURNING id, os, highscore, gems, games_played, COALESCE(updated_at, 0), rev, "
+                           "updated_at IS NOT NULL, proven");
+    mark.bind(1, accountId).bind(2, std::int64_t{r.verdict == "proven" ? 1 : 0}).bind(3, r.score);
+    if (!mark.step()) return std::nullopt;
+    const RankedEntry e = entryOf(mark);
+    while (mark.step()) {}
+    return e;
+}
+
+std::optional<KeptReplay> SqliteStore::provenReplayOf(const std::string& loginKey) {
+    auto c = pool_->acquire();
+    auto s = c->prepare(
+        "SELECT r.score, r.verdict, r.game_version, r.bytes, r.kept_at FROM replays r JOIN accounts a ON a.id = r.account_id "
+        "WHERE a.login_key = ?1 AND a.state = 'active' AND a.proven = 1 AND r.score = a.highscore AND r.verdict = 'proven'");
+    s.bind(1, loginKey);
+    if (!s.step()) return std::nullopt;
+    KeptReplay r{s.integer(0), s.text(1), s.text(2), s.blob(3), s.integer(4)};
+    while (s.step()) {}
+    return r;
 }
 
 void SqliteStore::backupTo(const std::string& file) {

@@ -49,6 +49,7 @@ struct RankedEntry {
     std::int64_t updatedAt = 0;
     std::int64_t rev = 0;
     bool listed = true;  // false: banned, deleted or never reported; off every ranking
+    bool proven = false;  // the high score was re-played from its replay
 };
 
 /// One ranking row as the leaderboard shows it.
@@ -59,6 +60,7 @@ struct RankingRow {
     std::int64_t highscore = 0, gems = 0, gamesPlayed = 0, playSeconds = 0;
     Platform os = Platform::Android;
     std::string country;
+    bool proven = false;
 };
 
 /// "active", "banned" (no logins, off the rankings) or "deleted" (personal data wiped).
@@ -83,6 +85,15 @@ struct TopQuery {
     OsFilter os = OsFilter::All;
     std::int64_t updatedSince = 0;  // only accounts updated at or after this (0: ever updated)
     int limit = 20;
+};
+
+/// The one replay an account keeps: the game behind its current best.
+struct KeptReplay {
+    std::int64_t score = 0;
+    std::string verdict;  // "proven" or "unverifiable"
+    std::string gameVersion;
+    std::string bytes;
+    std::int64_t keptAt = 0;  // Unix seconds
 };
 
 /// A failure of the database itself (not of the caller's data).
@@ -117,6 +128,13 @@ public:
     virtual bool setStanding(const std::string& loginKey, Standing standing) = 0;  // Active or Banned
     /// Wipes the login, password hash, names, e-mail and totals; the name is free again.
     virtual bool deleteAccount(const std::string& loginKey) = 0;
+    /// Keeps `replay` as the account's one replay (in place of any older one) when its score
+    /// is the account's stored high score, and marks that score proven when the verdict is
+    /// "proven" (otherwise unmarked). Nullopt, with nothing changed, when the score is not the
+    /// stored best. A later higher score clears the mark and drops the replay (updateTotals).
+    virtual std::optional<RankedEntry> keepReplay(std::int64_t accountId, const KeptReplay& replay) = 0;
+    /// The replay behind the account's proven best; nullopt when its best is not proven.
+    virtual std::optional<KeptReplay> provenReplayOf(const std::string& loginKey) = 0;
     /// The schema version the store runs at (its migrations applied).
     virtual int schemaVersion() const = 0;
     /// A cheap round trip for /healthz.

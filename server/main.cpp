@@ -2,6 +2,7 @@
 #include "server/AdminCommands.h"
 #include "server/GameServer.h"
 #include "server/ServerOptions.h"
+#include "server/simulation/GameSimulation.h"
 
 #include <pthread.h>
 #include <atomic>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(parsed.help ? stdout : stderr, "%s\n", parsed.message.c_str());
         return parsed.help ? 0 : 2;
     }
+    server::attachGameSimulation(*parsed.config);
     const server::ServerConfig& config = *parsed.config;
 
     // SIGTERM and SIGINT are taken by one thread that stops the server; every other thread

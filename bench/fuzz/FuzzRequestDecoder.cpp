@@ -15,6 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
         if (!account && account.error.empty()) __builtin_trap();  // a refusal always names its reason
         auto ranking = server::decodeRankingQuery(*data);
         if (ranking && (ranking.value->limit < 0 || ranking.value->limit > server::MAX_RANKING_ROWS)) __builtin_trap();
+        auto upload = server::decodeReplayUpload(*data);
+        if (!upload && upload.error.empty()) __builtin_trap();
+        if (upload && (upload.value->score < 1 || upload.value->score > server::MAX_TOTAL)) __builtin_trap();
+        auto query = server::decodeReplayQuery(*data);
+        if (!query && query.error.empty()) __builtin_trap();
     }
     if (auto text = online::tryDecryptSimple(input)) {
         if (online::CryptSimple(*text) != input && online::tryDecryptSimple(online::CryptSimple(*text)) != text) {

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -139,20 +140,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size) {
     if (size == 0) return 0;
     World& w = world();
     const std::string rest(reinterpret_cast<const char*>(bytes) + 1, size - 1);
-    std::string target;
-    enum { Raw, Account, Ranking, Version } kind = static_cast<decltype(kind)>(bytes[0] % 4);
+    std::string target, body, method = "GET";
+    enum { Raw, Account, Ranking, Version, ReplayUpload, ReplayDownload } kind = static_cast<decltype(kind)>(bytes[0] % 6);
     switch (kind) {
         case Raw: target = rest; break;
+        case ReplayUpload: {
+            // The claim up to the first newline, the replay's bytes after it.
+            const size_t cut = std::min(rest.find('\n'), rest.size());
+            target = "/activate/mobile_replay.php?" + packedQuery(rest.substr(0, cut));
+            body = rest.substr(std::min(cut + 1, rest.size()));
+            method = "POST";
+            break;
+        }
+        case ReplayDownload: target = "/activate/replay.php?" + packedQuery(rest); break;
         case Account: target = "/activate/mobile_account.php?" + packedQuery(rest); break;
         case Ranking: target = "/activate/lb.php?" + packedQuery(rest); break;
         case Version: target = "/versioncheck/mobile.php?" + rest; break;
     }
     const std::string address = "127.0.0.1";
     const std::string before = w.fingerprint();
-    const server::Answer a = w.game->router().answer(server::HttpRequest{"GET", target, address});
+    const server::Answer a = w.game->router().answer(server::HttpRequest{method, target, address, nullptr, body});
     if (a.status == 500) __builtin_trap();  // nothing a client sends may fail inside
     const bool isAccount = server::HttpTarget(target).path() == "/activate/mobile_account.php";
-    const bool accepted = isAccount && accountAccepted(a);
+    // A replay of the stored best from a real login is kept, proven or not.
+    const bool keptReplay = kind == ReplayUpload && a.status == 200 && online::DecryptSimple(a.body).find("unverifiable") != std::string::npos;
+    const bool accepted = (isAccount && accountAccepted(a)) || keptReplay;
     if (!accepted && w.fingerprint() != before) __builtin_trap();  // a refused request stored something
     if (kind == Ranking && a.body != "error") {
         auto j = nlohmann::json::parse(a.body, nullptr, false);

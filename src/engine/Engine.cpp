@@ -51,6 +51,10 @@ void Engine::frame(double realSeconds) {
     // A video over the game holds its clock, as a phone holds a game under an ad.
     const bool videoShown = videos_ && videos_->isShowing();
     const float scale = time_.timeScale();
+    if (stepSource_) {
+        auto source = stepSource_;  // it may replace itself
+        realSeconds = source(realSeconds);
+    }
     if (videoShown) time_.setTimeScale(0);
     time_.advance(realSeconds);
     if (videoShown) time_.setTimeScale(scale);

@@ -79,6 +79,9 @@ public:
     /// Sees each frame's step and input once the clock has moved, before anything reads them
     /// (a replay is recorded and played back here); empty for none.
     void setFrameObserver(std::function<void(double, Input&)> observer) { frameObserver_ = std::move(observer); }
+    /// Replaces each frame's real step with the one it answers (a replay watched plays at its
+    /// own recorded steps); empty for the real steps.
+    void setStepSource(std::function<double(double)> source) { stepSource_ = std::move(source); }
 
     unsigned long long nextObjectId() { return nextObjectId_++; }
 
@@ -110,6 +113,7 @@ private:
     std::string pendingLoad_;
     std::vector<std::function<void()>> pollers_;
     std::function<void(double, Input&)> frameObserver_;
+    std::function<double(double)> stepSource_;
     struct LifecycleListener {
         std::weak_ptr<void> owner;
         std::function<void(bool, bool)> call;

@@ -54,7 +54,15 @@ size_t Http::appendBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) {
+HttpRequest::~HttpRequest() {
+    if (headers_) curl_slist_free_all(static_cast<curl_slist*>(headers_));
+}
+
+HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) { return start(url, nullptr, replyLimitBytes); }
+
+HttpHandle Http::post(const std::string& url, std::string_view body, size_t replyLimitBytes) { return start(url, &body, replyLimitBytes); }
+
+HttpHandle Http::start(const std::string& url, const std::string_view* body, size_t replyLimitBytes) {
     auto request = std::make_shared<HttpRequest>();
     request->url_ = url;
     request->replyLimit_ = replyLimitBytes;
@@ -65,9 +73,21 @@ HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) {
         return request;
     }
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    if (body) {
+        // Copied by curl; no "Expect: 100-continue" round trip for a body of a few KB.
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body->data());
+        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/octet-stream");
+        headers = curl_slist_append(headers, "Expect:");
+        request->headers_ = headers;
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        // A redirect must not turn the upload into a GET or send it elsewhere.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Never from https down to http: the query would travel in clear.

@@ -1,4 +1,4 @@
-// HTTP(S) GET requests that never block the frame: `get` starts a transfer, `poll` (once per
+// HTTP(S) GET (and POST) requests that never block the frame: `get` starts a transfer, `poll` (once per
 // frame) moves every transfer on and marks finished ones done. libcurl's multi interface
 // underneath; no threads of our own. Every reply is capped after decoding, and a redirect is
 // followed only to the same scheme or a stronger one.
@@ -16,6 +16,10 @@ class Http;
 /// One request. A routine waits on it with `waitFor(handle)`.
 class HttpRequest {
 public:
+    HttpRequest() = default;
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
     bool isDone() const { return done_; }
     /// "" on success; the transport's error text, or "HTTP <status>" for a 4xx/5xx answer
     /// (the body of such an answer stays readable in text()).
@@ -35,6 +39,8 @@ private:
     char curlError_[256] = {};
     size_t replyLimit_ = 0;
     bool overLimit_ = false;
+    void* headers_ = nullptr;  // curl_slist* of a POST (native)
+    std::string body_;         // a POST's body (the browser's fetch reads it from here)
 };
 
 using HttpHandle = std::shared_ptr<HttpRequest>;
@@ -52,6 +58,8 @@ public:
     /// already done with an error. A body (gzip inflated) longer than `replyLimitBytes`
     /// stops the transfer with an error and a log line.
     HttpHandle get(const std::string& url, size_t replyLimitBytes = DEFAULT_REPLY_LIMIT);
+    /// The same as a POST of `body` (binary, application/octet-stream; no redirects).
+    HttpHandle post(const std::string& url, std::string_view body, size_t replyLimitBytes = DEFAULT_REPLY_LIMIT);
     /// Advances every transfer without waiting; call once per frame.
     void poll();
     /// application/x-www-form-urlencoded form of a query value: letters, digits and "-_.*"
@@ -67,6 +75,7 @@ public:
 
 private:
     static size_t appendBody(char* data, size_t size, size_t count, void* request);
+    HttpHandle start(const std::string& url, const std::string_view* body, size_t replyLimitBytes);
     void* multi_ = nullptr;                  // CURLM*
     std::map<void*, HttpHandle> transfers_;  // CURL* -> its request
     double timeoutSeconds_ = 30.0;

@@ -16,14 +16,18 @@ using engine::GameObject;
 
 std::string GameControllerScript::tr(const std::string& key) const { return translator ? translator->Get(key) : std::string(); }
 
-void GameControllerScript::awake() {
+StartingWords GameControllerScript::startingWords() const {
     StartingWords words;
     if (!SGV.empty()) words.SGV = SGV;
     if (!SBC.empty()) words.SBC = SBC;
     if (!SHS.empty()) words.SHS = SHS;
     if (!SHL.empty()) words.SHL = SHL;
     if (!SGP.empty()) words.SGP = SGP;
-    Settings::readSettings(words);
+    return words;
+}
+
+void GameControllerScript::awake() {
+    Settings::readSettings(startingWords());
     startRoutine(IsNewVersionAvailableCheck());
     myCircle = circle ? &circle->transform() : nullptr;
     isGamePaused = false;
@@ -133,6 +137,12 @@ void GameControllerScript::restartNowHere(bool isFromContinue) {
     if (myCircle) {
         engine().tweens().rewindTarget(myCircle);
         engine().tweens().killTarget(myCircle, false);
+        // Every new game starts from the wheel's rest angle, whatever the last one left: a
+        // replay re-played from a fresh scene then starts where the player's game did.
+        if (!isFromContinue) {
+            const engine::Vec3 angles = myCircle->localEulerAngles();
+            myCircle->setLocalEulerAngles({angles.x, angles.y, 0});
+        }
     }
     isGameOver = false;
     setLevelDifficulties(isFromContinue);

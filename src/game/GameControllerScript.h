@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 class Translator;
+struct StartingWords;
 class AudioManager;
 class ContinueController;
 class BackgroundAnimator;
@@ -202,7 +204,12 @@ public:
     // ---- Game over and continues ----
     void GameOver(bool runContinue, bool playGameOverSoundandParticle, bool wonStars);
     void showContinue(bool showhide);
-    // ---- Replays (Replays.cpp) ----
+    // ---- Replays (Replays.cpp, ReplayWatching.cpp) ----
+    /// Plays a downloaded replay in this scene (only between games); the player's state is
+    /// put back when it ends or the back key stops it.
+    void watchReplay(const online::Replay& replay) override;
+    bool isWatchingReplay() const;
+    void stopWatchingReplay();
     void beginReplay();
     void markReplayContinue();
     void endReplayWithHighScore();
@@ -355,6 +362,8 @@ public:
     /// The object carrying the modal dialog (null until the dialog exists).
     engine::GameObject* modalObject() const;
 
+    /// The first-run counters this scene gives a new player (its SGV, SBC, ... where set).
+    StartingWords startingWords() const;
     /// The save on application pause, resume and quit.
     void onApplicationLifecycle(bool paused, bool quitting);
 
@@ -364,6 +373,12 @@ protected:
     void update() override;
 
 private:
+    struct ReplayWatch;
+    void startWatchedGame();
+    void feedWatchedFrame(engine::Input& input);
+    engine::Routine endWatchAfter(float seconds);
+    std::shared_ptr<ReplayWatch> watch_;
+
     void frameStep();
     engine::Routine hideMenusNextFrame();
     engine::Routine PlayFireworksForPefrect();

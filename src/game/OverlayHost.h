@@ -3,6 +3,10 @@
 #pragma once
 #include <string>
 
+namespace online {
+struct Replay;
+}
+
 class OverlayHost {
 public:
     virtual ~OverlayHost() = default;
@@ -20,4 +24,6 @@ public:
     /// A video for a reward ("gems", "continues", "continueForAd"), or the game's answer that
     /// none can be shown.
     virtual void EarnOnAds(const std::string& rewardType) = 0;
+    /// Plays a replay (a proven score's, downloaded) in the game's scene, between games.
+    virtual void watchReplay(const online::Replay& replay) = 0;
 };

@@ -3,10 +3,16 @@
 #include "progress/Settings.h"
 
 void GameControllerScript::beginReplay() {
-    if (!replayRecorder) replayRecorder = std::make_shared<ReplayRecorder>(engine());
     // A seed of its own per game, so a replay needs nothing from what was played before it.
     const std::uint32_t seed = nextGameSeed ? *nextGameSeed : engine().random().generator()();
     nextGameSeed.reset();
+    if (isWatchingReplay()) {
+        // Someone else's game: seeded as it was, never recorded as the player's.
+        if (replayRecorder) replayRecorder.reset();
+        seedGameRandomness(engine(), seed);
+        return;
+    }
+    if (!replayRecorder) replayRecorder = std::make_shared<ReplayRecorder>(engine());
     replayRecorder->begin(static_cast<int>(Settings::currentGameMode), Settings::getWheelNameInCurrentMode(),
                           Settings::getColorsForWheelInCurrentMode(), seed, Settings::gamesPlayedValue);
 }
@@ -16,6 +22,6 @@ void GameControllerScript::markReplayContinue() {
 }
 
 void GameControllerScript::endReplayWithHighScore() {
-    if (!replayRecorder || !replayRecorder->recording() || !highScoreReplayHook) return;
+    if (isWatchingReplay() || !replayRecorder || !replayRecorder->recording() || !highScoreReplayHook) return;
     highScoreReplayHook(replayRecorder->snapshot(scoreValue, levelValue));
 }

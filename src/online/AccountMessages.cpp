@@ -45,6 +45,24 @@ nlohmann::ordered_json leaderBoardMessage(LeaderBoardTypes type, LeaderBoardFilt
     m["os"] = wireWord(os);
     m["for"] = wireWord(period);
     m["ref"] = ref;
+    m["prv"] = "1";  // rows say whether their score is proven
+    return m;
+}
+
+nlohmann::ordered_json replayUploadMessage(const PlayerProfile& player, int score, const std::string& appId) {
+    nlohmann::ordered_json m;
+    m["op"] = "replay";
+    m["uid"] = player.login;
+    m["pwd"] = player.password;
+    m["scr"] = score;
+    m["aid"] = appId;
+    return m;
+}
+
+nlohmann::ordered_json replayQueryMessage(const std::string& login, const std::string& appId) {
+    nlohmann::ordered_json m;
+    m["aid"] = appId;
+    m["uid"] = login;
     return m;
 }
 

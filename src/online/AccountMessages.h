@@ -26,4 +26,9 @@ nlohmann::ordered_json leaderBoardMessage(LeaderBoardTypes type, LeaderBoardFilt
 
 inline constexpr int LEADERBOARD_LIMIT = 20;
 
+/// "replay": the claim sent with a replay's bytes (the request's body) for the stored login.
+nlohmann::ordered_json replayUploadMessage(const PlayerProfile& player, int score, const std::string& appId);
+/// Asks for the replay behind the proven high score of `login`.
+nlohmann::ordered_json replayQueryMessage(const std::string& login, const std::string& appId);
+
 }  // namespace online

@@ -2,6 +2,7 @@
 // registration panel, "signup", and the colours that tell the player what a field lacks.
 // The password is kept only as its digest, and neither ever reaches the log.
 #include "online/LeaderBoardsController.h"
+#include "online/ReplayOutbox.h"
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
@@ -117,6 +118,8 @@ engine::Routine LeaderBoardsController::TryToLoginPlayer(std::string urlToBacken
         const std::string status = statusOf(reply);
         if (status == "ok") {
             playerProfile.isLoggedIn = true;
+            // A replay a failed send left behind gets its next chance now.
+            if (auto* outbox = gameObject().getComponent<ReplayOutbox>()) outbox->retry();
             leaderBoards.EmptyAllLeaderboards();
             if (isLoginPanelOpen()) {
                 HideLoginRegisterPanel();

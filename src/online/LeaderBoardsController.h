@@ -37,6 +37,8 @@ public:
     static constexpr int MIN_PASSWORD_LENGTH = 6;
     static constexpr const char* TAB_SWIPE_ANIM = "TopScores_SwipeAnim";
     static constexpr const char* DATA_MISSING_ID = "CREATEACCOUNTDATA_MISSING";
+    /// After a score the server proved by playing its game again.
+    static constexpr const char* PROVEN_MARK = " \u2714";
 
     // ---- Services set where the scene is assembled ----
     GameControllerScript* gameController = nullptr;
@@ -102,6 +104,9 @@ public:
                            const std::string& country, const std::string& score);
     void EmptyBestPlayers();
     static void SetOSActive(const std::string& ostype, engine::GameObject* withChilds);
+    /// The game behind a proven podium score, downloaded and played in the game's scene.
+    void watchPodiumReplay(int place);
+    engine::Routine DownloadAndWatchReplay(std::string login, int score);
     /// The list container: child 0 of `TopScores_Contents`.
     engine::GameObject* listContainer() const;
 

@@ -1,6 +1,8 @@
 // Downloading a ranking and showing it: the podium for places 1 to 3, the list for the rest,
 // the not-available box, and the user-info strip above the tabs.
 #include "online/LeaderBoardsController.h"
+#include "protocol/MessagePacking.h"
+#include "protocol/Replay.h"
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
@@ -156,6 +158,7 @@ void LeaderBoardsController::fillRow(engine::GameObject& row, const PlayerProfil
     switch (currentType()) {
         case LeaderBoardTypes::LBTYPES_TOPSCORES:
             score = formatText(tr("CODE.LEADERBOARD.HIGHSCORE") + ": {0}", {static_cast<long long>(player.highscore)});
+            if (player.proven) score += PROVEN_MARK;
             break;
         case LeaderBoardTypes::LBTYPES_RICHEST:
             score = formatText(tr("CODE.LEADERBOARD.GEMS") + ": {0}", {static_cast<long long>(player.gems)});
@@ -183,14 +186,52 @@ void LeaderBoardsController::UpdateBestPlayersForCurrentLB() {
         const PlayerProfile& p = players[i];
         std::string score;
         switch (currentType()) {
-            case LeaderBoardTypes::LBTYPES_TOPSCORES: score = std::to_string(p.highscore); break;
+            case LeaderBoardTypes::LBTYPES_TOPSCORES: score = std::to_string(p.highscore) + (p.proven ? PROVEN_MARK : ""); break;
             case LeaderBoardTypes::LBTYPES_RICHEST: score = std::to_string(p.gems); break;
             case LeaderBoardTypes::LBTYPES_TOPPLAYERS:
                 score = std::to_string(p.gamesPlayed) + " | " + GetPlayTimeAsString(p.playTime);
                 break;
         }
         UpdateBestPlayers(p.os, static_cast<int>(i) + 1, p.userName, p.login, p.country, score);
+        // Only a proven score has a game the server kept.
+        const bool watchable = currentType() == LeaderBoardTypes::LBTYPES_TOPSCORES && p.proven;
+        if (engine::GameObject* watch = childAt(childAt(BestPlayersAcrossTabs, static_cast<int>(i)), 5)) watch->setActive(watchable);
     }
+}
+
+void LeaderBoardsController::watchPodiumReplay(int place) {
+    const MyLeaderBoard* board = GetCurrentLeaderBoardObj();
+    if (!board || board->isEmpty() || place < 1 || static_cast<size_t>(place) > board->playersArray->size()) return;
+    const PlayerProfile& p = (*board->playersArray)[static_cast<size_t>(place - 1)];
+    if (!p.proven) return;
+    startRoutine(DownloadAndWatchReplay(p.login, p.highscore));
+}
+
+engine::Routine LeaderBoardsController::DownloadAndWatchReplay(std::string login, int score) {
+    showLoadingSpinner();
+    auto request = send(online::buildRequestUrl(serverHost, online::REPLAY_DOWNLOAD_ENDPOINT, online::replayQueryMessage(login, applicationId),
+                                                applicationId),
+                        online::REPLAY_REPLY_LIMIT);
+    co_await engine::waitFor(request);
+    closeLoadingSpinner();
+    const online::ServerReply reply = online::acceptReply(request->error(), request->text(), online::ReplyPacking::Plain);
+    std::optional<online::Replay> replay;
+    if (reply.isJson()) {
+        auto rpl = reply.json.find("rpl");
+        auto bytes = rpl != reply.json.end() && rpl->is_string() ? online::base64Decode(rpl->get<std::string>()) : std::nullopt;
+        if (bytes) {
+            auto decoded = online::decodeReplay(*bytes);
+            if (decoded && decoded.replay->score == score) replay = std::move(decoded.replay);
+            else VantroUtils::MyLogger("lb replay: not the game behind the score shown" + (decoded ? std::string() : ": " + decoded.error));
+        }
+    }
+    if (!replay) {
+        VantroUtils::MyLogger("lb replay: nothing to watch for this score");
+        showMessageInfo("CODE.LEADERBOARD.NOREPLAY");
+        co_return;
+    }
+    hideLeaderBoards(false);
+    if (gameController) static_cast<OverlayHost&>(*gameController).watchReplay(*replay);
 }
 
 void LeaderBoardsController::UpdateBestPlayers(const std::string& ostype, int place, const std::string& userName, const std::string& userID,

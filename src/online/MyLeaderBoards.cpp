@@ -82,6 +82,7 @@ void MyLeaderBoard::UpdateThisLeaderBoard(const std::string& json) {
                              VantroUtils::IntParseFast(stringMember(row, "scr")), VantroUtils::IntParseFast(stringMember(row, "gem")),
                              VantroUtils::IntParseFast(stringMember(row, "ply")), VantroUtils::IntParseFast(stringMember(row, "tme")),
                              stringMember(row, "os"), stringMember(row, "country"));
+        players.back().proven = stringMember(row, "prv") == "1";
     }
     if (players.size() > present) {
         VantroUtils::MyLogger("lb reply holds " + std::to_string(present) + " of " + std::to_string(players.size()) + " rows");

@@ -16,6 +16,7 @@ public:
     std::string os;
     bool isLoggedIn = false;
     std::string country;
+    bool proven = false;  // a ranking row's high score was re-played by the server
 
     /// The longest names and country texts a leaderboard row keeps, in letters: as long as
     /// the account fields take, so a real name is never cut.

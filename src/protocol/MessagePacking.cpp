@@ -57,14 +57,9 @@ std::string ReverseText(std::string_view input) {
     return out;
 }
 
-std::string CryptSimple(std::string_view text) {
-    std::string encoded = primitives::base64Encode(text);
-    std::reverse(encoded.begin(), encoded.end());
-    return encoded;
-}
+std::string base64Encode(std::string_view bytes) { return primitives::base64Encode(bytes); }
 
-std::optional<std::string> tryDecryptSimple(std::string_view text) {
-    std::string base64(text.rbegin(), text.rend());
+std::optional<std::string> base64Decode(std::string_view base64) {
     if (base64.size() % 4 != 0) return std::nullopt;
     // Base64 decoders skip blanks and tolerate stray padding; the wire form is strict, so check first.
     size_t padding = 0;
@@ -74,7 +69,18 @@ std::optional<std::string> tryDecryptSimple(std::string_view text) {
     for (size_t i = 0; i + padding < base64.size(); ++i) {
         if (!isBase64Char(base64[i])) return std::nullopt;
     }
-    auto decoded = primitives::base64Decode(base64);
+    return primitives::base64Decode(base64);
+}
+
+std::string CryptSimple(std::string_view text) {
+    std::string encoded = base64Encode(text);
+    std::reverse(encoded.begin(), encoded.end());
+    return encoded;
+}
+
+std::optional<std::string> tryDecryptSimple(std::string_view text) {
+    const std::string base64(text.rbegin(), text.rend());
+    auto decoded = base64Decode(base64);
     if (!decoded || !isValidUtf8(*decoded)) return std::nullopt;
     return decoded;
 }

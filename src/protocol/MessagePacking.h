@@ -9,6 +9,9 @@ namespace online {
 
 /// The characters of `input` in reverse order (whole UTF-8 characters, not bytes).
 std::string ReverseText(std::string_view input);
+/// Standard Base64 of any bytes, and back (nullopt for anything but strict Base64).
+std::string base64Encode(std::string_view bytes);
+std::optional<std::string> base64Decode(std::string_view base64);
 /// The packed form of `text` (which is UTF-8).
 std::string CryptSimple(std::string_view text);
 /// The unpacked form of `text`, or nullopt when it is not reversed Base64 of UTF-8 text.

@@ -11,6 +11,10 @@ namespace online {
 inline constexpr std::string_view ACCOUNT_ENDPOINT = "/activate/mobile_account.php";
 inline constexpr std::string_view LEADERBOARD_ENDPOINT = "/activate/lb.php";
 inline constexpr std::string_view VERSION_ENDPOINT = "/versioncheck/mobile.php";
+/// POST: the packed "replay" message in the query, the replay's bytes as the body.
+inline constexpr std::string_view REPLAY_UPLOAD_ENDPOINT = "/activate/mobile_replay.php";
+/// GET: the replay behind a proven high score ("data" packed {"aid", "uid"}).
+inline constexpr std::string_view REPLAY_DOWNLOAD_ENDPOINT = "/activate/replay.php";
 inline constexpr std::string_view HOME_PAGE_PATH = "/mobile/vantro/";
 inline constexpr std::string_view PRIVACY_PAGE_PATH = "/mobile/privacy-vantro.html";
 
@@ -20,6 +24,7 @@ inline constexpr std::string_view PRIVACY_PAGE_PATH = "/mobile/privacy-vantro.ht
 inline constexpr size_t ACCOUNT_REPLY_LIMIT = 16 * 1024;      // bytes
 inline constexpr size_t LEADERBOARD_REPLY_LIMIT = 64 * 1024;  // bytes
 inline constexpr size_t VERSION_REPLY_LIMIT = 16 * 1024;      // bytes
+inline constexpr size_t REPLAY_REPLY_LIMIT = 512 * 1024;      // bytes: a replay's Base64 and a little
 
 /// "https://host" for a bare host; a host given with its scheme (a local
 /// "http://127.0.0.1:8765") is kept. No trailing slash.

@@ -1,4 +1,4 @@
-// engine::Http over the browser's fetch. Same contract as the native client: GET only, http
+// engine::Http over the browser's fetch. Same contract as the native client: GET (and POST), http
 // and https only, the whole-transfer time limit, the reply cap (on the decoded body, with
 // the same error and log line), "HTTP <status>" for a 4xx/5xx answer with its body kept.
 // The browser's callbacks only queue a transfer; poll() hands it to the request, so
@@ -96,7 +96,16 @@ Http::~Http() {
     queue->orphaned = true;
 }
 
-HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) {
+// No curl headers here: a POST's body travels as the fetch's own copy.
+HttpRequest::~HttpRequest() = default;
+
+HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) { return start(url, nullptr, replyLimitBytes); }
+
+// The body goes without a Content-Type of its own, so a page of another origin sends it
+// without a preflight the server does not answer.
+HttpHandle Http::post(const std::string& url, std::string_view body, size_t replyLimitBytes) { return start(url, &body, replyLimitBytes); }
+
+HttpHandle Http::start(const std::string& url, const std::string_view* body, size_t replyLimitBytes) {
     auto request = std::make_shared<HttpRequest>();
     request->url_ = url;
     request->replyLimit_ = replyLimitBytes;
@@ -107,7 +116,13 @@ HttpHandle Http::get(const std::string& url, size_t replyLimitBytes) {
     }
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    std::strcpy(attr.requestMethod, body ? "POST" : "GET");
+    if (body) {
+        // Read when the transfer starts, below: kept with the request until then and after.
+        request->body_.assign(body->data(), body->size());
+        attr.requestData = request->body_.data();
+        attr.requestDataSize = request->body_.size();
+    }
     // Without REPLACE, fetch first looks in its own IndexedDB cache and answers a miss with a
     // made-up 404.
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;

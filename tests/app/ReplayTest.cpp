@@ -1,11 +1,15 @@
 // A game recorded as it is played plays again to the same end in a fresh headless game.
+#include "app/AutoplayBot.h"
 #include "app/ReplayPlayback.h"
+#include "game/ReplaySimulation.h"
 #include "harness/RecordedGame.h"
 #include "harness/SceneHarness.h"
 
 #include "progress/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 struct Recorded {
@@ -78,4 +82,125 @@ TEST(Replay, PlaybackStopsWhenItsBudgetRunsOut) {
     const Recorded rec = recordScriptedGame();
     const ReplayOutcome out = playReplay(rec.replay, "", [] { return false; });
     EXPECT_FALSE(out.finished);
+}
+
+// The server plays replays without a single screen, and without the game's pictures and sounds.
+TEST(Replay, TheScreenFreeSimulationEndsWhereTheFullSceneEnds) {
+    const Recorded rec = recordScriptedGame();
+    ASSERT_TRUE(rec.gotReplay);
+    const online::Replay bot = recordBotGame(20);
+    for (const online::Replay* replay : {&rec.replay, &bot}) {
+        const ReplayOutcome full = playReplay(*replay);
+        const ReplayOutcome bare = simulateReplay(*replay);
+        ASSERT_TRUE(bare.finished);
+        EXPECT_EQ(bare.score, replay->score);
+        EXPECT_EQ(bare.level, replay->level);
+        EXPECT_EQ(bare.stateHash, full.stateHash);
+        const ReplayOutcome noAssets = simulateReplay(*replay, "/nonexistent-assets-folder");
+        EXPECT_EQ(noAssets.score, replay->score);
+        EXPECT_EQ(noAssets.stateHash, bare.stateHash);
+    }
+}
+
+// The menus run for a while before a player starts: nothing of that reaches the game.
+TEST(Replay, AGameStartedAfterTimeInTheMenusPlaysAgainToItsScore) {
+    online::Replay replay;
+    bool got = false;
+    int score = 0;
+    {
+        SceneHarness h;
+        h.game().highScoreReplayHook = [&](const online::Replay& r) {
+            replay = r;
+            got = true;
+        };
+        h.script("wait 7.3\nplay freeplay\n");
+        AutoplayBot bot(h.engine(), 0.0);
+        for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 4; ++frame) {
+            bot.beforeFrame();
+            h.step();
+            bot.afterFrame();
+        }
+        for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
+            h.tap();
+            h.run(1.0);
+        }
+        score = h.game().scoreValue;
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(simulateReplay(replay).score, score);
+}
+
+// A lost game the player continues for gems is one replay, continue and all, and plays again
+// to its final score: the check does not know the player's gems, only that they paid (a new
+// player's gems pay for a few continues).
+TEST(Replay, AGameContinuedForGemsPlaysAgainToItsFinalScore) {
+    const ContinuedGame game = recordContinuedGame();
+    ASSERT_TRUE(game.continued) << "the continue was not taken";
+    ASSERT_GT(game.replay.score, game.scoreAtTheLoss);
+    EXPECT_NE(std::count_if(game.replay.events.begin(), game.replay.events.end(),
+                            [](const online::ReplayEvent& e) { return e.kind == online::ReplayEventKind::Continue; }),
+              0);
+    EXPECT_EQ(simulateReplay(game.replay).score, game.replay.score);
+    EXPECT_EQ(playReplay(game.replay).score, game.replay.score);
+}
+
+// A game played on a seasonal day (snow, bats and their sounds around the wheel) plays again
+// to its score on the day every replay is checked on.
+TEST(Replay, AGamePlayedOnAHolidayPlaysAgainToItsScore) {
+    for (const char* day : {"2025-12-24", "2025-10-31"}) {
+        online::Replay replay;
+        bool got = false;
+        int score = 0;
+        {
+            SceneHarness::Config config;
+            config.date = day;
+            SceneHarness h(config);
+            h.game().highScoreReplayHook = [&](const online::Replay& r) {
+                replay = r;
+                got = true;
+            };
+            ASSERT_TRUE(h.script("play freeplay\n"));
+            AutoplayBot bot(h.engine(), 0.0);
+            for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 8; ++frame) {
+                bot.beforeFrame();
+                h.step();
+                bot.afterFrame();
+            }
+            for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
+                h.tap();
+                h.run(1.0);
+            }
+            score = h.game().scoreValue;
+        }
+        ASSERT_TRUE(got) << day;
+        EXPECT_EQ(replay.score, score) << day;
+        EXPECT_EQ(simulateReplay(replay).score, score) << day;
+    }
+}
+
+// A story stage's game starts as the stage menu starts it and plays again to its score.
+TEST(Replay, AStoryGamePlaysAgainToItsScore) {
+    online::Replay replay;
+    int score = 0;
+    {
+        SceneHarness h;
+        h.game().highScoreReplayHook = [&](const online::Replay& r) { replay = r; };
+        ASSERT_TRUE(h.script("play story Hearts 3\n"));
+        AutoplayBot bot(h.engine(), 0.0);
+        for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 6; ++frame) {
+            bot.beforeFrame();
+            h.step();
+            bot.afterFrame();
+        }
+        for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
+            h.tap();
+            h.run(1.0);
+        }
+        score = h.game().scoreValue;
+    }
+    ASSERT_GT(score, 0);
+    EXPECT_EQ(replay.mode, static_cast<int>(GameMode::STORYMODE));
+    EXPECT_EQ(replay.stage, "Hearts");
+    EXPECT_EQ(replay.score, score);
+    EXPECT_EQ(simulateReplay(replay).score, score);
 }

@@ -1,5 +1,5 @@
-// The server's check of a claimed score, with the game's own headless playback behind it.
-#include "app/ReplayPlayback.h"
+// The server's check of a claimed score, with the game's own screen-free simulation behind it.
+#include "game/ReplaySimulation.h"
 #include "harness/RecordedGame.h"
 #include "progress/AppConfig.h"
 #include "server/ReplayVerifier.h"
@@ -12,7 +12,7 @@ using server::ReplayVerdict;
 
 namespace {
 server::ReplayRun play(const online::Replay& r, const std::function<bool()>& keepGoing) {
-    const ReplayOutcome o = playReplay(r, "", keepGoing);
+    const ReplayOutcome o = simulateReplay(r, "", keepGoing);
     return {o.finished, o.score, o.level};
 }
 

@@ -23,3 +23,28 @@ online::Replay recordBotGame(int targetScore, unsigned seed, double maxSeconds) 
     }
     return best;
 }
+
+ContinuedGame recordContinuedGame() {
+    ContinuedGame out;
+    SceneHarness h;
+    h.game().highScoreReplayHook = [&](const online::Replay& r) { out.replay = r; };
+    auto& g = h.game();
+    h.script("play freeplay\nwait 0.6\ntap\nwait 0.9\ntap\nwait 1.3\ntap\nwait 0.7\ntap\nwait 0.8\ntap\nwait 2\n");
+    out.scoreAtTheLoss = g.scoreValue;
+    if (!g.isGameOver) return out;
+    h.script("press continueTextButton\nwait 0.6\npress gemsContinue\nwait 1.5\n");
+    out.continued = !g.isGameOver;
+    // Two more points by taps alone, then blind taps until one misses.
+    AutoplayBot bot(h.engine(), 0.0);
+    for (int frame = 0; frame < 60 * 60 && !g.isGameOver && g.scoreValue < out.scoreAtTheLoss + 2; ++frame) {
+        bot.beforeFrame();
+        h.step();
+        bot.afterFrame();
+    }
+    for (int i = 0; i < 60 && !g.isGameOver; ++i) {
+        h.tap();
+        h.run(1.0);
+    }
+    h.run(14);  // the continue offer runs out
+    return out;
+}

@@ -1,7 +1,7 @@
 // The contrast measurement against captions of known colours on flat buttons: what it reads
 // from the drawn glyphs is the ratio of the two colours, never more; small letters, whose
 // thin strokes cover few pixels whole, read up to 15% less.
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 #include "harness/ContrastCheck.h"
 
 #include "engine/Engine.h"

@@ -20,8 +20,8 @@ class LeaderBoardsScene {
 public:
     /// `prefs`: a folder for the player's state (one install), or ":memory:".
     explicit LeaderBoardsScene(const std::string& server, const std::string& salt = "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt",
-                               const std::string& prefs = ":memory:")
-        : h(config(server, salt, prefs)), g(h.game()), lb(*g.LeaderBoardsGUI->getComponent<LeaderBoardsController>()) {}
+                               const std::string& prefs = ":memory:", const std::string& lang = "en")
+        : h(config(server, salt, prefs, lang)), g(h.game()), lb(*g.LeaderBoardsGUI->getComponent<LeaderBoardsController>()) {}
 
     SceneHarness h;
     GameControllerScript& g;
@@ -76,13 +76,46 @@ public:
                 if (!t->gameObject().isDestroyed()) out.push_back(&t->gameObject());
         return out;
     }
+    // ---- The account, as a player goes about it ----
+    void openLoginPanel() {
+        if (!lb.isLeaderBoardsVisible()) open();
+        if (lb.isLoginPanelOpen()) return;
+        click("LoginBtn");
+        settle();
+    }
+    void signUp(const std::string& user, const std::string& password, const std::string& publicName) {
+        openLoginPanel();
+        setToggle("RegisterToggle", true);
+        settle();
+        type("UserName", user);
+        type("Password", password);
+        type("ConfirmPassword", password);
+        type("PublicName", publicName);
+        setToggle("Legal", true);
+        click("LoginRegisterBTN");
+        settle();
+    }
+    void logIn(const std::string& user, const std::string& password) {
+        if (!lb.isLoginPanelOpen()) openLoginPanel();
+        type("UserName", user);
+        type("Password", password);
+        click("LoginRegisterBTN");
+        settle();
+    }
+    void closeScreen() {
+        lb.hideLeaderBoards(false);
+        settle();
+    }
+
     std::string notAvailableText() const { return textOf(child(lb.NotAvailableInfo, 0)); }
     bool shown(engine::GameObject* o) const { return o && o->activeInHierarchy(); }
     std::string tr(const std::string& key) const { return g.tr(key); }
 
 private:
-    static SceneHarness::Config config(const std::string& server, const std::string& salt, const std::string& prefs) {
+    static SceneHarness::Config config(const std::string& server, const std::string& salt, const std::string& prefs,
+                                       const std::string& lang) {
         SceneHarness::Config c;
+        c.lang = lang;
         c.server = server;
         c.salt = salt;
         c.prefs = prefs;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using testing_support::ServerProcess;
 
@@ -30,13 +32,10 @@ struct LeaderBoardsOnline : ::testing::Test {
         Settings::gamesPlayedValue = games;
         Settings::timePlayed = seconds;
     }
-    void openLoginPanel() {
-        if (!s->lb.isLeaderBoardsVisible()) s->open();
-        if (s->lb.isLoginPanelOpen()) return;
-        s->click("LoginBtn");
-        s->settle();
-    }
+    void openLoginPanel() { s->openLoginPanel(); }
     size_t accountRequests() const {
+        // Access lines reach the log at the server's next flush, once a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         const std::string log = server.log();
         size_t n = 0;
         for (size_t at = log.find("GET /activate/mobile_account.php"); at != std::string::npos;
@@ -44,29 +43,9 @@ struct LeaderBoardsOnline : ::testing::Test {
             ++n;
         return n;
     }
-    void signUp(const std::string& user, const std::string& password, const std::string& publicName) {
-        openLoginPanel();
-        s->setToggle("RegisterToggle", true);
-        s->settle();
-        s->type("UserName", user);
-        s->type("Password", password);
-        s->type("ConfirmPassword", password);
-        s->type("PublicName", publicName);
-        s->setToggle("Legal", true);
-        s->click("LoginRegisterBTN");
-        s->settle();
-    }
-    void logIn(const std::string& user, const std::string& password) {
-        if (!s->lb.isLoginPanelOpen()) openLoginPanel();
-        s->type("UserName", user);
-        s->type("Password", password);
-        s->click("LoginRegisterBTN");
-        s->settle();
-    }
-    void closeScreen() {
-        s->lb.hideLeaderBoards(false);
-        s->settle();
-    }
+    void signUp(const std::string& user, const std::string& password, const std::string& publicName) { s->signUp(user, password, publicName); }
+    void logIn(const std::string& user, const std::string& password) { s->logIn(user, password); }
+    void closeScreen() { s->closeScreen(); }
     /// Another player's account and totals, as another device would report them.
     void otherPlayer(const std::string& user, int score, int gems, int games) {
         signUp(user, "other-pass", "");

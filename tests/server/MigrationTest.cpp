@@ -91,7 +91,10 @@ TEST_P(MigrationTest, ADatabaseOfAnOlderServerIsUpgradedWithItsAccounts) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->totals.highscore, 120);
     EXPECT_EQ(record->standing, Standing::Active);
-    EXPECT_EQ(store->changesSince(0, 10).size(), 1u);
+    ASSERT_EQ(store->changesSince(0, 10).size(), 1u);
+    // A score from before replays were kept is simply not proven.
+    EXPECT_FALSE(store->changesSince(0, 10)[0].proven);
+    EXPECT_FALSE(store->provenReplayOf("ann"));
 }
 
 TEST_P(MigrationTest, ADatabaseOfANewerServerIsRefused) {

@@ -82,6 +82,7 @@ TEST(Options, EveryOptionAlsoComesFromTheEnvironment) {
                                                      {"VANTRO_DB", "sqlite:/var/lib/vantro/accounts.db"},
                                                      {"VANTRO_DB_CONNECTIONS", "16"},
                                                      {"VANTRO_NO_ACCESS_LOG", "1"},
+                                                     {"VANTRO_PROVEN_ONLY", "yes"},
                                                      {"VANTRO_LOG", "/var/log/vantro/server.log"}};
     auto env = [&](const char* name) -> const char* {
         auto it = vars.find(name);
@@ -93,6 +94,10 @@ TEST(Options, EveryOptionAlsoComesFromTheEnvironment) {
     EXPECT_EQ(p.config->db, "sqlite:/var/lib/vantro/accounts.db");
     EXPECT_EQ(p.config->dbConnections, 16);
     EXPECT_FALSE(p.config->accessLog);
+    EXPECT_TRUE(p.config->provenOnly);
+    EXPECT_FALSE(parseServerOptions({}, [](const char* name) -> const char* {
+                     return std::string(name) == SALT_ENVIRONMENT ? "abcdefghijklmnop0123456789ABCDEF" : nullptr;
+                 }).config->provenOnly);
     EXPECT_EQ(p.config->logFile, "/var/log/vantro/server.log");
     auto overridden = parseServerOptions({"--listen", "127.0.0.1:9200"}, env);
     ASSERT_TRUE(overridden.config);

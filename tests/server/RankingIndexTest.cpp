@@ -47,6 +47,8 @@ struct FeedOnlyStore : Store {
     bool setPublicName(const std::string&, const std::string&) override { return false; }
     bool setStanding(const std::string&, Standing) override { return false; }
     bool deleteAccount(const std::string&) override { return false; }
+    std::optional<RankedEntry> keepReplay(std::int64_t, const KeptReplay&) override { return std::nullopt; }
+    std::optional<KeptReplay> provenReplayOf(const std::string&) override { return std::nullopt; }
     int schemaVersion() const override { return 0; }
     bool ping() override { return true; }
     std::string kind() const override { return "feed"; }

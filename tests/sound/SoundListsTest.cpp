@@ -1,6 +1,6 @@
 #include "SoundFixture.h"
 
-#include "app/scene/Audio.h"
+#include "game/scene/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "harness/TempFolder.h"

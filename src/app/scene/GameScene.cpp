@@ -3,12 +3,10 @@
 #include "game/VideoAdListener.h"
 
 #include "app/GameServices.h"
-#include "app/scene/Audio.h"
-#include "app/scene/Background.h"
-#include "app/scene/ContinueDialog.h"
+#include "game/scene/ContinueDialog.h"
+#include "game/scene/GameWorld.h"
 #include "app/scene/FreePlayMenu.h"
 #include "app/scene/HomeScreen.h"
-#include "app/scene/Hud.h"
 #include "app/scene/InfoPanel.h"
 #include "app/scene/LeaderBoards.h"
 #include "app/scene/LevelMenu.h"
@@ -18,8 +16,6 @@
 #include "app/scene/Spinner.h"
 #include "app/scene/StageMenu.h"
 #include "app/scene/Store.h"
-#include "app/scene/WheelAndBall.h"
-#include "app/scene/WorldLayout.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
@@ -42,15 +38,7 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
         scene.engine().random().seed(*services.seed);
         scene.engine().tweens().seed(*services.seed);
     }
-    auto& cam = scene.create("Main Camera");
-    cam.transform().setPosition(worldlayout::CAMERA_AT);
-    auto& camera = cam.addComponent<engine::Camera>();
-    camera.orthographicSize = worldlayout::CAMERA_SIZE;
-    camera.backgroundColor = engine::Color::rgba8(24, 28, 48);
-
-    auto& controllerObj = scene.create("GameController");
-    controllerObj.setTag("GameController");
-    auto& c = controllerObj.addComponent<GameControllerScript>();
+    auto [camera, c] = buildCameraAndController(scene);
     c.translator = services.translator.get();
     c.serverHost = services.serverAddress();
     SceneScreens::of(c);
@@ -59,20 +47,7 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     auto& ads = scene.create("VideoAdListener");
     ads.addComponent<VideoAdListener>().testMode = services.videoTestMode;
 
-    auto& music = scene.create("BackgroundMusic");
-    auto& source = music.addComponent<engine::AudioSource>();
-    source.clip = scene.engine().resources().loadClip("music_main");
-    source.loop = true;
-    source.setVolume(0);
-    c.backgroundMusic = &source;
-    buildAudio(scene, c);
-
-    auto& canvas = scene.create("Canvas");
-    canvas.addComponent<engine::Canvas>();
-
-    buildBackground(scene, camera, c);
-    buildWheelAndBall(scene, c);
-    buildHud(scene, canvas, c);
+    auto& canvas = buildGameWorld(scene, camera, c);
     // The menus, over the HUD and under the results screen and the dialogs.
     buildHomeScreen(scene, canvas, c);
     buildFreePlayMenu(scene, canvas, c);

@@ -1,7 +1,7 @@
 #include "app/scene/HomeScreen.h"
 
 #include "app/scene/MenuBuild.h"
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "ui/HomeScreenButtons.h"

@@ -4,7 +4,11 @@
 #include "app/scene/SceneScreens.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
+#include "engine/Lookup.h"
 #include "online/LeaderBoardsController.h"
+#include "engine/PlayerPrefs.h"
+#include "online/ReplayOutbox.h"
+#include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
 #include "ui/ButtonLook.h"
@@ -39,8 +43,9 @@ void osMarks(engine::Scene& s, GameControllerScript& c, engine::GameObject& pare
 }
 
 // One podium slot: score, name, country, platform (children 0 to 3 as the controller reads
-// them), then the place it stands for.
-void podiumSlot(engine::Scene& s, GameControllerScript& c, engine::GameObject& podium, int place, engine::Vec2 at) {
+// them), the place it stands for, and the button that plays a proven score's game (child 5).
+void podiumSlot(engine::Scene& s, GameControllerScript& c, LeaderBoardsController& boards, engine::GameObject& podium, int place,
+                engine::Vec2 at) {
     auto& slot = image(s, "Place" + std::to_string(place), podium, at, {220, 200}, "Sprites/white_panel");
     slot.color = Constants::colorForHighlightenBTN;
     slot.color.a = 0.35f;
@@ -54,6 +59,11 @@ void podiumSlot(engine::Scene& s, GameControllerScript& c, engine::GameObject& p
     text(s, "Country", o, {0, -30}, 18, "", {210, 26}).oneLine = true;
     osMarks(s, c, o, {0, -60}, 18);
     text(s, "Medal", o, {-88, 80}, 22, std::to_string(place), {36, 30}).color = Constants::colorForActiveTab;
+    auto& watch = captionButton(s, c, o, "WatchReplayBTN", {58, 81}, {100, 30}, "GUI.LEADERBOARD.WATCH",
+                                [&boards, place] { boards.watchPodiumReplay(place); });
+    if (auto* caption = engine::childAt(&watch.gameObject(), 0))
+        if (auto* t = caption->getComponent<engine::Text>()) t->fontSize = 18;
+    watch.gameObject().setActive(false);
 }
 
 // A list row: place box (its child is the number), name, platform, totals, country.
@@ -167,6 +177,12 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
         VantroUtils::shareSocial(title, descr, link, "", nullptr);
     };
     boards.LeaderBoardItemPrefab = rowTemplate(c);
+    // A new best's replay goes to the server from here, beside the account it proves.
+    auto& outbox = carrier.addComponent<ReplayOutbox>();
+    outbox.serverHost = config.serverHost;
+    outbox.hashSalt = config.hashSalt;
+    outbox.folder = Settings::prefs() ? Settings::prefs()->folder() : std::string();
+    c.highScoreReplayHook = [&outbox](const online::Replay& replay) { outbox.keep(replay); };
 
     engine::GameObject& screen = screenPanel(s, carrier, "LeaderBoardsHUD", PANEL_COLOR);
     boards.LeaderBoardsHUD = &screen;
@@ -196,9 +212,9 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
         frame.raycastTarget = false;
     }
     auto& podium = rect(s, "BestPlayersAcrossTabs", screen, {0, PODIUM_Y}, {700, 220});
-    podiumSlot(s, c, podium, 1, {0, 10});
-    podiumSlot(s, c, podium, 2, {-232, -10});
-    podiumSlot(s, c, podium, 3, {232, -10});
+    podiumSlot(s, c, boards, podium, 1, {0, 10});
+    podiumSlot(s, c, boards, podium, 2, {-232, -10});
+    podiumSlot(s, c, boards, podium, 3, {232, -10});
     boards.BestPlayersAcrossTabs = &podium;
 
     auto& filters = text(s, "FiltersLBL", screen, {0, FILTERS_LABEL_Y}, 24, "", {680, 36});

@@ -1,7 +1,7 @@
 // Builders shared by the menu screens: localized labels, captioned buttons and full-screen
 // panels (reference pixels, centred anchors).
 #pragma once
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 
 #include <functional>
 #include <string>

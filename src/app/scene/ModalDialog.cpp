@@ -1,7 +1,7 @@
 #include "app/scene/ModalDialog.h"
 
 #include "app/scene/SceneScreens.h"
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "themes/Constants.h"

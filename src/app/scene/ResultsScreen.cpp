@@ -1,6 +1,6 @@
 #include "app/scene/ResultsScreen.h"
 
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"

@@ -1,6 +1,6 @@
 #include "app/scene/Scenes.h"
 
-#include "app/scene/Audio.h"
+#include "game/scene/Audio.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/SplashScene.h"
 #include "engine/Physics2D.h"

@@ -1,6 +1,6 @@
 #include "app/scene/Spinner.h"
 
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "l10n/LocalizedLabel.h"

@@ -1,7 +1,7 @@
 #include "app/scene/Store.h"
 
 #include "app/scene/MenuBuild.h"
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"

@@ -1,7 +1,7 @@
-#include "app/scene/Hud.h"
+#include "game/scene/Hud.h"
 
-#include "app/scene/UiBuild.h"
-#include "app/scene/WorldLayout.h"
+#include "game/scene/UiBuild.h"
+#include "game/scene/WorldLayout.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "game/HudPlaces.h"

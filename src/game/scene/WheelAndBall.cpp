@@ -1,6 +1,6 @@
-#include "app/scene/WheelAndBall.h"
+#include "game/scene/WheelAndBall.h"
 
-#include "app/scene/WorldLayout.h"
+#include "game/scene/WorldLayout.h"
 
 #include "engine/Engine.h"
 #include "engine/Physics2D.h"

@@ -1,4 +1,4 @@
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 
 #include "engine/Engine.h"
 

@@ -1,6 +1,6 @@
-#include "app/scene/Background.h"
+#include "game/scene/Background.h"
 
-#include "app/scene/WorldLayout.h"
+#include "game/scene/WorldLayout.h"
 
 #include "engine/Engine.h"
 #include "game/BackgroundAnimator.h"

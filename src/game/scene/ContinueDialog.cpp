@@ -1,6 +1,6 @@
-#include "app/scene/ContinueDialog.h"
+#include "game/scene/ContinueDialog.h"
 
-#include "app/scene/UiBuild.h"
+#include "game/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "game/ContinueController.h"
 #include "game/GameControllerScript.h"

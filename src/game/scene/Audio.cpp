@@ -1,4 +1,4 @@
-#include "app/scene/Audio.h"
+#include "game/scene/Audio.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
