@@ -53,6 +53,12 @@ bool MeteredStore::setStanding(const std::string& k, Standing s) {
 bool MeteredStore::deleteAccount(const std::string& k) {
     return timed(StoreCall::DeleteAccount, [&] { return inner_.deleteAccount(k); });
 }
+std::optional<RankedEntry> MeteredStore::keepReplay(std::int64_t id, const KeptReplay& r) {
+    return timed(StoreCall::KeepReplay, [&] { return inner_.keepReplay(id, r); });
+}
+std::optional<KeptReplay> MeteredStore::provenReplayOf(const std::string& k) {
+    return timed(StoreCall::ProvenReplayOf, [&] { return inner_.provenReplayOf(k); });
+}
 bool MeteredStore::ping() {
     // A store that is away answers false rather than throwing: that counts as a failure too.
     const auto start = std::chrono::steady_clock::now();

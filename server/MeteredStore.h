@@ -21,6 +21,8 @@ public:
     bool setPublicName(const std::string& loginKey, const std::string& publicName) override;
     bool setStanding(const std::string& loginKey, Standing standing) override;
     bool deleteAccount(const std::string& loginKey) override;
+    std::optional<RankedEntry> keepReplay(std::int64_t accountId, const KeptReplay& replay) override;
+    std::optional<KeptReplay> provenReplayOf(const std::string& loginKey) override;
     int schemaVersion() const override { return inner_.schemaVersion(); }
     bool ping() override;
     std::string kind() const override { return inner_.kind(); }

@@ -18,12 +18,12 @@ using Family = prometheus::MetricFamily;
 using Sample = prometheus::ClientMetric;
 
 constexpr const char* ENDPOINT_LABELS[] = {"account", "leaderboard", "version", "home",  "privacy",  "campaigns",
-                                           "play",    "healthz",     "metrics", "other", "malformed"};
+                                           "play",    "healthz",     "metrics", "replay", "other", "malformed"};
 static_assert(std::size(ENDPOINT_LABELS) == static_cast<size_t>(Endpoint::Count));
 
 constexpr const char* STORE_CALL_LABELS[] = {
     "create_account", "find_account",   "update_totals",   "top_rows",     "rows_of",        "changes_since", "list_accounts",
-    "account_record", "count_accounts", "set_public_name", "set_standing", "delete_account", "ping"};
+    "account_record", "count_accounts", "set_public_name", "set_standing", "delete_account", "keep_replay", "proven_replay_of", "ping"};
 static_assert(std::size(STORE_CALL_LABELS) == static_cast<size_t>(StoreCall::Count));
 
 std::int64_t steadyNanos() {
@@ -91,6 +91,7 @@ Endpoint endpointOf(std::string_view path) {
     if (path.rfind(WEB_GAME_PATH, 0) == 0 || path == WEB_GAME_PATH.substr(0, WEB_GAME_PATH.size() - 1)) return Endpoint::Play;
     if (path == "/healthz") return Endpoint::Health;
     if (path == METRICS_PATH) return Endpoint::Metrics;
+    if (path == online::REPLAY_UPLOAD_ENDPOINT || path == online::REPLAY_DOWNLOAD_ENDPOINT) return Endpoint::Replay;
     return Endpoint::Other;
 }
 

@@ -16,7 +16,7 @@ namespace server {
 
 /// Requests are counted by what they asked for, never by the raw path (a scan of random
 /// paths would otherwise grow the series without end).
-enum class Endpoint { Account, Leaderboard, Version, Home, Privacy, Campaigns, Play, Health, Metrics, Other, Malformed, Count };
+enum class Endpoint { Account, Leaderboard, Version, Home, Privacy, Campaigns, Play, Health, Metrics, Replay, Other, Malformed, Count };
 Endpoint endpointOf(std::string_view path);
 const char* endpointLabel(Endpoint e);
 
@@ -34,6 +34,8 @@ enum class StoreCall {
     SetPublicName,
     SetStanding,
     DeleteAccount,
+    KeepReplay,
+    ProvenReplayOf,
     Ping,
     Count
 };

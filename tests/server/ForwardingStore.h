@@ -21,6 +21,10 @@ public:
     bool setPublicName(const std::string& key, const std::string& name) override { return inner_.setPublicName(key, name); }
     bool setStanding(const std::string& key, server::Standing s) override { return inner_.setStanding(key, s); }
     bool deleteAccount(const std::string& key) override { return inner_.deleteAccount(key); }
+    std::optional<server::RankedEntry> keepReplay(std::int64_t id, const server::KeptReplay& r) override {
+        return inner_.keepReplay(id, r);
+    }
+    std::optional<server::KeptReplay> provenReplayOf(const std::string& key) override { return inner_.provenReplayOf(key); }
     int schemaVersion() const override { return inner_.schemaVersion(); }
     bool ping() override { return inner_.ping(); }
     std::string kind() const override { return inner_.kind(); }
