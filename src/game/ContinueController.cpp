@@ -29,6 +29,8 @@ void ContinueController::showContinue() {
     const bool hints = Settings::gemsValue >= HINT_GEMS;
     setActive(engine::childAt(creditsContinueDisabled, 0), hints);
     setActive(engine::childAt(creditsContinueDisabled, 1), hints);
+    // The notice that no continue is left shares their place.
+    setActive(engine::childAt(creditsContinueDisabled, 2), !hints);
     setActive(gemsContinueDisabled, Settings::gemsValue < GEMS_PRICE);
     setActive(videoAdContinueDisabled, !(VideoAdListener::instance && VideoAdListener::instance->isReady()));
     if (videoAdContinueDisabled && videoAdContinueDisabled->activeSelf()) {

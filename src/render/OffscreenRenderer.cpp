@@ -92,4 +92,9 @@ const std::vector<SceneRenderer::DrawnButton>& OffscreenRenderer::drawnButtons()
     return scene_ ? scene_->drawnButtons() : none;
 }
 
+const std::vector<SceneRenderer::DrawnCover>& OffscreenRenderer::drawnCovers() const {
+    static const std::vector<SceneRenderer::DrawnCover> none;
+    return scene_ ? scene_->drawnCovers() : none;
+}
+
 }  // namespace render

@@ -48,6 +48,7 @@ public:
     void recordLayout(bool on) { recordLayout_ = on; }
     const std::vector<SceneRenderer::DrawnText>& drawnTexts() const;
     const std::vector<SceneRenderer::DrawnButton>& drawnButtons() const;
+    const std::vector<SceneRenderer::DrawnCover>& drawnCovers() const;
 
 private:
     bool resize(int w, int h, std::string& error);

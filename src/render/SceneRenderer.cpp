@@ -21,7 +21,8 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 // much faster than triangles.
 constexpr float STRAIGHT_DEGREES = 0.05f;
 constexpr int SHRINK_STEPS = 8;       // 15/16 each: down to about 60% of the size
-constexpr int MIN_TEXT_PERCENT = 60;  // the smallest a text is drawn to fit, of its size
+constexpr int MIN_TEXT_PERCENT = 60;
+constexpr float OPAQUE_COVER_ALPHA = 0.95f;  // a picture this opaque hides what is under it  // the smallest a text is drawn to fit, of its size
 constexpr float PI = std::numbers::pi_v<float>;
 
 // A picture covering at least this share of the viewport keeps its turned pixels.
@@ -84,6 +85,8 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     stats_ = {};
     drawnTexts_.clear();
     drawnButtons_.clear();
+    drawnCovers_.clear();
+    drawnOrder_ = 0;
     viewport_ = viewport;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -400,9 +403,13 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     }
     drawQuad(*tex, q, colour, snap_);
     ++stats_.graphics;
-    if (recordLayout_)
+    if (recordLayout_) {
+        const Box box{q.x, q.y, std::fabs(q.w), std::fabs(q.h)};
         if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled())
-            drawnButtons_.push_back({&g.gameObject(), {q.x, q.y, std::fabs(q.w), std::fabs(q.h)}});
+            drawnButtons_.push_back({&g.gameObject(), box, drawnOrder_++});
+        else if (colour.a >= OPAQUE_COVER_ALPHA && straight(q.degrees))
+            drawnCovers_.push_back({&g.gameObject(), box, drawnOrder_++});
+    }
     (void)realTime;
 }
 
@@ -450,7 +457,8 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
     if (recordLayout_)
-        drawnTexts_.push_back({&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_});
+        drawnTexts_.push_back(
+            {&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_, drawnOrder_++});
     return std::fabs(w);
 }
 

@@ -57,14 +57,24 @@ public:
         const engine::Text* text;
         Box box, element;
         bool wordBroken;
+        int order = 0;  // in drawing order among texts, buttons and covers
     };
     struct DrawnButton {
         const engine::GameObject* object;
         Box box;
+        int order = 0;
+    };
+    /// An opaque picture that is not a button (a panel, a card, a backdrop): what lies wholly
+    /// under it and was drawn before it cannot be seen.
+    struct DrawnCover {
+        const engine::GameObject* object;
+        Box box;
+        int order = 0;
     };
     void recordLayout(bool on) { recordLayout_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
+    const std::vector<DrawnCover>& drawnCovers() const { return drawnCovers_; }
     /// The 32-bit surface the software renderer draws into; null turns the path off.
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
@@ -120,6 +130,8 @@ private:
     bool recordLayout_ = false, lastWordBroken_ = false;
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
+    std::vector<DrawnCover> drawnCovers_;
+    int drawnOrder_ = 0;
     std::vector<WorldItem> items_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;

@@ -37,6 +37,20 @@ const engine::GameObject* ownerOf(const engine::Text& t, const std::vector<rende
             if (b.object == &p->gameObject()) return b.object;
     return nullptr;
 }
+// Wholly under an opaque panel drawn after it: nobody sees it.
+template <class Drawn>
+bool covered(const Drawn& d, const std::vector<render::SceneRenderer::DrawnCover>& covers) {
+    for (const auto& c : covers)
+        if (c.order > d.order && inside(d.box, c.box)) return true;
+    return false;
+}
+template <class Drawn>
+std::vector<Drawn> visible(const std::vector<Drawn>& all, const std::vector<render::SceneRenderer::DrawnCover>& covers) {
+    std::vector<Drawn> seen;
+    for (const auto& d : all)
+        if (!covered(d, covers)) seen.push_back(d);
+    return seen;
+}
 }  // namespace
 
 std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen, const std::string& lang) {
@@ -46,8 +60,8 @@ std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen
     std::vector<std::string> faults;
     if (!r.render(h.engine(), error)) return {screen + " [" + lang + "]: not drawn: " + error};
     const Box canvas{r.width() / 2.0f, r.height() / 2.0f, static_cast<float>(r.width()), static_cast<float>(r.height())};
-    const auto& texts = r.drawnTexts();
-    const auto& buttons = r.drawnButtons();
+    const auto texts = visible(r.drawnTexts(), r.drawnCovers());
+    const auto buttons = visible(r.drawnButtons(), r.drawnCovers());
     const std::string where = screen + " [" + lang + "] ";
     for (size_t i = 0; i < texts.size(); ++i) {
         const auto& t = texts[i];

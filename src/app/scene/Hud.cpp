@@ -7,6 +7,10 @@
 
 using namespace uibuild;
 
+namespace {
+constexpr float LEVEL_UP_WIDTH = 340;  // reference pixels
+}  // namespace
+
 void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     // Canvas (0, 0) is the camera centre, world (0, 1.5); 100 reference pixels to a unit.
     c.scoreText = &text(s, "scoreText", canvas, {0, 440}, 110, "0", {400, 130});  // below the waiting ball
@@ -52,7 +56,9 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     story.setActive(false);
     stats.setActive(false);
 
-    auto& level = rect(s, "levelUpText", canvas, {0, 160}, {700, 160});
+    // Half the screen's width at most: its punch doubles it, and the doubled text stays on
+    // screen. Longer messages take a smaller size, then a second line.
+    auto& level = rect(s, "levelUpText", canvas, {0, 160}, {LEVEL_UP_WIDTH, 170});
     auto& levelTextComp = level.addComponent<engine::Text>();
     levelTextComp.fontSize = 80;
     levelTextComp.bold = true;
@@ -61,21 +67,32 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
 
     auto& bar = image(s, "achievementInfoImage", canvas, {0, -501}, {700, 90});
     c.achievementInfoImage = &bar.gameObject();
+    // Dark on both of the bar's colours, the gold and the blue.
     c.achievementInfoText = &text(s, "achievementInfoText", bar.gameObject(), {0, 0}, 34, "", {680, 80});
+    c.achievementInfoText->color = engine::Color::rgba8(16, 16, 24);
+    c.achievementInfoText->bold = true;
     bar.gameObject().setActive(false);
 
     auto& play = button(s, "playButton", canvas, {0, -150}, {220, 220});
     c.playButton = &play.gameObject();
     play.addListener([&c] { c.onPlayButtonClick(false); });
 
-    auto& prompt = rect(s, "continueTextObject", canvas, {0, -620 + 150}, {600, 160});
-    text(s, "continueCountdown", prompt, {0, 40}, 44, "", {600, 70});
-    auto& promptButton = button(s, "continueTextButton", prompt, {0, -40}, {260, 80}, "Sprites/continue");
+    // Above the info bar and under the play button, on a strip of its own: the countdown,
+    // then a button to take the continue (it grows to 1.4 times at the first count). The
+    // strip keeps its texts readable, so the background's text colours leave them alone.
+    auto& prompt = image(s, "continueTextObject", canvas, {0, -355}, {480, 200}, "Sprites/white_panel");
+    prompt.color = engine::Color::rgba8(16, 18, 34, 235);
+    prompt.raycastTarget = false;
+    text(s, "continueCountdown", prompt.gameObject(), {0, 58}, 44, "", {440, 60}).bold = true;
+    auto& promptButton = button(s, "continueTextButton", prompt.gameObject(), {0, -40}, {320, 72}, "Sprites/white_panel");
+    promptButton.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
+    auto& promptIcon = image(s, "continueTextButtonIcon", promptButton.gameObject(), {-128, 0}, {48, 48}, "Sprites/continue");
+    promptIcon.color = engine::Color::rgba8(30, 30, 30);
+    promptIcon.raycastTarget = false;
     promptButton.addListener([&c] { c.RestartGame(true); });
-    c.continueTextObject = &prompt;
-    prompt.setTag("GUI Continue Text");
+    c.continueTextObject = &prompt.gameObject();
     c.continueTextButton = &promptButton.gameObject();
-    prompt.setActive(false);
+    c.continueTextObject->setActive(false);
 
     c.HUDHomeScreenButtons = &rect(s, "HUDHomeScreenButtons", canvas, {0, 0}, {720, 1280});
     c.HUDHomeScreenButtons_WP8 = &rect(s, "HUDHomeScreenButtons_WP8", canvas, {0, 0}, {720, 1280});

@@ -12,6 +12,7 @@ using namespace uibuild;
 
 namespace {
 constexpr engine::Vec2 BUTTON_SIZE{130, 130};
+constexpr engine::Vec2 STAR_SIZE{140, 140};
 
 struct Builder {
     engine::Scene& s;
@@ -29,7 +30,8 @@ struct Builder {
                                const std::string& captionKey) {
         auto& b = button(s, name, parent, at, BUTTON_SIZE, "Sprites/menu_button");
         image(s, name + "Icon", b.gameObject(), {0, 0}, {80, 80}, icon).raycastTarget = false;
-        label(b.gameObject(), name + "Caption", {0, -90}, 26, captionKey, {200, 40});
+        // As wide as the row's spacing allows: long words get smaller, phrases two lines.
+        label(b.gameObject(), name + "Caption", {0, -95}, 26, captionKey, {156, 54});
         return b;
     }
 };
@@ -41,18 +43,24 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     auto& won = screen.addComponent<WonStarsScreen>();
     won.gameController = &c;
 
-    // The stars are named by their number: their sounds are "stars_1" to "stars_3".
+    // The stars are named by their number: their sounds are "stars_1" to "stars_3". Each
+    // lands on its place, a dim outline that is all a star not earned shows. Below the
+    // corner's gems and continues, above the score.
     engine::GameObject* stars[3];
     for (int i = 0; i < 3; ++i) {
-        const float x = -180.0f + 180.0f * static_cast<float>(i);
-        const float y = i == 1 ? 470.0f : 430.0f;
-        stars[i] = &image(s, std::to_string(i + 1), screen, {x, y}, {150, 150}, "Sprites/star").gameObject();
+        const engine::Vec2 at{-180.0f + 180.0f * static_cast<float>(i), i == 1 ? 480.0f : 440.0f};
+        auto& slot = image(s, std::to_string(i + 1) + "Slot", screen, at, STAR_SIZE, "Sprites/result_star_slot");
+        slot.color = engine::Color::rgba8(255, 255, 255, 90);
+        slot.raycastTarget = false;
+        stars[i] = &image(s, std::to_string(i + 1), screen, at, STAR_SIZE, "Sprites/result_star").gameObject();
     }
     won.star1 = stars[0];
     won.star2 = stars[1];
     won.star3 = stars[2];
 
-    auto& message = text(s, "CongratulationsMsg", screen, {0, 270}, 84, "", {700, 120});
+    won.scoreLine = &text(s, "ResultsScore", screen, {0, 345}, 44, "", {600, 56});
+
+    auto& message = text(s, "CongratulationsMsg", screen, {0, 260}, 84, "", {700, 100});
     message.bold = true;
     message.color = Constants::goldStarColor;
     won.CongratulationsMsg = &message.gameObject();

@@ -25,6 +25,11 @@ void buildSpinner(engine::Scene& s, engine::GameObject& canvas, GameControllerSc
     auto& controller = spinner.addComponent<SpinnerController>();
     controller.gameController = &c;
 
+    // A card of its own under the graphic, its text and the abort button: the dimmer alone
+    // lets the screen behind show through them.
+    auto& card = image(s, "SpinnerCard", spinner, {0, -85}, {520, 510}, "Sprites/white_panel");
+    card.color = engine::Color::rgba8(32, 36, 60);
+
     auto& graphic = rect(s, "SpinnerGraphic", spinner, {0, 60}, {160, 160});
     graphic.addComponent<engine::CanvasGroup>();
     auto& wheel = image(s, "SpinnerWheel", graphic, {0, 0}, {140, 140}, "Sprites/continue");
