@@ -58,9 +58,9 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     won.star2 = stars[1];
     won.star3 = stars[2];
 
-    won.scoreLine = &text(s, "ResultsScore", screen, {0, 345}, 44, "", {600, 56});
+    won.scoreLine = &text(s, "ResultsScore", screen, {0, 330}, 44, "", {600, 56});
 
-    auto& message = text(s, "CongratulationsMsg", screen, {0, 260}, 84, "", {700, 100});
+    auto& message = text(s, "CongratulationsMsg", screen, {0, 248}, 84, "", {700, 100});
     message.bold = true;
     message.color = Constants::goldStarColor;
     won.CongratulationsMsg = &message.gameObject();
