@@ -21,8 +21,7 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 // much faster than triangles.
 constexpr float STRAIGHT_DEGREES = 0.05f;
 constexpr int SHRINK_STEPS = 8;       // 15/16 each: down to about 60% of the size
-constexpr int MIN_TEXT_PERCENT = 60;
-constexpr float OPAQUE_COVER_ALPHA = 0.95f;  // a picture this opaque hides what is under it  // the smallest a text is drawn to fit, of its size
+constexpr int MIN_TEXT_PERCENT = 60;  // the smallest a text is drawn to fit, of its size
 constexpr float PI = std::numbers::pi_v<float>;
 
 // A picture covering at least this share of the viewport keeps its turned pixels.
@@ -405,10 +404,16 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     ++stats_.graphics;
     if (recordLayout_) {
         const Box box{q.x, q.y, std::fabs(q.w), std::fabs(q.h)};
-        if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled())
-            drawnButtons_.push_back({&g.gameObject(), box, drawnOrder_++});
-        else if (colour.a >= OPAQUE_COVER_ALPHA && straight(q.degrees))
-            drawnCovers_.push_back({&g.gameObject(), box, drawnOrder_++});
+        const int order = drawnOrder_++;  // a button's own picture does not hide the button
+        if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled()) drawnButtons_.push_back({&g.gameObject(), box, order});
+        // Upright and nearly opaque. A picture with see-through corners (a rounded panel)
+        // covers two bands: its full width less the corners' height, and the other way.
+        constexpr float OPAQUE_ALPHA = 0.95f, CORNER_SHARE = 0.15f;
+        if (colour.a >= OPAQUE_ALPHA && straight(q.degrees) && image->fillAmount >= 1.0f) {
+            const float inset = image->sprite && !tex->opaque ? 1 - 2 * CORNER_SHARE : 1.0f;
+            drawnCovers_.push_back({{box.x, box.y, box.w, box.h * inset}, order});
+            if (inset < 1) drawnCovers_.push_back({{box.x, box.y, box.w * inset, box.h}, order});
+        }
     }
     (void)realTime;
 }

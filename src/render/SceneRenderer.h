@@ -53,21 +53,20 @@ public:
     struct Box {
         float x = 0, y = 0, w = 0, h = 0;  // centre and size
     };
+    /// `order` counts what was recorded in this draw: a larger one was drawn later, on top.
     struct DrawnText {
         const engine::Text* text;
         Box box, element;
         bool wordBroken;
-        int order = 0;  // in drawing order among texts, buttons and covers
+        int order = 0;
     };
     struct DrawnButton {
         const engine::GameObject* object;
         Box box;
         int order = 0;
     };
-    /// An opaque picture that is not a button (a panel, a card, a backdrop): what lies wholly
-    /// under it and was drawn before it cannot be seen.
+    /// A nearly opaque picture: what was drawn before it inside `box` cannot be seen.
     struct DrawnCover {
-        const engine::GameObject* object;
         Box box;
         int order = 0;
     };

@@ -30,26 +30,18 @@ bool below(const engine::GameObject& o, const engine::GameObject& root) {
         if (&t->gameObject() == &root) return true;
     return false;
 }
+// Under a nearly opaque picture drawn after it: a player cannot see it.
+bool hidden(const Box& b, int order, const std::vector<render::SceneRenderer::DrawnCover>& covers) {
+    for (const auto& c : covers)
+        if (c.order > order && inside(b, c.box)) return true;
+    return false;
+}
 // The text's own element: the nearest object above it (or itself) that has a button.
 const engine::GameObject* ownerOf(const engine::Text& t, const std::vector<render::SceneRenderer::DrawnButton>& buttons) {
     for (const engine::Transform* p = &t.transform(); p; p = p->parent())
         for (const auto& b : buttons)
             if (b.object == &p->gameObject()) return b.object;
     return nullptr;
-}
-// Wholly under an opaque panel drawn after it: nobody sees it.
-template <class Drawn>
-bool covered(const Drawn& d, const std::vector<render::SceneRenderer::DrawnCover>& covers) {
-    for (const auto& c : covers)
-        if (c.order > d.order && inside(d.box, c.box)) return true;
-    return false;
-}
-template <class Drawn>
-std::vector<Drawn> visible(const std::vector<Drawn>& all, const std::vector<render::SceneRenderer::DrawnCover>& covers) {
-    std::vector<Drawn> seen;
-    for (const auto& d : all)
-        if (!covered(d, covers)) seen.push_back(d);
-    return seen;
 }
 }  // namespace
 
@@ -60,18 +52,22 @@ std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen
     std::vector<std::string> faults;
     if (!r.render(h.engine(), error)) return {screen + " [" + lang + "]: not drawn: " + error};
     const Box canvas{r.width() / 2.0f, r.height() / 2.0f, static_cast<float>(r.width()), static_cast<float>(r.height())};
-    const auto texts = visible(r.drawnTexts(), r.drawnCovers());
-    const auto buttons = visible(r.drawnButtons(), r.drawnCovers());
+    const auto& texts = r.drawnTexts();
+    const auto& covers = r.drawnCovers();
+    std::vector<render::SceneRenderer::DrawnButton> buttons;
+    for (const auto& b : r.drawnButtons())
+        if (!hidden(b.box, b.order, covers)) buttons.push_back(b);
     const std::string where = screen + " [" + lang + "] ";
     for (size_t i = 0; i < texts.size(); ++i) {
         const auto& t = texts[i];
+        if (hidden(t.box, t.order, covers)) continue;
         const std::string name = pathOf(t.text->gameObject());
         const std::string shown = " \"" + t.text->text + "\"";
         if (t.wordBroken) faults.push_back(where + name + ": a word is broken inside" + shown);
         if (!inside(t.box, t.element)) faults.push_back(where + name + ": text leaves its element" + shown);
         if (!inside(t.box, canvas)) faults.push_back(where + name + ": text leaves the screen" + shown);
         for (size_t j = i + 1; j < texts.size(); ++j)
-            if (overlap(t.box, texts[j].box))
+            if (!hidden(texts[j].box, texts[j].order, covers) && overlap(t.box, texts[j].box))
                 faults.push_back(where + name + ": text overlaps " + pathOf(texts[j].text->gameObject()) + shown + " / \"" +
                                  texts[j].text->text + "\"");
         const engine::GameObject* owner = ownerOf(*t.text, buttons);

@@ -1,4 +1,5 @@
 #include "harness/LayoutCheck.h"
+#include "harness/ScreenCases.h"
 #include "layout/GameScreens.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ struct GameLayout : ::testing::TestWithParam<GameScreen> {
 // themes and colours, languages the texts.
 TEST_P(GameLayout, TextsFitTheirElementsAndOverlapNothing) {
     const GameScreen& screen = GetParam();
-    for (const Season& day : seasonDays())
-        for (const std::string& lang : shippedLanguages()) {
+    for (const screencases::Season& day : screencases::SEASONS)
+        for (const std::string lang : screencases::LANGUAGES) {
             if (std::string(day.name) != "plain" && lang != "en" && lang != "de") continue;
             SceneHarness::Config c;
             c.lang = lang;

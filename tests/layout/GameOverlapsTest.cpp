@@ -2,6 +2,7 @@
 // results' buttons and stars, the HUD behind the results and the continue dialog, the
 // continue dialog's way out, the big message at its largest.
 #include "harness/LayoutCheck.h"
+#include "harness/ScreenCases.h"
 #include "layout/GameScreens.h"
 
 #include "engine/Engine.h"
@@ -9,6 +10,7 @@
 #include "game/ContinueController.h"
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
+#include "ui/WonStarsScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +48,14 @@ struct Drawn : ::testing::Test {
             if (t.text->gameObject().name() == name) return &t;
         return nullptr;
     }
-    const render::SceneRenderer::DrawnCover* drawnCover(const std::string& name, const engine::GameObject* parent) const {
-        for (const auto& c : r.drawnCovers())
-            if (c.object->name() == name && &c.object->transform().parent()->gameObject() == parent) return &c;
-        return nullptr;
+    // Where `o`'s rect lands on the screen, in pixels.
+    Box screenBox(SceneHarness& h, const engine::GameObject& o) const {
+        const engine::GameObject* camObj = h.scene().find("Main Camera");
+        const float ppu = static_cast<float>(r.height()) / (2 * camObj->getComponent<engine::Camera>()->orthographicSize);
+        const engine::Vec3 cam = camObj->transform().position();
+        engine::Vec2 centre, size;
+        o.getComponent<engine::RectTransform>()->worldRect(centre, size);
+        return {(centre.x - cam.x) * ppu + r.width() / 2.0f, r.height() / 2.0f - (centre.y - cam.y) * ppu, size.x * ppu, size.y * ppu};
     }
     const render::SceneRenderer::DrawnButton* drawnButton(const std::string& name) const {
         for (const auto& b : r.drawnButtons())
@@ -95,19 +101,16 @@ TEST_F(Drawn, ResultsStarsAreGoldWhenEarnedAndADimOutlineWhenNot) {
     const auto* score = drawnText("ResultsScore");
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->text->text, "Score 36/50");
-    // Earned stars are drawn opaque; the third, not earned, stands where the first does, mirrored.
-    const auto* first = drawnCover("1", h.game().HUDWonGame);
-    ASSERT_NE(first, nullptr) << "the first star is not drawn";
-    for (const char* star : {"1", "2", "3"}) {
-        SCOPED_TRACE(star);
-        Box box = first->box;
-        if (const auto* drawn = drawnCover(star, h.game().HUDWonGame)) box = drawn->box;
-        if (std::string(star) == "3") box.x = static_cast<float>(r.width()) - first->box.x;
-        EXPECT_TRUE(apart(box, score->box)) << "the star covers the score: star " << box.x << "," << box.y << " " << box.w << "x" << box.h << " score " << score->box.x << "," << score->box.y << " " << score->box.w << "x" << score->box.h;
+    WonStarsScreen& won = *h.game().HUDWonGame->getComponent<WonStarsScreen>();
+    const engine::GameObject* stars[] = {won.star1, won.star2, won.star3};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        const Box box = screenBox(h, *stars[i]);
+        EXPECT_TRUE(apart(box, score->box)) << "the star covers the score";
         const render::Rgba centre = r.pixel(static_cast<int>(box.x), static_cast<int>(box.y));
         // Just inside the star's top point: the outline of a star not earned.
         const render::Rgba tip = r.pixel(static_cast<int>(box.x), static_cast<int>(box.y - box.h * 0.40f));
-        if (std::string(star) != "3") {
+        if (i < 2) {
             EXPECT_GT(centre.r, 200);
             EXPECT_GT(centre.g, 140);
             EXPECT_LT(centre.b, 140) << "an earned star is gold";
@@ -169,7 +172,7 @@ TEST_F(Drawn, TheContinueDialogHasAVisibleCloseThatDeclinesAndLetsTheCountdownRu
 
 // The big message punches to twice its size: at its largest it stays on the screen.
 TEST_F(Drawn, TheBigMessageStaysOnScreenAtItsLargestPunch) {
-    for (const std::string& lang : shippedLanguages())
+    for (const std::string lang : screencases::LANGUAGES)
         for (const char* key : {"CODE.GAME.INFO.NEWHIGHSCORE", "CODE.GAME.INFO.SPEEDUP", "GUI.LEVELUP", "CODE.GAME.INFO.GOODLUCK",
                                 "CODE.GAME.INFO.PLAY", "CODE.GAME.TUTORIAL1", "CODE.GAME.TUTORIAL2"}) {
             SCOPED_TRACE(lang + " " + key);

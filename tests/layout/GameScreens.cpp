@@ -11,6 +11,12 @@
 #include <memory>
 
 namespace {
+// Paths below the canvas of what these screens draw themselves.
+const char* const BAR = "achievementInfoImage/";
+const char* const BIG_MESSAGE = "levelUpText";
+const char* const PROMPT = "continueTextObject/";
+const char* const DIALOG = "ContinueDialog/";
+
 void startStory(SceneHarness& h) { ASSERT_TRUE(h.script("play story Hearts 3\nwait 1.5\n")); }
 void startFreePlay(SceneHarness& h) { ASSERT_TRUE(h.script("play freeplay\nwait 2.5\n")); }
 
@@ -59,12 +65,15 @@ std::function<void(SceneHarness::Config&)> withVideo(bool ready) {
 // A dialog as its caller opens it: the id, the layout and the text, looked up and filled in.
 GameScreen dialog(const std::string& name, const std::string& id, ModalButtonsType buttons,
                   std::function<std::string(GameControllerScript&)> text) {
-    return {"dialog_" + name, nullptr, [=](SceneHarness& h) {
+    return {"dialog_" + name,
+            nullptr,
+            [=](SceneHarness& h) {
                 h.step(30);
                 GameControllerScript& g = h.game();
                 g.screens().showDialog(id, buttons, text(g), [](const std::string&, const std::string&, const std::string&) {}, "");
                 h.run(0.8);
-            }};
+            },
+            {"ModalBackdrop/"}};
 }
 std::function<std::string(GameControllerScript&)> key(const std::string& k) {
     return [k](GameControllerScript& g) { return g.tr(k); };
@@ -81,16 +90,25 @@ std::vector<GameScreen> buildScreens() {
     using B = ModalButtonsType;
     std::vector<GameScreen> s;
     for (auto [stars, score] : {std::pair{0, 14}, {1, 15}, {2, 36}, {3, 50}})
-        s.push_back({"results_" + std::to_string(stars) + "_stars", nullptr, [score](SceneHarness& h) { resultsAt(h, score); }});
+        s.push_back({"results_" + std::to_string(stars) + "_stars", nullptr, [score](SceneHarness& h) { resultsAt(h, score); }, {"HUDWonGame/"}});
     // Free play has no results screen: the last score and the play button after the countdown.
     s.push_back({"freeplay_over", nullptr, [](SceneHarness& h) {
                      lostAt(h, 36, false);
                      h.run(10);
-                 }});
-    s.push_back({"continue_prompt_story", nullptr, [](SceneHarness& h) { lostAt(h, 12, true); }});
-    s.push_back({"continue_prompt_freeplay", nullptr, [](SceneHarness& h) { lostAt(h, 36, false); }});
-    s.push_back({"continue_dialog_rich_video", withVideo(true), [](SceneHarness& h) { continueDialog(h, 900, 3); }});
-    s.push_back({"continue_dialog_poor_novideo", withVideo(false), [](SceneHarness& h) { continueDialog(h, 0, 0); }});
+                 },
+                 {"lastScoreText", BAR}});
+    s.push_back({"continue_prompt_story", nullptr, [](SceneHarness& h) { lostAt(h, 12, true); }, {PROMPT, BAR}});
+    s.push_back({"continue_prompt_freeplay", nullptr, [](SceneHarness& h) { lostAt(h, 36, false); }, {PROMPT, BAR}});
+    // The prompt's button at its largest, as the countdown starts.
+    s.push_back({"continue_prompt_first_count", nullptr,
+                 [](SceneHarness& h) {
+                     startFreePlay(h);
+                     h.throwBall(false);
+                     h.run(0.9);
+                 },
+                 {PROMPT, BAR}});
+    s.push_back({"continue_dialog_rich_video", withVideo(true), [](SceneHarness& h) { continueDialog(h, 900, 3); }, {DIALOG}});
+    s.push_back({"continue_dialog_poor_novideo", withVideo(false), [](SceneHarness& h) { continueDialog(h, 0, 0); }, {DIALOG}});
     s.push_back({"continue_dialog_hints_offline", nullptr, [](SceneHarness& h) {
                      continueDialog(h, 850, 0);
                      h.engine().platform().setNetworkReachableOverride(false);
@@ -98,31 +116,36 @@ std::vector<GameScreen> buildScreens() {
                      h.run(0.5);
                      h.game().RestartGame(true);
                      h.run(0.8);
-                 }});
+                 },
+                 {DIALOG}});
     s.push_back({"hud_story", nullptr, [](SceneHarness& h) {
                      startStory(h);
                      h.game().scoreValue = 36;
                      h.game().updateScoreText();
                      h.run(1.5);
-                 }});
+                 },
+                 {BAR, BIG_MESSAGE}});
     s.push_back({"hud_freeplay_fast", nullptr, [](SceneHarness& h) {
                      startFreePlay(h);
                      h.game().setRotationValue(480, true);
                      h.game().levelValue = 12;
                      h.game().updateLevelText();
                      h.step(2);
-                 }});
+                 },
+                 {BAR, BIG_MESSAGE}});
     s.push_back({"hud_message", nullptr, [](SceneHarness& h) {
                      startFreePlay(h);
                      h.game().showNewLevelInfo(h.game().tr("CODE.GAME.INFO.SPEEDUP"), 2);
                      h.game().showMessageInfo(h.game().tr("CODE.GAME.TUTORIAL3"), 5);
                      h.run(2.3);
-                 }});
+                 },
+                 {BAR, BIG_MESSAGE}});
     s.push_back({"spinner", nullptr, [](SceneHarness& h) {
                      h.step(30);
                      h.game().ShowLoadingSpinner(true);
                      h.run(21);
-                 }});
+                 },
+                 {"Spinner/"}});
 
     s.push_back(dialog("quit", "QUIT_APP", B::YESNO, key("CODE.MODAL.GAME.EXIT")));
     s.push_back(dialog("update", "UPDATEAVAILABLE", B::YESNO, key("CODE.VERSIONCHECK.NEWAVAILABLE")));
@@ -165,13 +188,3 @@ const std::vector<GameScreen>& gameScreens() {
     return screens;
 }
 
-const std::vector<std::string>& shippedLanguages() {
-    static const std::vector<std::string> langs{"en", "de", "es", "fr", "it", "pl", "pt", "zh-CN"};
-    return langs;
-}
-
-const std::vector<Season>& seasonDays() {
-    static const std::vector<Season> days{
-        {"plain", "2025-03-12"}, {"summer", "2025-07-15"}, {"halloween", "2025-10-31"}, {"christmas", "2025-12-24"}, {"school", "2025-09-02"}};
-    return days;
-}

@@ -15,6 +15,9 @@ struct GameScreen {
     std::function<void(SceneHarness::Config&)> configure;
     /// Brings the built scene to the screen.
     std::function<void(SceneHarness&)> open;
+    /// The screen's own texts, by the start of their path below the canvas ("HUDWonGame/"):
+    /// what is dimmed behind the screen is not its text.
+    std::vector<std::string> ownTexts;
 };
 
 inline void PrintTo(const GameScreen& s, std::ostream* os) { *os << s.name; }
@@ -22,11 +25,3 @@ inline void PrintTo(const GameScreen& s, std::ostream* os) { *os << s.name; }
 /// Every game-side screen, each under its own name.
 const std::vector<GameScreen>& gameScreens();
 
-/// The languages the game ships.
-const std::vector<std::string>& shippedLanguages();
-/// A day outside the seasons, then one day of each season.
-struct Season {
-    const char* name;
-    const char* date;
-};
-const std::vector<Season>& seasonDays();

@@ -15,7 +15,7 @@ namespace {
 constexpr engine::Vec2 OPTION_SIZE{560, 170};
 constexpr float OPTION_GAP = 185;
 constexpr engine::Vec2 ICON_AT{-210, 0};
-constexpr engine::Vec2 CAPTION_AT{45, 42}, CAPTION_BOX{430, 56};
+constexpr engine::Vec2 CAPTION_AT{45, 36}, CAPTION_BOX{430, 56};
 constexpr engine::Vec2 BOTTOM_AT{45, -34}, BOTTOM_BOX{430, 64};
 constexpr engine::Vec2 NOTICE_AT{-40, -34}, NOTICE_BOX{260, 64};
 constexpr engine::Vec2 BUY_AT{185, -34}, BUY_SIZE{170, 60};

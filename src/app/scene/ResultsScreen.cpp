@@ -99,7 +99,11 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     won.ButtonsPanel = &buttons;
     won.ButtonsPanel_Underground = &rect(s, "ButtonsPanel_Underground", screen, {0, -200}, {700, 400});
 
-    auto& bottom = rect(s, "CongratulationsMsgBottom", screen, {0, -520}, {700, 140});
+    // On a strip of its own: the bottom of some backgrounds is light (snow, sand, paper).
+    auto& bottomStrip = image(s, "CongratulationsMsgBottom", screen, {0, -520}, {710, 150}, "Sprites/white_panel");
+    bottomStrip.color = engine::Color::rgba8(16, 18, 34, 225);
+    bottomStrip.raycastTarget = false;
+    auto& bottom = bottomStrip.gameObject();
     bottom.addComponent<engine::CanvasGroup>();
     text(s, "CongratulationsMsgBottomLine0", bottom, {0, 35}, 44, "", {700, 60}).bold = true;
     text(s, "CongratulationsMsgBottomLine1", bottom, {0, -30}, 30, "", {700, 50});
