@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/ContinueController.h"
+#include "game/ModalButtonsType.h"
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
 #include "ui/WonStarsScreen.h"
@@ -196,4 +197,33 @@ TEST_F(Drawn, TheBigMessageStaysOnScreenAtItsLargestPunch) {
             }
             EXPECT_GT(largest, 1.8f) << "the punch did not reach its largest";
         }
+}
+
+TEST_F(Drawn, ALoneAnswerStandsInTheMiddleOfTheDialogAndAPairSideBySide) {
+    SceneHarness h;
+    h.step(30);
+    auto none = [](const std::string&, const std::string&, const std::string&) {};
+    struct Row {
+        ModalButtonsType layout;
+        bool pair;
+    };
+    for (Row row : {Row{ModalButtonsType::OK, false}, Row{ModalButtonsType::YESNO, true}, Row{ModalButtonsType::OK, false},
+                    Row{ModalButtonsType::RATESHARE, true}}) {
+        SCOPED_TRACE(static_cast<int>(row.layout));
+        h.game().screens().showDialog("LAYOUT", row.layout, "?", none, "");
+        h.run(0.8);
+        draw(h);
+        const auto* yes = drawnButton("YesBTN");
+        const auto* no = drawnButton("NoBTN");
+        ASSERT_NE(no, nullptr);
+        const float middle = static_cast<float>(r.width()) / 2;
+        if (row.pair) {
+            ASSERT_NE(yes, nullptr);
+            EXPECT_NEAR(middle - yes->box.x, no->box.x - middle, 2) << "the pair stands evenly about the middle";
+            EXPECT_TRUE(apart(yes->box, no->box));
+        } else {
+            EXPECT_EQ(yes, nullptr);
+            EXPECT_NEAR(no->box.x, middle, 2);
+        }
+    }
 }
