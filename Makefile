@@ -13,7 +13,9 @@ compile = cmake --build $(BUILD) -j$(JOBS) $(1) \
 # `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere, as packagers do).
 PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench sanitize fuzz clean install package screenshots
+WEB_JOBS ?= $(JOBS)
+
+.PHONY: deps build play test bench sanitize fuzz clean install package screenshots web
 
 deps:
 	@scripts/setup
@@ -37,8 +39,13 @@ play:
 	@$(call compile,--target vantro_play)
 	@scripts/play $(BUILD)
 
-test: build
+test: build web
 	@scripts/run-tests $(BUILD)
+
+# The game for the browser, in build-web/game/site; vantro-server serves it at /play/.
+web: build
+	@scripts/setup web
+	@JOBS=$(WEB_JOBS) scripts/build-web $(BUILD) build-web
 
 # Pictures of every screen in every language, in $(BUILD)/screenshots.
 screenshots: build
@@ -57,7 +64,9 @@ bench:
 	@scripts/setup bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@$(call compile)
+	@scripts/setup web
+	@JOBS=$(WEB_JOBS) scripts/build-web $(BUILD) build-web
 	@scripts/run-bench $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-web

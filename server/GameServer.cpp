@@ -37,8 +37,10 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
       log_(log),
       rankings_(store, clock ? std::move(clock) : RankingService::Clock(unixNow)),
       accounts_(store, rankings_, config, log),
-      campaigns_(config.campaignsFolder, log) {
+      campaigns_(config.campaignsFolder, log),
+      webGame_(config.webDir) {
     const size_t loaded = rankings_.catchUp();
+    for (const std::string& note : store.openingNotes()) log_.line(note);
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
     router_ = std::make_unique<HttpRouter>(*this, accounts_, *hashes_, log_, config.accessLog);
@@ -58,7 +60,7 @@ std::string GameServer::homePage() {
     r.scores = rankings_.top(Ranking::Scores, OsFilter::All, Period::All, 20);
     r.richest = rankings_.top(Ranking::Richest, OsFilter::All, Period::All, 20);
     r.players = rankings_.top(Ranking::Players, OsFilter::All, Period::All, 20);
-    return server::homePage(r);
+    return server::homePage(r, webGame_.available());
 }
 
 Answer GameServer::rankingAnswer(std::string_view data, std::string_view aid, const std::string& address) {

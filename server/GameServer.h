@@ -7,12 +7,15 @@
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
 #include "server/Store.h"
+#include "server/WebGame.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace server {
 
@@ -41,6 +44,9 @@ public:
     std::string homePage();
     /// A GET of Campaigns::PREFIX + `path`.
     Answer campaignAnswer(std::string_view path) { return campaigns_.answer(path); }
+    const WebGame& webGame() const { return webGame_; }
+    /// The page origins allowed to call the API.
+    const std::vector<std::string>& corsOrigins() const { return config_.corsOrigins; }
     bool storeAnswers() { return store_.ping(); }
     /// The request glue, for driving the services without sockets.
     HttpRouter& router() { return *router_; }
@@ -55,6 +61,7 @@ private:
     RankingService rankings_;
     AccountService accounts_;
     Campaigns campaigns_;
+    WebGame webGame_;
     std::unique_ptr<HashPool> hashes_;
     std::unique_ptr<HttpRouter> router_;
     std::unique_ptr<HttpServer> http_;

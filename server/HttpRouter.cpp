@@ -4,9 +4,11 @@
 #include "server/GameServer.h"
 #include "server/HttpTarget.h"
 #include "server/Pages.h"
+#include "server/WebGame.h"
 
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace server {
 namespace {
@@ -14,6 +16,35 @@ namespace {
 const char* HTML = "text/html; charset=utf-8";
 
 Answer notFound() { return Answer{404, "not found", "text/plain"}; }
+
+bool isWebGamePath(std::string_view path) {
+    const std::string_view bare = WEB_GAME_PATH.substr(0, WEB_GAME_PATH.size() - 1);
+    return path == bare || path.rfind(WEB_GAME_PATH, 0) == 0;
+}
+
+Answer fromWebGame(WebAnswer w) {
+    Answer a{w.status, w.body ? *w.body : std::string(), std::move(w.contentType)};
+    for (auto& [name, value] : w.headers) {
+        if (name == "Location") {
+            a.location = std::move(value);
+        } else {
+            a.headers.emplace_back(std::move(name), std::move(value));
+        }
+    }
+    return a;
+}
+
+// Caches keep one copy per origin; a Vary the answer already has (Accept-Encoding) is kept.
+void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
+    if (origin) a.headers.emplace_back("Access-Control-Allow-Origin", *origin);
+    for (auto& [name, value] : a.headers) {
+        if (name == "Vary") {
+            value += ", Origin";
+            return;
+        }
+    }
+    a.headers.emplace_back("Vary", "Origin");
+}
 
 }  // namespace
 
@@ -34,7 +65,13 @@ Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, 
 void HttpRouter::dispatch(const HttpRequest& request, Done done) {
     const HttpTarget target(request.target);
     const std::string& path = target.path();
-    Done finish = [this, done = std::move(done), address = request.address, method = std::string(request.method), path](Answer a) {
+    // The request's header fields are gone once this call returns: the origin is read now.
+    const bool cors = !game_.corsOrigins().empty();
+    std::optional<std::string> origin;
+    if (cors) origin = allowedOrigin(game_.corsOrigins(), request.header("Origin"));
+    Done finish = [this, done = std::move(done), address = request.address, method = std::string(request.method), path, cors,
+                   origin = std::move(origin)](Answer a) {
+        if (cors) allowOrigin(a, origin);
         logAccess(address, method, path, a.status, a.body.size());
         done(std::move(a));
     };
@@ -85,6 +122,9 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     if (path == online::PRIVACY_PAGE_PATH) return Answer{200, privacyPage(), HTML};
     if (path.size() > Campaigns::PREFIX.size() && path.rfind(Campaigns::PREFIX, 0) == 0) {
         return game_.campaignAnswer(std::string_view(path).substr(Campaigns::PREFIX.size()));
+    }
+    if (isWebGamePath(path)) {
+        return fromWebGame(game_.webGame().answer(path, request.header("Accept-Encoding"), request.header("If-None-Match")));
     }
     if (path == "/healthz") {
         const bool ok = game_.storeAnswers();

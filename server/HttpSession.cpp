@@ -1,6 +1,7 @@
 #include "server/HttpSession.h"
 
 #include "server/Answer.h"
+#include "server/Deadlines.h"
 #include "server/HttpRouter.h"
 
 #include <boost/asio/dispatch.hpp>
@@ -71,8 +72,14 @@ private:
 
 bool isParseError(const beast::error_code& ec) { return &ec.category() == &http::make_error_code(http::error::bad_target).category(); }
 
+// How late a deadline may be noticed: a small share of the shortest one.
+std::chrono::milliseconds tickFor(const HttpLimits& l) {
+    const auto shortest = std::min({l.headDeadline, l.idleTimeout, l.writeDeadline});
+    return std::clamp(shortest / 8, std::chrono::milliseconds(10), std::chrono::milliseconds(250));
+}
+
 template <class Stream>
-class Session : public std::enable_shared_from_this<Session<Stream>> {
+class Session : public Expiring, public std::enable_shared_from_this<Session<Stream>> {
     static constexpr bool TLS = std::is_same_v<Stream, TlsStream>;
 
 public:
@@ -85,13 +92,22 @@ public:
           buffer_(context.limits.headBytes + context.limits.bodyBytes + IDLE_READ_BYTES) {}
 
     void start() {
-        net::dispatch(stream_.get_executor(), [self = this->shared_from_this()] { self->begin(); });
+        net::dispatch(stream_.get_executor(), [self = this->shared_from_this()] {
+            const auto executor = self->lowest().get_executor();
+            Deadlines::of(executor).watch(executor, self, tickFor(self->limits_));
+            self->begin();
+        });
+    }
+
+    void expire() override {
+        beast::error_code ec;
+        lowest().socket().close(ec);
     }
 
 private:
     void begin() {
         if constexpr (TLS) {
-            lowest().expires_after(limits_.headDeadline);
+            expiresAfter(limits_.headDeadline);
             stream_.async_handshake(net::ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
                 if (!ec) self->readRequest();
             });
@@ -105,7 +121,7 @@ private:
     // Between requests: the idle timeout, unless the client already sent the next one.
     void awaitNext() {
         if (buffer_.size() > 0) return readRequest();
-        lowest().expires_after(limits_.idleTimeout);
+        expiresAfter(limits_.idleTimeout);
         stream_.async_read_some(buffer_.prepare(IDLE_READ_BYTES), [self = this->shared_from_this()](beast::error_code ec, size_t n) {
             if (ec) return;  // gone, or idle too long: closed with the session
             self->buffer_.commit(n);
@@ -119,7 +135,7 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(limits_.headBytes));
         parser_->body_limit(limits_.bodyBytes);
-        lowest().expires_after(limits_.headDeadline);
+        expiresAfter(limits_.headDeadline);
         http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
     }
 
@@ -170,17 +186,21 @@ private:
         res_.version(version_);
         res_.result(static_cast<unsigned>(a.status));
         if (!a.location.empty()) res_.set(http::field::location, a.location);
-        if (!a.body.empty() || a.location.empty()) res_.set(http::field::content_type, a.contentType);
+        // A 304 stands for the stored answer: no body, and no type or length of its own.
+        const bool notModified = a.status == 304;
+        if (!notModified && (!a.body.empty() || a.location.empty())) res_.set(http::field::content_type, a.contentType);
         for (auto& [name, value] : a.headers) res_.set(name, value);
         res_.keep_alive(!close);
-        if (head_) {
+        if (notModified) {
+            res_.body().clear();
+        } else if (head_) {
             res_.content_length(a.body.size());
         } else {
             res_.body() = std::move(a.body);
             res_.prepare_payload();
         }
         // Large answers (videos) get time for their size at a slow mobile link's pace.
-        lowest().expires_after(limits_.writeDeadline + std::chrono::seconds(res_.body().size() / SLOW_LINK_BYTES_PER_SECOND));
+        expiresAfter(limits_.writeDeadline + std::chrono::seconds(res_.body().size() / SLOW_LINK_BYTES_PER_SECOND));
         http::async_write(stream_, res_, [self = this->shared_from_this(), close](beast::error_code ec, size_t) {
             --self->context_.busy;
             if (ec) return;
@@ -192,9 +212,10 @@ private:
     // Our side is done: close so that the client still reads what we sent.
     void finish() {
         if constexpr (TLS) {
-            lowest().expires_after(DRAIN_TIME);
+            expiresAfter(DRAIN_TIME);
             stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
         } else {
+            neverExpires();
             std::make_shared<Drain>(std::move(stream_), std::move(ticket_))->start();
         }
     }

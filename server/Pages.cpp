@@ -11,6 +11,7 @@ section{background:#262d55;border-radius:12px;padding:12px 16px;min-width:280px}
 h2{margin:4px 0 10px;font-size:1.2em}table{border-collapse:collapse;width:100%}
 td,th{padding:4px 6px;text-align:left}td.n{text-align:right}tr:nth-child(even){background:#2f3766}
 footer{text-align:center;padding:16px;font-size:.9em}a{color:#ffd45c}
+.play a{display:inline-block;margin-top:6px;padding:12px 28px;border-radius:26px;background:#ffd45c;color:#1d2340;font-weight:bold;text-decoration:none}
 )CSS";
 
 std::string rankingSection(const char* id, const char* title, const char* valueTitle, const std::vector<RankingRow>& rows,
@@ -55,7 +56,7 @@ std::string htmlEscape(std::string_view text) {
     return out;
 }
 
-std::string homePage(const HomePageRankings& r) {
+std::string homePage(const HomePageRankings& r, bool webGame) {
     std::string html =
         "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
@@ -64,7 +65,9 @@ std::string homePage(const HomePageRankings& r) {
     html +=
         "</style></head><body><header><h1>Vantro Wheel</h1>"
         "<p>Tap to drop the ball on the segment of its own colour. Seventeen stages, free play "
-        "and online rankings.</p></header><main>";
+        "and online rankings.</p>";
+    if (webGame) html += "<p class=\"play\"><a href=\"/play/\">Play in your browser</a></p>";
+    html += "</header><main>";
     html += rankingSection("scores", "Top scores", "High score", r.scores, [](const RankingRow& x) { return x.highscore; });
     html += rankingSection("richest", "Richest players", "Gems", r.richest, [](const RankingRow& x) { return x.gems; });
     html += rankingSection("players", "Top players", "Games played", r.players, [](const RankingRow& x) { return x.gamesPlayed; });

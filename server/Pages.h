@@ -13,7 +13,8 @@ struct HomePageRankings {
     std::vector<RankingRow> scores, richest, players;
 };
 
-std::string homePage(const HomePageRankings& rankings);
+/// With `webGame`, the page links the browser build at /play/.
+std::string homePage(const HomePageRankings& rankings, bool webGame = false);
 std::string privacyPage();
 std::string htmlEscape(std::string_view text);
 

@@ -13,6 +13,9 @@ inline constexpr const char* DEFAULT_APP_ID = "com.vantro.wheel";
 inline constexpr const char* DEFAULT_NEWEST_VERSION = "1.9.1.0";
 inline constexpr const char* SALT_ENVIRONMENT = "VANTRO_HASH_SALT";
 
+/// The web build's output in this source tree when it was built, else "".
+std::string defaultWebDir();
+
 struct ServerConfig {
     std::string host = "127.0.0.1";
     int port = 8765;  // 0: any free port
@@ -39,6 +42,8 @@ struct ServerConfig {
     int concurrentHashes = 2;          // threads of the hash pool
     size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
+    std::string webDir = defaultWebDir();   // the browser build served at /play/; "" for none
+    std::vector<std::string> corsOrigins;   // page origins allowed to call the API ("*": any)
 
     const std::vector<std::string>& applicationIds() const {
         static const std::vector<std::string> fallback{DEFAULT_APP_ID};

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <thread>
 
 namespace server {
 namespace {
@@ -28,15 +30,21 @@ std::string logSafe(std::string_view text) {
     return out;
 }
 
-void ServerLog::appendLocked(std::string_view text) {
+void ServerLog::append(Shard& shard, std::string_view text) {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char stamp[32];
-    const size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &utc);
-    buffer_.append(stamp, n);
-    buffer_.append(text);
-    buffer_ += '\n';
+    if (t != shard.stampedSecond) {
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        shard.stampLength = std::strftime(shard.stamp, sizeof shard.stamp, "%Y-%m-%dT%H:%M:%SZ ", &utc);
+        shard.stampedSecond = t;
+    }
+    shard.buffer.append(shard.stamp, shard.stampLength);
+    shard.buffer.append(text);
+    shard.buffer += '\n';
+}
+
+ServerLog::Shard& ServerLog::shardOfThisThread() {
+    return shards_[std::hash<std::thread::id>{}(std::this_thread::get_id()) % SHARDS];
 }
 
 ServerLog::~ServerLog() {
@@ -44,12 +52,24 @@ ServerLog::~ServerLog() {
     if (file_) std::fclose(file_);
 }
 
-void ServerLog::flushLocked() {
-    if (buffer_.empty()) return;
+void ServerLog::writeLocked(const std::string& text) {
+    if (text.empty()) return;
     std::FILE* out = file_ ? file_ : stderr;
-    std::fwrite(buffer_.data(), 1, buffer_.size(), out);
+    std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
-    buffer_.clear();
+}
+
+void ServerLog::flushLocked() {
+    for (Shard& shard : shards_) {
+        std::string taken;
+        {
+            std::lock_guard lock(shard.mutex);
+            taken.swap(shard.buffer);
+        }
+        writeLocked(taken);
+    }
+    writeLocked(events_.buffer);
+    events_.buffer.clear();
 }
 
 namespace {
@@ -90,18 +110,29 @@ void ServerLog::line(std::string_view text) {
         sink_(text);
         return;
     }
-    appendLocked(text);
+    // The access lines gathered so far go first: they happened before this event.
+    append(events_, text);
     flushLocked();
 }
 
 void ServerLog::access(std::string_view text) {
-    std::lock_guard lock(mutex_);
-    if (sink_) {
-        sink_(text);
-        return;
+    if (hasSink_.load(std::memory_order_acquire)) {
+        std::lock_guard lock(mutex_);
+        if (sink_) {
+            sink_(text);
+            return;
+        }
     }
-    appendLocked(text);
-    if (buffer_.size() > FLUSH_ABOVE) flushLocked();
+    Shard& shard = shardOfThisThread();
+    std::string full;
+    {
+        std::lock_guard lock(shard.mutex);
+        append(shard, text);
+        if (shard.buffer.size() <= FLUSH_ABOVE) return;
+        full.swap(shard.buffer);
+    }
+    std::lock_guard lock(mutex_);
+    writeLocked(full);
 }
 
 void ServerLog::flush() {
@@ -112,6 +143,7 @@ void ServerLog::flush() {
 void ServerLog::setSink(std::function<void(std::string_view)> sink) {
     std::lock_guard lock(mutex_);
     sink_ = std::move(sink);
+    hasSink_ = static_cast<bool>(sink_);
 }
 
 }  // namespace server

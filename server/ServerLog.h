@@ -1,7 +1,10 @@
 // The server's log: one plain line per event or request, safe to call from any thread.
 // Lines never carry passwords, digests, hashes or the packed "data" of a request.
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,11 +29,26 @@ public:
     bool reopen();
 
 private:
-    void appendLocked(std::string_view text);
+    // Access lines gather per I/O thread (a shard each, mostly), so threads answering
+    // requests never queue behind one lock or behind a write to the file.
+    struct Shard {
+        std::mutex mutex;
+        std::string buffer;
+        std::time_t stampedSecond = -1;
+        char stamp[32] = {};
+        size_t stampLength = 0;
+    };
+    static constexpr size_t SHARDS = 16;
+
+    static void append(Shard& shard, std::string_view text);
+    Shard& shardOfThisThread();
+    void writeLocked(const std::string& text);
     void flushLocked();
 
-    std::mutex mutex_;
-    std::string buffer_;
+    std::mutex mutex_;  // the output, the sink and the event lines
+    Shard events_;
+    std::array<Shard, SHARDS> shards_;
+    std::atomic<bool> hasSink_{false};
     std::function<void(std::string_view)> sink_;
     std::string path_;
     std::FILE* file_ = nullptr;  // null: stderr

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -42,9 +43,10 @@ std::optional<std::string> readSaltFile(const std::string& path, std::string& er
 // "VANTRO_DB_CONNECTIONS=16"), as service managers and containers pass settings. The command
 // line wins: its options come later.
 constexpr const char* VALUE_OPTIONS[] = {
-    "--listen",   "--db",        "--pg-schema",    "--app-id",          "--newest-version",          "--salt-file",
-    "--tls-cert", "--tls-key",   "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
-    "--log",      "--campaigns", "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
+    "--listen",   "--db",          "--pg-schema",    "--app-id",          "--newest-version",          "--salt-file",
+    "--tls-cert", "--tls-key",     "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
+    "--log",      "--campaigns",   "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
+    "--web-dir",  "--cors-origin",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log"};
 
@@ -108,6 +110,10 @@ std::string serverUsage() {
            "  --account-logins-per-minute N  failed logins per account and address (default 10)\n"
            "  --account-failures-per-hour N  failed logins per account from anywhere (default 100)\n"
            "  --no-access-log          leave out the per-request lines\n"
+           "  --web-dir DIR            the browser build of the game, served at /play/ (default: the\n"
+           "                           web build's output when there is one; \"\" serves none)\n"
+           "  --cors-origin ORIGIN     web page origins allowed to call the API (repeatable or comma-separated;\n"
+           "                           * for any)\n"
            "  --log FILE               append the log to FILE instead of stderr (SIGHUP reopens it)\n"
            "  --campaigns DIR          house video campaigns served under /ads/ (default: the build's)\n"
            "  --version                print the version and stop\n"
@@ -195,6 +201,18 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             c.accountFailureBurst = c.accountFailuresPerHour;
         } else if (a == "--no-access-log") {
             c.accessLog = false;
+        } else if (a == "--web-dir") {
+            if (!value(c.webDir)) return fail("--web-dir needs a folder");
+        } else if (a == "--cors-origin") {
+            // A list too ("https://a.example, https://b.example"), as one environment variable
+            // carries them: an origin holds neither a comma nor a space.
+            const size_t before = c.corsOrigins.size();
+            if (value(v)) {
+                std::replace(v.begin(), v.end(), ',', ' ');
+                std::istringstream items(v);
+                for (std::string origin; items >> origin;) c.corsOrigins.push_back(origin);
+            }
+            if (c.corsOrigins.size() == before) return fail("--cors-origin needs an origin such as https://example.org");
         } else if (a == "--log") {
             if (!value(c.logFile) || c.logFile.empty()) return fail("--log needs a file");
         } else if (a == "--campaigns") {

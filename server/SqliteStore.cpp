@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -104,11 +105,27 @@ namespace {
 void migrate(SqliteStore::Connection& c, int& version);
 }  // namespace
 
+namespace {
+// Files made by older servers were open to every user of the machine: the owner's alone now.
+void tightenExisting(const std::string& path, std::vector<std::string>& notes) {
+    for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 077) == 0 || st.st_uid != ::geteuid()) continue;
+        if (::chmod(file.c_str(), st.st_mode & 0700) == 0) {
+            notes.push_back("sqlite: " + file + " was readable by other users; now the owner's alone");
+        } else {
+            notes.push_back("sqlite: " + file + " is readable by other users and could not be changed: " + std::strerror(errno));
+        }
+    }
+}
+}  // namespace
+
 SqliteStore::SqliteStore(const std::string& path, int connections) : path_(path) {
     // E-mail addresses and password hashes: a new file is the owner's alone, and SQLite gives
     // its -wal and -shm files the mode of the database file.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
+    tightenExisting(path, notes_);
     {
         Connection setup(path);
         migrate(setup, schemaVersion_);

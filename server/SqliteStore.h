@@ -28,6 +28,7 @@ public:
     bool ping() override;
     std::string kind() const override { return "sqlite"; }
     int schemaVersion() const override { return schemaVersion_; }
+    std::vector<std::string> openingNotes() const override { return notes_; }
     /// A consistent copy of the live store, written owner-only beside `file` and then moved
     /// onto it, so a failed copy never leaves a half file under that name. Throws StoreError.
     void backupTo(const std::string& file);
@@ -37,6 +38,7 @@ public:
 private:
     std::string path_;
     int schemaVersion_ = 0;
+    std::vector<std::string> notes_;
     std::unique_ptr<ConnectionPool<Connection>> pool_;
 };
 

@@ -119,6 +119,8 @@ public:
     /// A cheap round trip for /healthz.
     virtual bool ping() = 0;
     virtual std::string kind() const = 0;
+    /// What opening the store found and put right, for the operator's log.
+    virtual std::vector<std::string> openingNotes() const { return {}; }
 };
 
 /// Opens "sqlite:PATH" or "postgresql://..." (schema: the PostgreSQL schema to use, created

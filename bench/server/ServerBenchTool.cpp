@@ -22,6 +22,8 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,13 +74,21 @@ int seed(const Args& a) {
     if (db.rfind("sqlite:", 0) == 0) {
         sqlite3* s = nullptr;
         sqlite3_open(db.substr(7).c_str(), &s);
-        // Build the indexes once after the rows instead of keeping them up to date row by row.
-        sqlite3_exec(s,
-                     "PRAGMA synchronous=OFF; PRAGMA cache_size=-1000000; PRAGMA temp_store=MEMORY; "
-                     "DROP INDEX accounts_by_highscore; DROP INDEX accounts_by_gems; DROP INDEX accounts_by_games; "
-                     "DROP INDEX accounts_by_os_highscore; DROP INDEX accounts_by_os_gems; "
-                     "DROP INDEX accounts_by_os_games; DROP INDEX accounts_by_rev;",
-                     nullptr, nullptr, nullptr);
+        // Build the indexes once after the rows instead of keeping them up to date row by row:
+        // they come back from their own definitions (the schema is already at its latest step,
+        // so opening the store again would not make them).
+        sqlite3_exec(s, "PRAGMA synchronous=OFF; PRAGMA cache_size=-1000000; PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
+        std::vector<std::pair<std::string, std::string>> indexes;  // name, CREATE statement
+        {
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(s, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1, &q, nullptr);
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
+                                     reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+            }
+            sqlite3_finalize(q);
+        }
+        for (const auto& [name, create] : indexes) sqlite3_exec(s, ("DROP INDEX \"" + name + "\"").c_str(), nullptr, nullptr, nullptr);
         std::string sql = "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < " + std::to_string(n) +
                           ") INSERT INTO accounts " + COLUMNS + " " + seedSelect("i", now) + " FROM g";
         replaceAll(sql, ":hash", "'" + hash + "'");
@@ -88,9 +98,12 @@ int seed(const Args& a) {
             std::fprintf(stderr, "seed: %s\n", error);
             return 1;
         }
-        sqlite3_close(s);
-        server::openStore(db, schema, 1);  // the indexes again
-        sqlite3_open(db.substr(7).c_str(), &s);
+        for (const auto& [name, create] : indexes) {
+            if (sqlite3_exec(s, create.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+                std::fprintf(stderr, "seed: index %s: %s\n", name.c_str(), error);
+                return 1;
+            }
+        }
         sqlite3_exec(s, "ANALYZE", nullptr, nullptr, nullptr);
         sqlite3_close(s);
     } else {

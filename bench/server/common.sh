@@ -21,7 +21,13 @@ http {
   client_body_temp_path $work/nginx; proxy_temp_path $work/nginx; fastcgi_temp_path $work/nginx;
   uwsgi_temp_path $work/nginx; scgi_temp_path $work/nginx;
   keepalive_requests 100000;
-  server { listen 127.0.0.1:$1 backlog=4096; root $work/www; location / { default_type application/json; } }
+  server {
+    listen 127.0.0.1:$1 backlog=4096; root $work/www;
+    location / { default_type application/json; }
+    # The ranking's own paths, queries and all, answered with the static copy of a reply: the
+    # load generator then sends both servers the same requests.
+    location = /activate/lb.php { default_type application/json; try_files /activate/lb.json =404; }
+  }
 }
 CONF
   "$nginx_bin" -c "$work/nginx.conf"

@@ -42,7 +42,7 @@ trap cleanup EXIT
 
 # --- stores with a million accounts -----------------------------------------------------
 mkdir -p "$build/bench-data"
-sqlite_db="$build/bench-data/accounts-$accounts.db"
+sqlite_db="$build/bench-data/accounts-$accounts-indexed.db"  # "-indexed": older seeds lost their indexes
 if [ ! -s "$sqlite_db" ]; then
   echo "seeding SQLite with $accounts accounts (kept in $sqlite_db for later runs)"
   rm -f "$sqlite_db"*
@@ -118,9 +118,16 @@ sqlite_url="http://127.0.0.1:$sqlite_port$ranking_path"
 pg_url_srv=""; [ -n "$pg_port_srv" ] && pg_url_srv="http://127.0.0.1:$pg_port_srv$ranking_path"
 for round in $(seq 1 "$rounds"); do
   echo "round $round of $rounds"
-  add nginx_rps "$(wrk_rps "$nginx_url")"
-  add sqlite_rps "$(wrk_paths_rps "http://127.0.0.1:$sqlite_port" "$work/ranking-paths.txt")"
-  [ -n "$pg_url_srv" ] && add pg_rps "$(wrk_paths_rps "http://127.0.0.1:$pg_port_srv" "$work/ranking-paths.txt")"
+  # Shares are taken within a round, each server right after nginx: a machine whose load
+  # changes from one minute to the next then moves both sides of a ratio alike.
+  n_rps=$(wrk_paths_rps "http://127.0.0.1:$nginx_port" "$work/ranking-paths.txt"); add nginx_rps "$n_rps"
+  s_rps=$(wrk_paths_rps "http://127.0.0.1:$sqlite_port" "$work/ranking-paths.txt"); add sqlite_rps "$s_rps"
+  add sqlite_share "$(ratio "$s_rps" "$n_rps")"
+  if [ -n "$pg_url_srv" ]; then
+    n_rps=$(wrk_paths_rps "http://127.0.0.1:$nginx_port" "$work/ranking-paths.txt"); add nginx_rps "$n_rps"
+    p_rps=$(wrk_paths_rps "http://127.0.0.1:$pg_port_srv" "$work/ranking-paths.txt"); add pg_rps "$p_rps"
+    add pg_share "$(ratio "$p_rps" "$n_rps")"
+  fi
   add sqlite_close_rps "$(wrk_rps "$sqlite_url" -H 'Connection: close')"
   [ -n "$pg_url_srv" ] && add pg_close_rps "$(wrk_rps "$pg_url_srv" -H 'Connection: close')"
   add nginx_p99 "$(hey_p99 "$nginx_url")"
@@ -158,7 +165,7 @@ $accounts accounts; $rounds alternated rounds of ${seconds}s, medians; wrk -t4 -
 | measure                                         | nginx static | SQLite | PostgreSQL |
 |-------------------------------------------------|--------------|--------|------------|
 | requests/s, keep-alive (wrk)                    | $(med nginx_rps) | $(med sqlite_rps) | $(med pg_rps) |
-| share of nginx's rate                           | 1.00 | $(ratio "$(med sqlite_rps)" "$(med nginx_rps)") | $(ratio "$(med pg_rps)" "$(med nginx_rps)") |
+| share of nginx's rate (median of the rounds' shares) | 1.00 | $(med sqlite_share) | $(med pg_share) |
 | p99 ms at $rate req/s (hey -q)                  | $(med nginx_p99) | $(med sqlite_p99) | $(med pg_p99) |
 | p99 ms of a static page from vantro-server     | | $(med static_p99) | |
 | requests/s without keep-alive                   | | $(med sqlite_close_rps) | $(med pg_close_rps) |

@@ -19,24 +19,37 @@ GameControllerScript* AutoplayBot::controller() const {
     return obj ? obj->getComponent<GameControllerScript>() : nullptr;
 }
 
-bool AutoplayBot::wouldScore(GameControllerScript& c, float marginDeg) const {
-    if (!c.ball || !c.myCircle) return false;
+int AutoplayBot::landingMatches(GameControllerScript& c, float marginDeg, float leadSeconds) const {
+    if (!c.ball || !c.myCircle) return -1;
     const WheelDescription* wheel = WheelCatalog::find(Settings::getWheelNameInCurrentMode(), Settings::getColorsForWheelInCurrentMode());
-    if (!wheel) return false;
+    if (!wheel) return -1;
     const engine::Transform& w = *c.myCircle;
     const float scale = w.localScale().y;
     const float top = w.position().y + wheel->outerRadius * scale;
     const float drop = c.ball->transform().position().y - BALL_RADIUS - top;
-    if (drop <= 0) return false;
+    if (drop <= 0) return -1;
     // The tap is read this frame and the ball starts falling with the next physics step.
     const float fall = std::sqrt(2 * drop / (GRAVITY_SCALE * -engine::Physics2D::GRAVITY)) + 1.0f / 60.0f;
-    const float turned = w.localEulerAngles().z + c.rotationAngle * fall;
+    const float turned = w.localEulerAngles().z + c.rotationAngle * (fall + leadSeconds);
     const std::string tag = c.ball->tag();
+    int matches = 0;
     for (float off : {-marginDeg, 0.0f, marginDeg}) {
         const float local = WheelCatalog::angleUnderBall(turned + off);
-        if (WheelCatalog::tagForIndex(wheel->colorIndexAt(local), wheel->colors) != tag) return false;
+        if (WheelCatalog::tagForIndex(wheel->colorIndexAt(local), wheel->colors) == tag) ++matches;
     }
-    return true;
+    return matches;
+}
+
+bool AutoplayBot::wouldScore(GameControllerScript& c, float marginDeg) const { return landingMatches(c, marginDeg, 0) == 3; }
+
+bool AutoplayBot::tapWouldScore(float marginDeg, float leadSeconds) const {
+    GameControllerScript* c = controller();
+    return c && !c->isGameOver && landingMatches(*c, marginDeg, leadSeconds) == 3;
+}
+
+bool AutoplayBot::tapWouldMiss(float marginDeg, float leadSeconds) const {
+    GameControllerScript* c = controller();
+    return c && !c->isGameOver && landingMatches(*c, marginDeg, leadSeconds) == 0;
 }
 
 void AutoplayBot::beforeFrame() {

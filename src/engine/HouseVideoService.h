@@ -44,7 +44,7 @@ public:
     HouseVideoService(Engine& engine, Options options);
     ~HouseVideoService() override;
 
-    bool isSupported() const override { return true; }
+    bool isSupported() const override { return videoDecodingAvailable(); }
     bool isInitialized() const override { return initialized_; }
     void initialize(const std::string& gameId, bool testMode) override;
     bool isReady(const std::string& placement) const override;

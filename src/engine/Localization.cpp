@@ -1,5 +1,6 @@
 #include "engine/Localization.h"
 
+#include "engine/Concurrency.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -119,7 +120,7 @@ void Localization::loadFolder() {
     reads.reserve(files.size());
     for (const auto& path : files) {
         if (isLanguageCode(path.stem().string()))
-            reads.push_back(std::async(std::launch::async, readTable, path));
+            reads.push_back(std::async(SIDE_BY_SIDE, readTable, path));
         else
             reads.emplace_back();
     }

@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,29 @@ float wavLength(const std::string& file) {
         }
     }
     return 0;
+}
+// Ogg Vorbis (the browser build's sounds): the last page's granule position counts the
+// samples, the identification header gives the rate.
+float oggLength(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 58) return 0;
+    unsigned char head[58];
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "OggS", 4) != 0) return 0;
+    const size_t packet = 27 + head[26];  // the page header and its segment table
+    if (packet + 16 > sizeof head || std::memcmp(head + packet, "\x01vorbis", 7) != 0) return 0;
+    const unsigned char* r = head + packet + 12;
+    const std::uint32_t rate = r[0] | (r[1] << 8) | (r[2] << 16) | (static_cast<std::uint32_t>(r[3]) << 24);
+    const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+    std::string end(static_cast<size_t>(tail), '\0');
+    in.seekg(size - tail);
+    if (!rate || !in.read(end.data(), tail)) return 0;
+    const size_t last = end.rfind("OggS");
+    if (last == std::string::npos || last + 14 > end.size()) return 0;
+    std::uint64_t samples = 0;
+    for (int i = 7; i >= 0; --i) samples = (samples << 8) | static_cast<unsigned char>(end[last + 6 + i]);
+    return static_cast<float>(static_cast<double>(samples) / rate);
 }
 }  // namespace
 
@@ -104,13 +128,17 @@ const AudioClip* Resources::loadClip(const std::string& name) {
     if (it != clips_.end()) return it->second.get();
     std::unique_ptr<AudioClip> clip;
     if (name.find("..") == std::string::npos && !name.empty()) {
-        std::string file = (std::filesystem::path(folder_) / "Sounds" / (name + ".wav")).string();
+        // WAV on the desktop; the browser build ships the same sounds as Ogg Vorbis.
+        const auto base = std::filesystem::path(folder_) / "Sounds";
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) {
+        for (const char* extension : {".wav", ".ogg"}) {
+            std::string file = (base / (name + extension)).string();
+            if (!std::filesystem::is_regular_file(file, ec)) continue;
             clip = std::make_unique<AudioClip>();
             clip->name = name;
             clip->file = file;
-            clip->length = wavLength(file);
+            clip->length = extension[1] == 'w' ? wavLength(file) : oggLength(file);
+            break;
         }
     }
     return clips_.emplace(name, std::move(clip)).first->second.get();

@@ -113,6 +113,8 @@ double seconds(int64_t pts, AVRational base) {
 
 }  // namespace
 
+bool videoDecodingAvailable() { return true; }
+
 VideoInfo probeVideo(const std::string& file) {
     VideoInfo info;
     Format f = openFile(file, info.error);

@@ -19,6 +19,9 @@ struct VideoInfo {
     bool hasAudio = false;
 };
 
+/// False in a build that decodes no video (the browser's): nothing there offers a clip.
+bool videoDecodingAvailable();
+
 /// Opens the file, reads its stream headers and decodes its first picture.
 VideoInfo probeVideo(const std::string& file);
 

@@ -1,5 +1,6 @@
 #include "game/BackgroundAnimator.h"
 
+#include "engine/CharConv.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/TweenShortcuts.h"
@@ -98,7 +99,7 @@ void BackgroundAnimator::setBackground(const std::string& command) {
         float n = 0;
         const char* first = value.data();
         const char* last = value.data() + value.size();
-        auto [ptr, ec] = std::from_chars(first, last, n);
+        auto [ptr, ec] = engine::fromChars(first, last, n);
         // "nan" and "inf" parse too, and would leave the picture nowhere.
         if (ec != std::errc() || ptr != last || value.empty() || !std::isfinite(n)) {
             logIgnored(command, "not a number");

@@ -16,7 +16,7 @@
 namespace {
 std::string threeDecimals(float value) {
     char buf[64];
-    auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3).ptr;
+    auto end = engine::toChars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3).ptr;
     return std::string(buf, end);
 }
 
@@ -26,7 +26,7 @@ std::optional<float> parseFloat(std::string_view piece) {
     while (!piece.empty() && blank(piece.back())) piece.remove_suffix(1);
     if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
     float value = 0;
-    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    auto [end, ec] = engine::fromChars(piece.data(), piece.data() + piece.size(), value);
     if (ec != std::errc() || end != piece.data() + piece.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -142,7 +142,7 @@ double VantroUtils::DateTimeToUnixTimestamp(const DateTime& dateTime) {
 
 std::string VantroUtils::GetUniqueStringVal(const DateTime& now) {
     char buf[64];
-    auto end = std::to_chars(buf, buf + sizeof buf, DateTimeToUnixTimestamp(now), std::chars_format::general, 15).ptr;
+    auto end = engine::toChars(buf, buf + sizeof buf, DateTimeToUnixTimestamp(now), std::chars_format::general, 15).ptr;
     std::string text(buf, end);
     std::replace(text.begin(), text.end(), '.', '0');
     return text;

@@ -1,6 +1,7 @@
 // Small helpers the whole game shares: the logger every log line goes through, lookups by
 // name, the colour text forms, the network check, times and a digit parser.
 #pragma once
+#include "engine/CharConv.h"
 #include "engine/Math.h"
 #include "progress/AppConfig.h"
 #include "progress/DateTime.h"
@@ -48,7 +49,7 @@ public:
     requires(std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool> &&
              !std::is_same_v<Number, char>) static void MyLogger(Number value) {
         char buf[64];
-        auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+        auto end = engine::toChars(buf, buf + sizeof buf, value).ptr;
         MyLogger(std::string_view(buf, static_cast<size_t>(end - buf)));
     }
 

@@ -1,27 +1,10 @@
 #include "protocol/Crypt.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include "protocol/crypto/Primitives.h"
 
 namespace online {
 
-Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
-    if (!context_) throw std::runtime_error("SHA-256: out of memory");
-}
-
-Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_)); }
-
-std::array<std::uint8_t, 32> Sha256::hash(std::string_view bytes) {
-    auto* ctx = static_cast<EVP_MD_CTX*>(context_);
-    std::array<std::uint8_t, 32> out{};
-    unsigned int length = 0;
-    if (EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1 || EVP_DigestUpdate(ctx, bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx, out.data(), &length) != 1 || length != out.size()) {
-        throw std::runtime_error("SHA-256 failed");
-    }
-    return out;
-}
+std::array<std::uint8_t, 32> Sha256::hash(std::string_view bytes) { return primitives::sha256(bytes); }
 
 std::string Crypt::GetSha256Hash(Sha256& sha256Hash, std::string_view input) {
     static const char* hex = "0123456789abcdef";

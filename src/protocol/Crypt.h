@@ -1,5 +1,5 @@
 // The 24-character digests the game server checks: passwords and the integrity hash of the
-// reported totals. SHA-256 from OpenSSL, truncated to its first 12 bytes in lowercase hex.
+// reported totals. SHA-256 (crypto/Primitives.h), truncated to its first 12 bytes in lowercase hex.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,16 +11,12 @@ namespace online {
 /// A reusable SHA-256 hash object.
 class Sha256 {
 public:
-    Sha256();
-    ~Sha256();
+    Sha256() = default;
     Sha256(const Sha256&) = delete;
     Sha256& operator=(const Sha256&) = delete;
 
     /// The 32-byte hash of `bytes`; the object can be used again right after.
     std::array<std::uint8_t, 32> hash(std::string_view bytes);
-
-private:
-    void* context_;  // EVP_MD_CTX*
 };
 
 struct Crypt {

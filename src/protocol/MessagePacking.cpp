@@ -1,6 +1,6 @@
 #include "protocol/MessagePacking.h"
 
-#include <openssl/evp.h>
+#include "protocol/crypto/Primitives.h"
 
 #include <algorithm>
 
@@ -58,10 +58,7 @@ std::string ReverseText(std::string_view input) {
 }
 
 std::string CryptSimple(std::string_view text) {
-    std::string encoded(4 * ((text.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    encoded.resize(static_cast<size_t>(n));
+    std::string encoded = primitives::base64Encode(text);
     std::reverse(encoded.begin(), encoded.end());
     return encoded;
 }
@@ -69,7 +66,7 @@ std::string CryptSimple(std::string_view text) {
 std::optional<std::string> tryDecryptSimple(std::string_view text) {
     std::string base64(text.rbegin(), text.rend());
     if (base64.size() % 4 != 0) return std::nullopt;
-    // OpenSSL skips blanks and tolerates stray padding; the wire form is strict, so check first.
+    // Base64 decoders skip blanks and tolerate stray padding; the wire form is strict, so check first.
     size_t padding = 0;
     while (padding < 2 && padding < base64.size() && base64[base64.size() - 1 - padding] == '=') {
         ++padding;
@@ -77,12 +74,8 @@ std::optional<std::string> tryDecryptSimple(std::string_view text) {
     for (size_t i = 0; i + padding < base64.size(); ++i) {
         if (!isBase64Char(base64[i])) return std::nullopt;
     }
-    std::string decoded(base64.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()), reinterpret_cast<const unsigned char*>(base64.data()),
-                                  static_cast<int>(base64.size()));
-    if (n < 0 || static_cast<size_t>(n) < padding) return std::nullopt;
-    decoded.resize(static_cast<size_t>(n) - padding);
-    if (!isValidUtf8(decoded)) return std::nullopt;
+    auto decoded = primitives::base64Decode(base64);
+    if (!decoded || !isValidUtf8(*decoded)) return std::nullopt;
     return decoded;
 }
 

@@ -1,5 +1,6 @@
 #include "render/TextureCache.h"
 
+#include "engine/Concurrency.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -138,7 +139,8 @@ constexpr size_t LATER_THREADS = 2;
 }  // namespace
 
 std::future<TextureCache::Decoded> TextureCache::decodeAsync(std::string file, bool keep) {
-    return std::async(std::launch::async, [file = std::move(file), keep] {
+    // In the browser (no threads) a later decode runs when its picture is first drawn.
+    return std::async(engine::SIDE_BY_SIDE, [file = std::move(file), keep] {
         Decoded d = decode(file, keep);
         // SDL keeps a failed load's error text per thread; this thread is not SDL's own.
         SDL_TLSCleanup();

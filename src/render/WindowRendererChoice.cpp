@@ -1,12 +1,12 @@
 #include "render/WindowRendererChoice.h"
 
+#include "render/GpuDevice.h"
+
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 
 namespace render {
 
@@ -31,18 +31,6 @@ std::string glRendererOf(SDL_Renderer* renderer) {
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* text = getString ? getString(GL_RENDERER_NAME) : nullptr;
     return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-// Without a GPU device this process can open, OpenGL can only be a software rasteriser:
-// finding that out by opening it would cost as much as the whole first frame.
-bool gpuDeviceOpenable() {
-    if (access("/dev/nvidiactl", R_OK | W_OK) == 0) return true;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        const std::string name = entry.path().filename().string();
-        if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
-    }
-    return false;
 }
 
 std::string rendererName(SDL_Renderer* renderer) {

@@ -131,3 +131,23 @@ TEST(Options, TheHttpLayersThreadsAndCaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, TheWebGameFolderAndTheAllowedOrigins) {
+    auto env = [](const char* name) -> const char* {
+        const std::string n = name;
+        if (n == server::SALT_ENVIRONMENT) return "abcdefghijklmnop0123456789ABCDEF";
+        return n == "VANTRO_CORS_ORIGIN" ? "https://a.example, https://b.example" : nullptr;
+    };
+    auto p = server::parseServerOptions({"--web-dir", "/srv/play", "--cors-origin", "https://c.example"}, env);
+    ASSERT_TRUE(p.config) << p.message;
+    EXPECT_EQ(p.config->webDir, "/srv/play");
+    EXPECT_EQ(p.config->corsOrigins, (std::vector<std::string>{"https://a.example", "https://b.example", "https://c.example"}));
+    auto none = server::parseServerOptions({"--web-dir", ""}, env);
+    ASSERT_TRUE(none.config) << none.message;
+    EXPECT_EQ(none.config->webDir, "") << "an empty folder serves no game";
+    for (const char* bad : {"", " , "}) EXPECT_FALSE(server::parseServerOptions({"--cors-origin", bad}, env).config) << bad;
+}
+
+}  // namespace

@@ -158,4 +158,24 @@ TEST(SqliteFiles, AreTheOwnersAlone) {
     umask(previous);
 }
 
+// Files an older server left open to everyone are closed at the next start, with a note.
+TEST(SqliteFiles, OpenFilesOfAnOlderServerAreTightened) {
+    testing_support::TempDir dir;
+    const std::string path = dir.path() + "/accounts.db";
+    { server::openStore("sqlite:" + path); }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string file = path + suffix;
+        if (access(file.c_str(), F_OK) == 0) ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    }
+    auto store = server::openStore("sqlite:" + path);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        if (stat((path + suffix).c_str(), &st) != 0) continue;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "accounts.db" << suffix;
+    }
+    const auto notes = store->openingNotes();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes.front().find("readable by other users"), std::string::npos) << notes.front();
+}
+
 }  // namespace
