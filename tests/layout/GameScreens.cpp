@@ -21,8 +21,8 @@ void startStory(SceneHarness& h) { ASSERT_TRUE(h.script("play story Hearts 3\nwa
 void startFreePlay(SceneHarness& h) { ASSERT_TRUE(h.script("play freeplay\nwait 2.5\n")); }
 
 // A story game that ended at `score`, its results screen after every animation.
-void resultsAt(SceneHarness& h, int score) {
-    startStory(h);
+void resultsAt(SceneHarness& h, int score, const std::string& stage = "Hearts") {
+    ASSERT_TRUE(h.script("play story " + stage + " 3\nwait 1.5\n"));
     GameControllerScript& g = h.game();
     g.scoreValue = score;
     g.updateScoreText();
@@ -91,6 +91,13 @@ std::vector<GameScreen> buildScreens() {
     std::vector<GameScreen> s;
     for (auto [stars, score] : {std::pair{0, 14}, {1, 15}, {2, 36}, {3, 50}})
         s.push_back({"results_" + std::to_string(stars) + "_stars", nullptr, [score](SceneHarness& h) { resultsAt(h, score); }, {"HUDWonGame/"}});
+    // The birthday stage completed: its greeting (a personal one in Polish) and fireworks.
+    s.push_back({"results_birthday", nullptr,
+                 [](SceneHarness& h) {
+                     for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage("Birthday", colors, 50);
+                     resultsAt(h, 50, "Birthday");
+                 },
+                 {"HUDWonGame/"}});
     // Free play has no results screen: the last score and the play button after the countdown.
     s.push_back({"freeplay_over", nullptr, [](SceneHarness& h) {
                      lostAt(h, 36, false);

@@ -60,12 +60,13 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
 
     won.scoreLine = &text(s, "ResultsScore", screen, {0, 330}, 44, "", {600, 56});
 
-    auto& message = text(s, "CongratulationsMsg", screen, {0, 248}, 84, "", {700, 100});
+    // Two lines for the longer greetings.
+    auto& message = text(s, "CongratulationsMsg", screen, {0, 243}, 80, "", {700, 120});
     message.bold = true;
     message.color = Constants::goldStarColor;
     won.CongratulationsMsg = &message.gameObject();
 
-    auto& results = rect(s, "ResultsPanel", screen, {0, 90}, {600, 200});
+    auto& results = rect(s, "ResultsPanel", screen, {0, 78}, {600, 180});
     results.addComponent<engine::CanvasGroup>();
     won.ResultsPanel = &results;
     image(s, "gemsResultsIcon", results, {-230, 45}, {64, 64}, "Sprites/gem").raycastTarget = false;
@@ -100,13 +101,13 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     won.ButtonsPanel_Underground = &rect(s, "ButtonsPanel_Underground", screen, {0, -200}, {700, 400});
 
     // On a strip of its own: the bottom of some backgrounds is light (snow, sand, paper).
-    auto& bottomStrip = image(s, "CongratulationsMsgBottom", screen, {0, -520}, {710, 150}, "Sprites/white_panel");
+    auto& bottomStrip = image(s, "CongratulationsMsgBottom", screen, {0, -520}, {690, 150}, "Sprites/white_panel");
     bottomStrip.color = engine::Color::rgba8(16, 18, 34, 225);
     bottomStrip.raycastTarget = false;
     auto& bottom = bottomStrip.gameObject();
     bottom.addComponent<engine::CanvasGroup>();
-    text(s, "CongratulationsMsgBottomLine0", bottom, {0, 35}, 44, "", {700, 60}).bold = true;
-    text(s, "CongratulationsMsgBottomLine1", bottom, {0, -30}, 30, "", {700, 50});
+    text(s, "CongratulationsMsgBottomLine0", bottom, {0, 35}, 44, "", {660, 60}).bold = true;
+    text(s, "CongratulationsMsgBottomLine1", bottom, {0, -30}, 30, "", {660, 50});
     won.CongratulationsMsgBottom = &bottom;
 
     // The fireworks stand in the world above the wheel, behind the screen's texts.
