@@ -69,7 +69,8 @@ float difference(const Symbol& a, const Symbol& b) {
     float best = 1e9f;
     for (int shift = 0; shift < ANGLE_BINS; ++shift) {
         float sum = 0;
-        for (int i = 0; i < ANGLE_BINS; ++i) sum += std::fabs(a.reach[static_cast<size_t>(i)] - b.reach[static_cast<size_t>((i + shift) % ANGLE_BINS)]);
+        for (int i = 0; i < ANGLE_BINS; ++i)
+            sum += std::fabs(a.reach[static_cast<size_t>(i)] - b.reach[static_cast<size_t>((i + shift) % ANGLE_BINS)]);
         best = std::min(best, sum / ANGLE_BINS);
     }
     return best;

@@ -80,7 +80,8 @@ TEST_F(Drawn, ResultsShowOneOfReplayAndBackAndNothingOfTheGameBehind) {
         const char* shownCaption;
         const char* hiddenCaption;
     };
-    for (Row row : {Row{"results_0_stars", "BackBTNCaption", "ReplayBTNCaption"}, Row{"results_2_stars", "ReplayBTNCaption", "BackBTNCaption"}}) {
+    for (Row row :
+         {Row{"results_0_stars", "BackBTNCaption", "ReplayBTNCaption"}, Row{"results_2_stars", "ReplayBTNCaption", "BackBTNCaption"}}) {
         SCOPED_TRACE(row.screen);
         SceneHarness h;
         screenNamed(row.screen).open(h);
@@ -90,7 +91,8 @@ TEST_F(Drawn, ResultsShowOneOfReplayAndBackAndNothingOfTheGameBehind) {
         GameControllerScript& g = h.game();
         for (const engine::GameObject* behind :
              {g.HUDStoryMode, &g.scoreText->gameObject(), &g.lastScoreText->gameObject(), g.levelUpText, g.achievementInfoImage})
-            EXPECT_TRUE(textsUnder(behind).empty()) << behind->name() << " shows through the results: " << testing::PrintToString(textsUnder(behind));
+            EXPECT_TRUE(textsUnder(behind).empty())
+                << behind->name() << " shows through the results: " << testing::PrintToString(textsUnder(behind));
         EXPECT_EQ(drawnButton("playButton"), nullptr) << "the play button shows through the results";
     }
 }

@@ -70,7 +70,8 @@ GameScreen dialog(const std::string& name, const std::string& id, ModalButtonsTy
             [=](SceneHarness& h) {
                 h.step(30);
                 GameControllerScript& g = h.game();
-                g.screens().showDialog(id, buttons, text(g), [](const std::string&, const std::string&, const std::string&) {}, "");
+                g.screens().showDialog(
+                    id, buttons, text(g), [](const std::string&, const std::string&, const std::string&) {}, "");
                 h.run(0.8);
             },
             {"ModalBackdrop/"}};
@@ -90,16 +91,20 @@ std::vector<GameScreen> buildScreens() {
     using B = ModalButtonsType;
     std::vector<GameScreen> s;
     for (auto [stars, score] : {std::pair{0, 14}, {1, 15}, {2, 36}, {3, 50}})
-        s.push_back({"results_" + std::to_string(stars) + "_stars", nullptr, [score](SceneHarness& h) { resultsAt(h, score); }, {"HUDWonGame/"}});
+        s.push_back(
+            {"results_" + std::to_string(stars) + "_stars", nullptr, [score](SceneHarness& h) { resultsAt(h, score); }, {"HUDWonGame/"}});
     // The birthday stage completed: its greeting (a personal one in Polish) and fireworks.
-    s.push_back({"results_birthday", nullptr,
+    s.push_back({"results_birthday",
+                 nullptr,
                  [](SceneHarness& h) {
                      for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage("Birthday", colors, 50);
                      resultsAt(h, 50, "Birthday");
                  },
                  {"HUDWonGame/"}});
     // Free play has no results screen: the last score and the play button after the countdown.
-    s.push_back({"freeplay_over", nullptr, [](SceneHarness& h) {
+    s.push_back({"freeplay_over",
+                 nullptr,
+                 [](SceneHarness& h) {
                      lostAt(h, 36, false);
                      h.run(10);
                  },
@@ -107,7 +112,8 @@ std::vector<GameScreen> buildScreens() {
     s.push_back({"continue_prompt_story", nullptr, [](SceneHarness& h) { lostAt(h, 12, true); }, {PROMPT, BAR}});
     s.push_back({"continue_prompt_freeplay", nullptr, [](SceneHarness& h) { lostAt(h, 36, false); }, {PROMPT, BAR}});
     // The prompt's button at its largest, as the countdown starts.
-    s.push_back({"continue_prompt_first_count", nullptr,
+    s.push_back({"continue_prompt_first_count",
+                 nullptr,
                  [](SceneHarness& h) {
                      startFreePlay(h);
                      h.throwBall(false);
@@ -116,7 +122,9 @@ std::vector<GameScreen> buildScreens() {
                  {PROMPT, BAR}});
     s.push_back({"continue_dialog_rich_video", withVideo(true), [](SceneHarness& h) { continueDialog(h, 900, 3); }, {DIALOG}});
     s.push_back({"continue_dialog_poor_novideo", withVideo(false), [](SceneHarness& h) { continueDialog(h, 0, 0); }, {DIALOG}});
-    s.push_back({"continue_dialog_hints_offline", nullptr, [](SceneHarness& h) {
+    s.push_back({"continue_dialog_hints_offline",
+                 nullptr,
+                 [](SceneHarness& h) {
                      continueDialog(h, 850, 0);
                      h.engine().platform().setNetworkReachableOverride(false);
                      h.game().RestartGame(true);  // closes it
@@ -125,14 +133,18 @@ std::vector<GameScreen> buildScreens() {
                      h.run(0.8);
                  },
                  {DIALOG}});
-    s.push_back({"hud_story", nullptr, [](SceneHarness& h) {
+    s.push_back({"hud_story",
+                 nullptr,
+                 [](SceneHarness& h) {
                      startStory(h);
                      h.game().scoreValue = 36;
                      h.game().updateScoreText();
                      h.run(1.5);
                  },
                  {BAR, BIG_MESSAGE}});
-    s.push_back({"hud_freeplay_fast", nullptr, [](SceneHarness& h) {
+    s.push_back({"hud_freeplay_fast",
+                 nullptr,
+                 [](SceneHarness& h) {
                      startFreePlay(h);
                      h.game().setRotationValue(480, true);
                      h.game().levelValue = 12;
@@ -140,14 +152,18 @@ std::vector<GameScreen> buildScreens() {
                      h.step(2);
                  },
                  {BAR, BIG_MESSAGE}});
-    s.push_back({"hud_message", nullptr, [](SceneHarness& h) {
+    s.push_back({"hud_message",
+                 nullptr,
+                 [](SceneHarness& h) {
                      startFreePlay(h);
                      h.game().showNewLevelInfo(h.game().tr("CODE.GAME.INFO.SPEEDUP"), 2);
                      h.game().showMessageInfo(h.game().tr("CODE.GAME.TUTORIAL3"), 5);
                      h.run(2.3);
                  },
                  {BAR, BIG_MESSAGE}});
-    s.push_back({"spinner", nullptr, [](SceneHarness& h) {
+    s.push_back({"spinner",
+                 nullptr,
+                 [](SceneHarness& h) {
                      h.step(30);
                      h.game().ShowLoadingSpinner(true);
                      h.run(21);
@@ -194,4 +210,3 @@ const std::vector<GameScreen>& gameScreens() {
     static const std::vector<GameScreen> screens = buildScreens();
     return screens;
 }
-

@@ -24,4 +24,3 @@ inline void PrintTo(const GameScreen& s, std::ostream* os) { *os << s.name; }
 
 /// Every game-side screen, each under its own name.
 const std::vector<GameScreen>& gameScreens();
-

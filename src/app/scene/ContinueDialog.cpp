@@ -91,15 +91,17 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     b.label(dialog, "ContinueTitle", {0, 370}, 52, "GUI.CONTINUE.TITLE", {480, 80}).bold = true;
 
     const float top = 205;
-    cc.creditsContinue = &b.option(dialog, "creditsContinue", top, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
-                              b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", BOTTOM_BOX);
-                          }).gameObject();
-    cc.gemsContinue = &b.option(dialog, "gemsContinue", top - OPTION_GAP, "GUI.CONTINUE.GEMS", "Sprites/gem", [&](engine::GameObject& info) {
-                           text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), BOTTOM_BOX);
-                       }).gameObject();
-    cc.videoAdContinue = &b.option(dialog, "videoAdContinue", top - 2 * OPTION_GAP, "GUI.CONTINUE.VIDEO", "Sprites/earnonads",
-                                   [](engine::GameObject&) {})
-                              .gameObject();
+    cc.creditsContinue =
+        &b.option(dialog, "creditsContinue", top, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
+              b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", BOTTOM_BOX);
+          }).gameObject();
+    cc.gemsContinue =
+        &b.option(dialog, "gemsContinue", top - OPTION_GAP, "GUI.CONTINUE.GEMS", "Sprites/gem", [&](engine::GameObject& info) {
+              text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), BOTTOM_BOX);
+          }).gameObject();
+    cc.videoAdContinue =
+        &b.option(dialog, "videoAdContinue", top - 2 * OPTION_GAP, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [](engine::GameObject&) {
+          }).gameObject();
     cc.creditsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("credits"); });
     cc.gemsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("gems"); });
     cc.videoAdContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("videoad"); });
