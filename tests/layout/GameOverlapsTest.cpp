@@ -261,3 +261,34 @@ TEST_F(Drawn, TheContinuePromptHoldsItsCaptionClearOfTheBarAtEveryCount) {
     }
     EXPECT_TRUE(barSeen);
 }
+
+// A covered option is not there to press or to reach with the keys; it is back the frame
+// its price can be paid.
+TEST_F(Drawn, ACoveredContinueOptionTakesNoPressUntilItCanBePaid) {
+    SceneHarness h;
+    Settings::gemsValue = 0;
+    Settings::bonusContinueCount = 0;
+    Settings::highScoreValue = 100;
+    ASSERT_TRUE(h.script("play freeplay\nwait 2.5\n"));
+    GameControllerScript& g = h.game();
+    h.throwBall(false);
+    h.run(1);
+    g.RestartGame(true);
+    h.run(0.6);
+    auto* dialog = g.continueDialog->getComponent<ContinueController>();
+    ASSERT_TRUE(dialog->isContinueVisible());
+    draw(h);
+    for (const char* option : {"creditsContinue", "gemsContinue", "videoAdContinue"}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(drawnButton(option), nullptr) << "a covered option is drawn as a button";
+        EXPECT_FALSE(h.scene().find(option)->getComponent<engine::Button>()->enabled());
+    }
+    Settings::gemsValue = ContinueController::GEMS_PRICE;
+    h.step();
+    EXPECT_FALSE(dialog->gemsContinueDisabled->activeSelf());
+    EXPECT_TRUE(dialog->gemsContinue->getComponent<engine::Button>()->enabled());
+    EXPECT_FALSE(dialog->creditsContinue->getComponent<engine::Button>()->enabled());
+    ASSERT_TRUE(h.script("press gemsContinue\nwait 0.5\n"));
+    EXPECT_FALSE(g.isGameOver) << "the gems paid for the continue";
+    EXPECT_EQ(Settings::gemsValue, 0);
+}
