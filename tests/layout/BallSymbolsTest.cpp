@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ struct Symbol {
     std::array<float, ANGLE_BINS> reach{};  // farthest stroke pixel from the centre, per direction
 };
 
+// The largest 8-connected piece: the symbol's stroke, without bits of a shaped ball's rim.
+std::vector<std::pair<int, int>> largestPiece(const std::vector<std::pair<int, int>>& pixels) {
+    std::set<std::pair<int, int>> left(pixels.begin(), pixels.end());
+    std::vector<std::pair<int, int>> best;
+    while (!left.empty()) {
+        std::vector<std::pair<int, int>> piece{*left.begin()};
+        left.erase(left.begin());
+        for (size_t i = 0; i < piece.size(); ++i)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (auto it = left.find({piece[i].first + dx, piece[i].second + dy}); it != left.end()) {
+                        piece.push_back(*it);
+                        left.erase(it);
+                    }
+        if (piece.size() > best.size()) best = std::move(piece);
+    }
+    return best;
+}
+
 // The symbol's stroke: dark pixels inside the ball that the frame without the ball (`bare`)
 // does not have.
 Symbol measure(const render::OffscreenRenderer& r, const render::OffscreenRenderer& bare, float cx, float cy, float radiusPx) {
@@ -43,6 +63,7 @@ Symbol measure(const render::OffscreenRenderer& r, const render::OffscreenRender
             const int change = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
             if (change > 30 && std::max({p.r, p.g, p.b}) < 100) dark.push_back({x, y});
         }
+    dark = largestPiece(dark);
     Symbol s;
     if (dark.empty()) return s;
     int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
