@@ -14,6 +14,17 @@ bool sameDigest(const std::string& a, const std::string& b) {
     return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// What a remembered digest is bound to: read from the store on every report, so a change by
+// another process (a new password, a rename, a deletion) is seen at once, without the feed.
+std::string stateOf(const AccountAuth& a) {
+    std::string state = a.passwordHash;
+    for (const std::string* field : {&a.login, &a.publicName}) {
+        state += '\0';
+        state += *field;
+    }
+    return state;
+}
+
 }  // namespace
 
 AccountService::AccountService(Store& store, RankingService& rankings, const ServerConfig& config, ServerLog& log)
@@ -22,6 +33,7 @@ AccountService::AccountService(Store& store, RankingService& rankings, const Ser
       config_(config),
       log_(log),
       hasher_(config.passwordLimits, config.concurrentHashes),
+      verified_(config.verifiedDigests),
       byAddress_(config.loginsPerMinutePerAddress, config.loginBurstPerAddress),
       failuresByAccountAndAddress_(config.loginsPerMinutePerAccount, config.loginBurstPerAccount),
       failuresByAccount_(config.accountFailuresPerHour / 60.0, config.accountFailureBurst),
@@ -77,6 +89,10 @@ bool AccountService::passwordMatches(const std::optional<AccountAuth>& account, 
     return hasher_.verify(account->passwordHash, digest);
 }
 
+bool AccountService::knownGood(const std::optional<AccountAuth>& account, const std::string& digest) {
+    return account && verified_.contains(account->id, stateOf(*account), digest);
+}
+
 Answer AccountService::signup(const SignupMessage& m, const std::string& address) {
     if (!config_.knowsApp(m.appId)) {
         refuse(address, "signup for an unknown application");
@@ -89,6 +105,11 @@ Answer AccountService::signup(const SignupMessage& m, const std::string& address
     if (!online::isDigest(m.passwordDigest)) {
         refuse(address, "signup without a password digest");
         return status("error_bad_password");
+    }
+    // The answer says the name is taken anyway: no reason to spend a hash on it first.
+    if (store_.findAccount(loginKey(m.login))) {
+        log_.line("signup from " + address + ": user name taken");
+        return status("error_user_exists");
     }
     std::string publicName = filterPublicName(m.publicName);
     auto hash = hasher_.hash(m.passwordDigest);
@@ -131,16 +152,19 @@ Answer AccountService::logupd(const LogupdMessage& m, const std::string& address
         return Answer::error(429);
     }
     auto account = isAcceptableLogin(m.login) ? store_.findAccount(key) : std::nullopt;
-    if (!passwordMatches(account, m.passwordDigest)) {
+    const bool remembered = knownGood(account, m.passwordDigest);
+    if (!remembered && !passwordMatches(account, m.passwordDigest)) {
         failuresByAccountAndAddress_.charge(keyAndAddress);
         failuresByAccount_.charge(key);
         log_.line("login from " + address + " refused: unknown user or wrong password");
         return status("nouser");
     }
     if (account->banned) {
+        verified_.forget(account->id);  // an unban asks for the password's hash again
         log_.line("login from " + address + " for account " + std::to_string(account->id) + " refused: banned");
         return status("nouser");
     }
+    if (!remembered) verified_.remember(account->id, stateOf(*account), m.passwordDigest);
     const std::string expected = online::integrityHash(m.highscore, m.gems, m.gamesPlayed, config_.salt);
     if (!sameDigest(expected, m.hash)) {
         log_.line("login from " + address + " for account " + std::to_string(account->id) +

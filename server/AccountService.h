@@ -8,6 +8,7 @@
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
 #include "server/Store.h"
+#include "server/VerifiedDigests.h"
 
 #include <string>
 #include <variant>
@@ -30,11 +31,13 @@ public:
     /// Both at once. `data` and `aid` as they came in the query; `address` the client's address.
     Answer handle(std::string_view data, std::string_view aid, const std::string& address);
     const PasswordHasher& hasher() const { return hasher_; }
+    const VerifiedDigests& verifiedDigests() const { return verified_; }
 
 private:
     Answer signup(const SignupMessage& m, const std::string& address);
     Answer logupd(const LogupdMessage& m, const std::string& address);
     bool passwordMatches(const std::optional<AccountAuth>& account, const std::string& digest);
+    bool knownGood(const std::optional<AccountAuth>& account, const std::string& digest);
     Answer status(const char* word) const;
     void refuse(const std::string& address, const std::string& why);
 
@@ -43,6 +46,7 @@ private:
     const ServerConfig& config_;
     ServerLog& log_;
     PasswordHasher hasher_;
+    VerifiedDigests verified_;
     RateLimiter byAddress_;
     RateLimiter failuresByAccountAndAddress_;
     RateLimiter failuresByAccount_;

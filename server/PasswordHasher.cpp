@@ -39,6 +39,7 @@ PasswordHasher::PasswordHasher(Limits limits, int concurrent) : limits_(limits),
 
 std::optional<std::string> PasswordHasher::hash(std::string_view secret) {
     Slot slot(*this);
+    ++hashes_;
     char out[crypto_pwhash_argon2id_STRBYTES];
     if (crypto_pwhash_argon2id_str(out, secret.data(), secret.size(), limits_.opsLimit, limits_.memLimit) != 0) {
         return std::nullopt;

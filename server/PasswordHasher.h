@@ -31,12 +31,15 @@ public:
     bool verify(const std::string& storedHash, std::string_view secret);
     /// How many verify() calls ran: every login attempt costs exactly one.
     std::uint64_t verifications() const { return verifications_; }
+    /// How many hash() calls ran.
+    std::uint64_t hashes() const { return hashes_; }
 
 private:
     class Slot;
     Limits limits_;
     int free_;
     std::atomic<std::uint64_t> verifications_{0};
+    std::atomic<std::uint64_t> hashes_{0};
     std::mutex mutex_;
     std::condition_variable released_;
 };

@@ -106,10 +106,10 @@ std::optional<AccountAuth> PostgresStore::findAccount(const std::string& loginKe
     return withConnection([&](Connection& c) -> std::optional<AccountAuth> {
         pqxx::nontransaction n(c.c);
         auto r =
-            n.exec_prepared(c.statement("find", "SELECT id, login, password_hash, state FROM accounts WHERE login_key = $1"), loginKey);
+            n.exec_prepared(c.statement("find", "SELECT id, login, password_hash, state, public_name FROM accounts WHERE login_key = $1"), loginKey);
         if (r.empty()) return std::nullopt;
         return AccountAuth{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
-                           r[0][3].as<std::string>() == "banned"};
+                           r[0][3].as<std::string>() == "banned", r[0][4].as<std::string>()};
     });
 }
 

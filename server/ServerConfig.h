@@ -41,6 +41,7 @@ struct ServerConfig {
     PasswordHasher::Limits passwordLimits = PasswordHasher::Limits::interactive();
     int concurrentHashes = 2;          // threads of the hash pool
     size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
+    size_t verifiedDigests = 100000;   // accounts remembered as verified (about 100 bytes each)
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
     std::string webDir = defaultWebDir();   // the browser build served at /play/; "" for none
     std::vector<std::string> corsOrigins;   // page origins allowed to call the API ("*": any)

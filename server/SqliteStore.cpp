@@ -176,10 +176,10 @@ Store::CreateResult SqliteStore::createAccount(const NewAccount& a) {
 
 std::optional<AccountAuth> SqliteStore::findAccount(const std::string& loginKey) {
     auto c = pool_->acquire();
-    auto s = c->prepare("SELECT id, login, password_hash, state FROM accounts WHERE login_key = ?1");
+    auto s = c->prepare("SELECT id, login, password_hash, state, public_name FROM accounts WHERE login_key = ?1");
     s.bind(1, loginKey);
     if (!s.step()) return std::nullopt;
-    return AccountAuth{s.integer(0), s.text(1), s.text(2), s.text(3) == "banned"};
+    return AccountAuth{s.integer(0), s.text(1), s.text(2), s.text(3) == "banned", s.text(4)};
 }
 
 RankedEntry SqliteStore::updateTotals(std::int64_t accountId, const Totals& t) {

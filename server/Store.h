@@ -29,6 +29,7 @@ struct AccountAuth {
     std::string login;
     std::string passwordHash;
     bool banned = false;
+    std::string publicName;
 };
 
 struct Totals {

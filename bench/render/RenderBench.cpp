@@ -53,6 +53,7 @@ constexpr const char* TURNING[] = {"Hearts", "Lollipop", "Planets"};
 void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     const int look = static_cast<int>(state.range(0));
     const bool oneCore = state.range(1) == 1;
+    const bool onePixelAtATime = state.range(2) == 1;
     cpu_set_t before;
     CPU_ZERO(&before);
     sched_getaffinity(0, sizeof before, &before);
@@ -79,6 +80,7 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     }
     {
         render::OffscreenRenderer r;
+        r.turnOnePixelAtATime(onePixelAtATime);
         std::string error;
         r.render(app->engine(), error);  // textures and texts loaded once
         // What the frame does not show is decoded in the background; not while measuring.
@@ -106,15 +108,21 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
                    (look == 0   ? "ordinary day"
                     : look == 1 ? "Christmas"
                                 : wheel) +
-                   (wheel ? ", turning background" : "") + (oneCore ? ", one core" : ""));
+                   (wheel ? ", turning background" : "") + (oneCore ? ", one core" : "") +
+                   (onePixelAtATime ? ", turned one pixel at a time" : ""));
 }
 BENCHMARK(BM_DrawRunningGameOffscreen)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Args({3, 1})
-    ->Args({4, 1})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({2, 1, 0})
+    ->Args({3, 1, 0})
+    ->Args({4, 1, 0})
+    // The same turning frames on one core, turned pictures one pixel at a time: beside the
+    // three above, the speed-up of drawing eight at once.
+    ->Args({2, 1, 1})
+    ->Args({3, 1, 1})
+    ->Args({4, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

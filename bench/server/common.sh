@@ -61,3 +61,16 @@ peak_rss_while() {  # pid command...
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "n/a"; else printf "%.2f", a / b }'; }
+
+# The seeded SQLite store of $accounts accounts, kept in $build/bench-data for later runs
+# ("-indexed": older seeds lost their indexes).
+seeded_sqlite() {
+  local db="$build/bench-data/accounts-$accounts-indexed.db"
+  if [ ! -s "$db" ]; then
+    mkdir -p "$build/bench-data"
+    echo "seeding SQLite with $accounts accounts (kept in $db for later runs)" >&2
+    rm -f "$db"*
+    "$tool" seed --db "sqlite:$db" --accounts "$accounts" >&2
+  fi
+  echo "$db"
+}

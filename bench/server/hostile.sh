@@ -34,12 +34,7 @@ trap cleanup EXIT
 ulimit -n "$(ulimit -Hn)"
 
 (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$work/salt")
-sqlite_db="$build/bench-data/accounts-$accounts-indexed.db"  # "-indexed": older seeds lost their indexes
-if [ ! -s "$sqlite_db" ]; then
-  mkdir -p "$build/bench-data"
-  echo "seeding SQLite with $accounts accounts (kept in $sqlite_db for later runs)"
-  "$tool" seed --db "sqlite:$sqlite_db" --accounts "$accounts"
-fi
+sqlite_db=$(seeded_sqlite)
 # The signup flood writes: it gets a copy, the seeded file stays as it was.
 cp "$sqlite_db" "$work/accounts.db"
 

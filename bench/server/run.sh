@@ -42,12 +42,7 @@ trap cleanup EXIT
 
 # --- stores with a million accounts -----------------------------------------------------
 mkdir -p "$build/bench-data"
-sqlite_db="$build/bench-data/accounts-$accounts-indexed.db"  # "-indexed": older seeds lost their indexes
-if [ ! -s "$sqlite_db" ]; then
-  echo "seeding SQLite with $accounts accounts (kept in $sqlite_db for later runs)"
-  rm -f "$sqlite_db"*
-  "$tool" seed --db "sqlite:$sqlite_db" --accounts "$accounts"
-fi
+sqlite_db=$(seeded_sqlite)
 pg_url=""
 if [ -n "$pgbin" ] && [ -x "$pgbin/initdb" ]; then
   mkdir -p "$work/pg"; [ "$(id -u)" -eq 0 ] && chown postgres: "$work/pg"
@@ -78,7 +73,8 @@ if [ -n "$pg_url" ]; then
   start_server "$pg_url" "$pg_port_srv" --db-connections 32
 fi
 flood_port=$(free_port)   # every login hashes here: the rate limits are lifted
-start_server "sqlite:$sqlite_db" "$flood_port" --logins-per-minute 1000000000 --account-logins-per-minute 1000000000
+start_server "sqlite:$sqlite_db" "$flood_port" --logins-per-minute 1000000000 --account-logins-per-minute 1000000000 \
+  --verified-digests 0
 
 # --- requests ------------------------------------------------------------------------------
 ranking_path=$("$tool" url ranking --ref 120000)
@@ -195,4 +191,5 @@ Top 100 rows in process, ms: the store's filtered ORDER BY ... LIMIT against ids
 | first report of an account past the loaded ones, ms | $(field "$top_sqlite" grow_ms) | $(field "$top_pg" grow_ms) |
 TABLE
 
+"$here/reports.sh" "$build"
 "$here/hostile.sh" "$build"

@@ -22,6 +22,18 @@ Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 
 void followTransform(b2Body& body, const Transform& t);
 
+}  // namespace engine
+
+// b2World::Step times each of its phases for b2World::GetProfile, which nothing here reads;
+// on a virtual machine's clock those dozen clock reads are a fifth of a game frame. The
+// library calls its timer through the dynamic linker, so these take the place of its own in
+// every program linking the engine: the step itself is untouched, its profile reads zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
+namespace engine {
+
 // Box2D forbids changing the world inside its callbacks: contacts are only recorded here.
 class ContactRecorder : public b2ContactListener {
 public:

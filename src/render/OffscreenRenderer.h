@@ -46,6 +46,8 @@ public:
     TextureCache* textures() { return scene_ ? &scene_->textures() : nullptr; }
     /// Keeps where texts and buttons land, for the layout checks.
     void recordLayout(bool on) { recordLayout_ = on; }
+    /// Turned pictures one pixel at a time (the same picture, slower): for comparing.
+    void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
     const std::vector<SceneRenderer::DrawnText>& drawnTexts() const;
     const std::vector<SceneRenderer::DrawnButton>& drawnButtons() const;
     const std::vector<SceneRenderer::DrawnCover>& drawnCovers() const;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     SceneRenderer::Stats noStats_;
     bool recordLayout_ = false;
+    bool onePixelAtATime_ = false;
 };
 
 }  // namespace render

@@ -218,6 +218,7 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     d.v0 = q.h < 0 ? q.v1 : q.v0;
     d.v1 = q.h < 0 ? q.v0 : q.v1;
     d.tint = colour;
+    d.onePixelAtATime = onePixelAtATime_;
     // A whole-screen opaque picture turning by less than a tenth of a degree since it was last
     // turned (a paused game, a slow spin) is written again as it was, not turned anew.
     TurnedCopy* keep = nullptr;

@@ -71,6 +71,7 @@ public:
         int order = 0;
     };
     void recordLayout(bool on) { recordLayout_ = on; }
+    void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
     const std::vector<DrawnCover>& drawnCovers() const { return drawnCovers_; }
@@ -126,7 +127,7 @@ private:
     Projection proj_;
     Viewport viewport_;
     Stats stats_;
-    bool recordLayout_ = false, lastWordBroken_ = false;
+    bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false;
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
     std::vector<DrawnCover> drawnCovers_;

@@ -12,6 +12,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace render {
 
@@ -99,8 +102,8 @@ inline void fetch(const Source& s, int ix, int iy, std::uint32_t& p00, std::uint
     p11 = r1[x1];
 }
 
-// An opaque untinted picture: every pixel is replaced.
-void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s) {
+// An opaque untinted picture, one pixel at a time: every pixel is replaced.
+void opaquePixels(std::uint32_t* row, int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t du, std::int64_t dv, Source s) {
     for (int x = xFrom; x < xTo; ++x, u += du, v += dv) {
         int ix, iy;
         std::uint32_t fx, fy;
@@ -121,9 +124,131 @@ void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int
     }
 }
 
+#if defined(__x86_64__)
+// Each lane's weight in all four of its 16-bit channels, in the order unpack*_epi8 leaves pixels.
+__attribute__((target("avx2"))) inline void spread(__m256i f, __m256i& lo, __m256i& hi) {
+    const __m256i both = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+    lo = _mm256_unpacklo_epi32(both, both);
+    hi = _mm256_unpackhi_epi32(both, both);
+}
+
+// (a * wa + b * wb) / 256 per 16-bit channel; wa + wb = 256, so no sum leaves 16 bits.
+__attribute__((target("avx2"))) inline __m256i mix16(__m256i a, __m256i b, __m256i wa, __m256i wb) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
+}
+
+// Eight pixels of a span at once where the CPU has AVX2, with the arithmetic of mix() and
+// bilinear() (each channel mixed across, then down, in 16 bits) and of blendedSpan()'s "over":
+// the same bytes as one at a time. Over: an untinted picture over what is there; else an
+// opaque one. Returns the first pixel not drawn: where fewer than eight are left or a texel
+// square reaches the picture's edge.
+template <bool Over>
+__attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t du,
+                                           std::int64_t dv, Source s) {
+    // Lanes hold 16.16 positions in 32 bits: only for positions (and steps) well inside that.
+    constexpr std::int64_t LIMIT = std::int64_t{1} << 30;
+    const std::int64_t n = xTo - x;
+    if (n < 8 || s.w >= 16384 || s.h >= 16384 || std::llabs(du) * 8 >= LIMIT || std::llabs(dv) * 8 >= LIMIT) return x;
+    for (std::int64_t end : {u, v, u + n * du, v + n * dv})
+        if (std::llabs(end) >= LIMIT) return x;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))));
+    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(dv))));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8));
+    const __m256i width = _mm256_set1_epi32(s.w), lastX = _mm256_set1_epi32(s.w - 2), lastY = _mm256_set1_epi32(s.h - 2);
+    const __m256i byte = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(256), zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), one = _mm256_set1_epi32(1);
+    const int* texels = reinterpret_cast<const int*>(s.texels);
+    constexpr std::int64_t AHEAD_PIXELS = 32;
+    const int aheadOffset = static_cast<int>((AHEAD_PIXELS * du) >> 16) + static_cast<int>((AHEAD_PIXELS * dv) >> 16) * s.w;
+    const __m256i lastAhead = _mm256_set1_epi32(s.w * (s.h - 1) - 1);  // the row below stays inside the picture too
+    for (; x + 8 <= xTo; x += 8, u += 8 * du, v += 8 * dv) {
+        const __m256i ix = _mm256_srai_epi32(U, 16), iy = _mm256_srai_epi32(V, 16);
+        const __m256i in =
+            _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(ix, lastX), ix), _mm256_cmpeq_epi32(_mm256_min_epu32(iy, lastY), iy));
+        if (_mm256_movemask_epi8(in) != -1) break;
+        __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 8), byte), fy = _mm256_and_si256(_mm256_srli_epi32(V, 8), byte);
+        fx = _mm256_add_epi32(fx, _mm256_srli_epi32(fx, 7));  // 0..255 -> 0..256
+        fy = _mm256_add_epi32(fy, _mm256_srli_epi32(fy, 7));
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix), down = _mm256_add_epi32(at, width);
+        // A turned walk defeats the hardware's prefetching: ask for the texels a few dozen
+        // pixels ahead (their row and the one below), so their fetch overlaps this work.
+        alignas(32) int ahead[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ahead),
+                           _mm256_max_epi32(zero, _mm256_min_epi32(_mm256_add_epi32(at, _mm256_set1_epi32(aheadOffset)), lastAhead)));
+        for (int k = 0; k < 8; ++k) {
+            __builtin_prefetch(s.texels + ahead[k]);
+            __builtin_prefetch(s.texels + ahead[k] + s.w);
+        }
+        const __m256i p00 = _mm256_i32gather_epi32(texels, at, 4), p01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(at, one), 4);
+        const __m256i p10 = _mm256_i32gather_epi32(texels, down, 4), p11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(down, one), 4);
+        __m256i wxLo, wxHi, ixLo, ixHi, wyLo, wyHi, iyLo, iyHi;
+        spread(fx, wxLo, wxHi);
+        spread(_mm256_sub_epi32(full, fx), ixLo, ixHi);
+        spread(fy, wyLo, wyHi);
+        spread(_mm256_sub_epi32(full, fy), iyLo, iyHi);
+        const __m256i topLo = mix16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), ixLo, wxLo);
+        const __m256i topHi = mix16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), ixHi, wxHi);
+        const __m256i botLo = mix16(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), ixLo, wxLo);
+        const __m256i botHi = mix16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), ixHi, wxHi);
+        const __m256i p = _mm256_packus_epi16(mix16(topLo, botLo, iyLo, wyLo), mix16(topHi, botHi, iyHi, wyHi));
+        auto* at8 = reinterpret_cast<__m256i*>(row + x);
+        if constexpr (Over) {
+            // What is below shows through by 256 - a - a / 128; a clear pixel leaves it untouched.
+            const __m256i q = _mm256_loadu_si256(at8), a = _mm256_srli_epi32(p, 24);
+            __m256i kLo, kHi;
+            spread(_mm256_sub_epi32(_mm256_sub_epi32(full, a), _mm256_srli_epi32(a, 7)), kLo, kHi);
+            const __m256i below = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), kLo), 8),
+                                                      _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), kHi), 8));
+            const __m256i over = _mm256_or_si256(_mm256_adds_epu8(p, below), alpha);
+            _mm256_storeu_si256(at8, _mm256_blendv_epi8(over, q, _mm256_cmpeq_epi32(a, zero)));
+        } else {
+            _mm256_storeu_si256(at8, _mm256_or_si256(p, alpha));
+        }
+        U = _mm256_add_epi32(U, stepU);
+        V = _mm256_add_epi32(V, stepV);
+    }
+    return x;
+}
+
+#endif
+
+bool canDrawEights() {
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+// A span by eights where it can; where eight would reach the picture's edge (or fewer are
+// left) they go one at a time through `pixels` (which takes u and v on from where it starts).
+template <bool Over, class OneAtATime>
+void byEights(int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t du, std::int64_t dv, std::uint32_t* row, Source s,
+              OneAtATime pixels) {
+#if defined(__x86_64__)
+    for (int x = xFrom; x < xTo;) {
+        const int stopped = eights<Over>(row, x, xTo, u, v, du, dv, s);
+        const int next = stopped == x ? std::min(xTo, x + 8) : stopped;
+        pixels(stopped, next);
+        x = next;
+    }
+#else
+    pixels(xFrom, xTo);
+#endif
+}
+
+// An opaque untinted picture.
+void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s,
+                bool wide) {
+    if (!wide) return opaquePixels(row, xFrom, xTo, u, v, du, dv, s);
+    byEights<false>(xFrom, xTo, u, v, du, dv, row, s, [&](int a, int b) { opaquePixels(row, a, b, u, v, du, dv, s); });
+}
+
 // Any picture, tinted or not: premultiplied "over" what is there.
-void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s, Tint t,
-                 bool tinted) {
+void blendedPixels(std::uint32_t* row, int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t du, std::int64_t dv, Source s,
+                   Tint t, bool tinted) {
     for (int x = xFrom; x < xTo; ++x, u += du, v += dv) {
         int ix, iy;
         std::uint32_t fx, fy;
@@ -155,6 +280,12 @@ void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::in
             row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
         }
     }
+}
+
+void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s, Tint t,
+                 bool tinted, bool wide) {
+    if (!wide || tinted) return blendedPixels(row, xFrom, xTo, u, v, du, dv, s, t, tinted);
+    byEights<true>(xFrom, xTo, u, v, du, dv, row, s, [&](int a, int b) { blendedPixels(row, a, b, u, v, du, dv, s, t, false); });
 }
 
 // The x range [from, to) where lo <= f0 + x * df < hi.
@@ -230,6 +361,7 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     }
 
     const Source source{src.pixels.data(), src.width, src.height};
+    const bool wide = !d.onePixelAtATime && canDrawEights();
     const Tint tint{tr, tg, tb, ta};
     const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
     // Drawn in tiles of a few rows by a few dozen pixels: a turned picture's texels for one
@@ -270,9 +402,9 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                     if (a >= b) continue;
                     const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
                     if (opaque)
-                        opaqueSpan(r.row, a, b, u, v, du, dv, source);
+                        opaqueSpan(r.row, a, b, u, v, du, dv, source, wide);
                     else
-                        blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted);
+                        blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted, wide);
                 }
             if (!keep) continue;
             for (int i = 0; i < count; ++i) {

@@ -28,6 +28,9 @@ struct TransformedDraw {
     float cx = 0, cy = 0, width = 0, height = 0, degrees = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     engine::Color tint = engine::Color::white();
+    /// Opaque pictures are drawn eight pixels at once where the CPU can (the same bytes); true
+    /// draws them one at a time, to compare the two.
+    bool onePixelAtATime = false;
 };
 
 class RowBands;

@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <box2d/box2d.h>
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -104,4 +106,25 @@ TEST_F(PhysicsFixture, GrowingTriggerDoesNotReportTheSameBallTwice) {
         eng.frame(1.0 / 60);
     }
     EXPECT_EQ(counter.enters, 1);
+}
+
+// The step's profile is never read: its dozen clock reads a step are not made at all.
+TEST(PhysicsClock, BoxStepsReadNoClock) {
+    b2World world(b2Vec2(0, -10));
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    std::vector<b2Body*> bodies;
+    // A pile that takes the library well over a microsecond (its clock's grain) a step.
+    for (int i = 0; i < 400; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(static_cast<float>(i % 20) * 0.9f, static_cast<float>(i / 20) * 0.9f);
+        bodies.push_back(world.CreateBody(&def));
+        bodies.back()->CreateFixture(&circle, 1);
+    }
+    for (int i = 0; i < 3; ++i) world.Step(1.0f / 60, 8, 3);
+    EXPECT_LT(bodies.front()->GetPosition().y, 0) << "the steps themselves ran";
+    EXPECT_EQ(world.GetProfile().step, 0);
+    EXPECT_EQ(world.GetProfile().collide, 0);
+    EXPECT_EQ(world.GetProfile().solve, 0);
 }

@@ -1,5 +1,6 @@
 // Turned pictures on the software path: the fast opaque drawing gives exactly the bytes the
-// general drawing gave (the hashes were taken from it), and a whole-screen opaque picture
+// general drawing gave (the hashes were taken from it), eight pixels at once the bytes of one
+// at a time, and a whole-screen opaque picture
 // turned by less than a tenth of a degree is written again as it was.
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
@@ -120,6 +121,36 @@ TEST(TurnedPicture, FastOpaqueDrawingGivesTheSameBytesAsBefore) {
     SDL_FreeSurface(opaque);
     SDL_FreeSurface(holes);
     SDL_FreeSurface(framed);
+}
+
+TEST(TurnedPicture, EightPixelsAtOnceGiveTheBytesOfOneAtATimeOverAnyBackground) {
+    SDL_Surface* holes = makePicture(320, 400, Alpha::Holes);
+    SDL_Surface* framed = makePicture(500, 500, Alpha::Border);
+    SDL_Surface* opaque = makePicture(640, 640, Alpha::Opaque);
+    const render::PremultipliedPixels pictures[] = {render::premultiply(*holes), render::premultiply(*framed), render::premultiply(*opaque)};
+    SDL_FreeSurface(holes);
+    SDL_FreeSurface(framed);
+    SDL_FreeSurface(opaque);
+    // What is under varies in every channel, its unused top byte too: a clear texel must leave it.
+    auto under = [](Target& t) {
+        for (int y = 0; y < H; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t.s->pixels) + y * t.s->pitch);
+            for (int x = 0; x < W; ++x) row[x] = static_cast<std::uint32_t>((x * 2654435761u) ^ (y * 40503u)) & 0x7FFFFFFFu;
+        }
+    };
+    const SDL_Rect clip{0, 0, W, H};
+    for (const auto& picture : pictures)
+        for (float degrees : {0.0f, 7.5f, 45.0f, 133.0f, -71.0f})
+            for (float size : {300.0f, 700.0f, 1500.0f}) {
+                render::TransformedDraw wide = turn(degrees, size, size * 1.1f), one = wide;
+                one.onePixelAtATime = true;
+                Target a, b;
+                under(a);
+                under(b);
+                render::drawTransformed(*a.s, clip, picture, wide);
+                render::drawTransformed(*b.s, clip, picture, one);
+                EXPECT_EQ(a.bytes(), b.bytes()) << picture.width << " wide, " << degrees << " degrees, " << size;
+            }
 }
 
 TEST(TurnedPicture, KeptPixelsWrittenAgainEqualAFreshDrawOverWhateverIsUnder) {

@@ -15,6 +15,7 @@ namespace {
 
 using namespace server;
 using testing_support::randomHex;
+using testing_support::runSql;
 using testing_support::TempDir;
 
 // A database address of either kind that no store has opened yet, with raw SQL beside it.
@@ -44,25 +45,7 @@ public:
     const std::string& url() const { return url_; }
     const std::string& schema() const { return schema_; }
 
-    void exec(const std::string& sql) {
-        if (kind_ == "sqlite") {
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open(url_.substr(7).c_str(), &db), SQLITE_OK);
-            char* error = nullptr;
-            const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-            const std::string message = error ? error : "";
-            sqlite3_free(error);
-            sqlite3_close(db);
-            ASSERT_EQ(rc, SQLITE_OK) << message;
-            return;
-        }
-        pqxx::connection c(url_);
-        pqxx::work w(c);
-        w.exec("CREATE SCHEMA IF NOT EXISTS " + w.quote_name(schema_));
-        w.exec("SET LOCAL search_path TO " + w.quote_name(schema_));
-        w.exec(sql);
-        w.commit();
-    }
+    void exec(const std::string& sql) { ASSERT_NO_THROW(runSql(url_, schema_, sql)) << sql; }
     /// The database as the servers before schema versions left it, with one account.
     void makeUnversioned() {
         exec(kind_ == "sqlite" ? migrations()[0].sqlite : migrations()[0].postgres);

@@ -2,6 +2,9 @@
 
 #include "server/PostgresStore.h"
 
+#include <pqxx/pqxx>
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +35,29 @@ void writePrivateFile(const std::string& path, const std::string& text) {
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
     if (!ok) throw std::runtime_error("cannot write " + path);
+}
+
+void runSql(const std::string& url, const std::string& schema, const std::string& sql) {
+    if (url.rfind("sqlite:", 0) == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(url.substr(7).c_str(), &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            throw std::runtime_error("cannot open " + url);
+        }
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK) throw std::runtime_error(message);
+        return;
+    }
+    pqxx::connection c(url);
+    pqxx::work w(c);
+    w.exec("CREATE SCHEMA IF NOT EXISTS " + w.quote_name(schema));
+    w.exec("SET LOCAL search_path TO " + w.quote_name(schema));
+    w.exec(sql);
+    w.commit();
 }
 
 TestStore::TestStore(const std::string& kind) {

@@ -33,6 +33,9 @@ private:
 };
 
 std::string randomHex(int bytes);
+/// Runs `sql` on the database at `url` ("sqlite:PATH" or PostgreSQL, in `schema`) through a
+/// connection of its own, as another process would; throws with the database's message.
+void runSql(const std::string& url, const std::string& schema, const std::string& sql);
 /// Writes `text` to a new file only its owner may read (as a salt file must be).
 void writePrivateFile(const std::string& path, const std::string& text);
 

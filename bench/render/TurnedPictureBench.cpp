@@ -1,0 +1,58 @@
+// The turned pictures of a running game alone, on one thread: a turning background (opaque,
+// larger than the screen) and a wheel (with clear corners, blended), each drawn eight pixels
+// at once and one at a time in the same run. The ratio of the two is the speed-up.
+#include "render/SoftwareBlit.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+struct Picture {
+    const char* file;
+    float size;  // drawn size in screen pixels, as the game draws it on a 540x960 screen
+};
+constexpr Picture PICTURES[] = {
+    {"Backgrounds/Planets.png", 1102},
+    {"Backgrounds/Lollipop.png", 1102},
+    {"PlayerThemes/Wheels/4 colors/Planets/Wheel.png", 630},
+};
+
+void BM_TurnedPicture(benchmark::State& state) {
+    const Picture& p = PICTURES[state.range(0)];
+    const bool wide = state.range(1) == 1;
+    SDL_Surface* loaded = IMG_Load((std::string(VANTRO_BUILD_ASSETS_DIR) + "/" + p.file).c_str());
+    if (!loaded) {
+        state.SkipWithError("the picture is missing (build the assets first)");
+        return;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    const render::PremultipliedPixels pixels = render::premultiply(*argb);
+    SDL_FreeSurface(argb);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_FillRect(target, nullptr, 0xFF203040u);
+    const SDL_Rect clip{0, 0, 540, 960};
+    render::TransformedDraw d;
+    d.cx = 270;
+    d.cy = 480;
+    d.width = d.height = p.size;
+    d.onePixelAtATime = !wide;
+    float degrees = 0;
+    for (auto _ : state) {
+        d.degrees = degrees;
+        degrees += 1.7f;  // a new turn every frame, all the way round
+        render::drawTransformed(*target, clip, pixels, d);
+    }
+    SDL_FreeSurface(target);
+    state.SetLabel(std::string(p.file) + (pixels.opaque ? ", opaque" : ", blended") + (wide ? ", eight at once" : ", one at a time"));
+}
+BENCHMARK(BM_TurnedPicture)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+}  // namespace
