@@ -406,14 +406,15 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     if (recordLayout_) {
         const Box box{q.x, q.y, std::fabs(q.w), std::fabs(q.h)};
         const int order = drawnOrder_++;  // a button's own picture does not hide the button
-        if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled()) drawnButtons_.push_back({&g.gameObject(), box, order});
-        // Upright and nearly opaque. A picture with see-through corners (a rounded panel)
-        // covers two bands: its full width less the corners' height, and the other way.
-        constexpr float OPAQUE_ALPHA = 0.95f, CORNER_SHARE = 0.15f;
-        if (colour.a >= OPAQUE_ALPHA && straight(q.degrees) && image->fillAmount >= 1.0f) {
+        if (auto* b = g.gameObject().getComponent<engine::Button>(); b && b->enabled())
+            drawnButtons_.push_back({&g.gameObject(), box, order});
+        // Upright and at least half opaque. A picture with see-through corners (a rounded
+        // panel) covers two bands: its full width less the corners' height, and the other way.
+        constexpr float SHADE_ALPHA = 0.5f, CORNER_SHARE = 0.15f;
+        if (colour.a >= SHADE_ALPHA && straight(q.degrees) && image->fillAmount >= 1.0f) {
             const float inset = image->sprite && !tex->opaque ? 1 - 2 * CORNER_SHARE : 1.0f;
-            drawnCovers_.push_back({{box.x, box.y, box.w, box.h * inset}, order});
-            if (inset < 1) drawnCovers_.push_back({{box.x, box.y, box.w * inset, box.h}, order});
+            drawnCovers_.push_back({{box.x, box.y, box.w, box.h * inset}, order, colour.a});
+            if (inset < 1) drawnCovers_.push_back({{box.x, box.y, box.w * inset, box.h}, order, colour.a});
         }
     }
     (void)realTime;

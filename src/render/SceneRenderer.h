@@ -65,10 +65,12 @@ public:
         Box box;
         int order = 0;
     };
-    /// A nearly opaque picture: what was drawn before it inside `box` cannot be seen.
+    /// A picture at least half opaque: what was drawn before it inside `box` is dimmed by
+    /// `alpha`, and from 0.95 cannot be seen.
     struct DrawnCover {
         Box box;
         int order = 0;
+        float alpha = 1;
     };
     void recordLayout(bool on) { recordLayout_ = on; }
     void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }

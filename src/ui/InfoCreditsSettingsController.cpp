@@ -9,11 +9,14 @@
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 #include "ui/ModalController.h"
 #include "ui/ScreensOfGame.h"
 #include "ui/TabSwipe.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 constexpr float SLIDE_IN_SECONDS = 0.5f, SLIDE_IN_DELAY = 0.1f, SLIDE_OUT_SECONDS = 0.3f;
@@ -182,6 +185,25 @@ void InfoCreditsSettingsController::SetUpOptions() {
     for (int row = 0; row < 3; ++row)
         if (engine::Toggle* t = rowToggle(row)) t->setIsOn(values[row]);
     updatingToggleUI = false;
+    markCurrentLanguage();
+}
+
+void InfoCreditsSettingsController::markCurrentLanguage() {
+    engine::Transform* buttons = SettingsTab ? SettingsTab->transform().find("LanguageButtons") : nullptr;
+    if (!buttons) return;
+    // Stored codes are in lower case ("zh-cn"); the buttons are named as the tables are.
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (engine::Transform* t : buttons->children()) {
+        auto* image = t->gameObject().getComponent<engine::Image>();
+        engine::Transform* caption = t->find("Text");
+        if (image)
+            buttonlook::show(*image, caption ? caption->gameObject().getComponent<engine::Text>() : nullptr,
+                             same(t->gameObject().name(), Settings::currentLangCode));
+    }
 }
 
 void InfoCreditsSettingsController::BackgroundMusicOnOff() {
@@ -210,6 +232,7 @@ void InfoCreditsSettingsController::SwitchLang(engine::GameObject* langID) {
     playAudio("menuitem_selected");
     if (gameController && gameController->translator) gameController->translator->SwitchLanguage(langID->name());
     Settings::currentLangCode = langID->name();
+    markCurrentLanguage();
 }
 
 void InfoCreditsSettingsController::resetFreeplayHighScores() {

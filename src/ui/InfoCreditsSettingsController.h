@@ -69,6 +69,8 @@ public:
     void AllSoundsOnOff();
     /// A language button: its name is the language code.
     void SwitchLang(engine::GameObject* langID);
+    /// Gives the button of the language in use the chosen look, the others the plain one.
+    void markCurrentLanguage();
     void resetFreeplayHighScores();
     void resetStoryModeHighScores();
     /// The result method of the reset questions.

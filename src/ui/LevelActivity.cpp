@@ -11,7 +11,7 @@
 
 namespace {
 constexpr const char* COMPLETED_BACKGROUND = "Sprites/menu_button_completed";
-constexpr const char* PLAIN_BACKGROUND = "Sprites/menu_button";
+constexpr const char* PLAIN_BACKGROUND = "Sprites/level_button";
 constexpr float ICON_TURN_SECONDS = 0.45f, ICON_TURN_DELAY = 0.51f;
 }  // namespace
 

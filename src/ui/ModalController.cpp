@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,11 +61,10 @@ void ModalController::setButton(const char* name, std::string_view key, bool hig
     if (!child) return;
     engine::GameObject& button = child->gameObject();
     button.setActive(true);
-    if (button.transform().childCount() > 0)
-        if (auto* label = button.transform().child(0)->gameObject().getComponent<engine::Text>())
-            label->text = key.empty() || !gameController ? std::string() : gameController->tr(std::string(key));
-    if (auto* image = button.getComponent<engine::Image>())
-        image->color = highlighted ? Constants::colorForHighlightenBTN : Constants::colorForGrayedBTN;
+    engine::Text* label =
+        button.transform().childCount() > 0 ? button.transform().child(0)->gameObject().getComponent<engine::Text>() : nullptr;
+    if (label) label->text = key.empty() || !gameController ? std::string() : gameController->tr(std::string(key));
+    if (auto* image = button.getComponent<engine::Image>()) buttonlook::show(*image, label, highlighted, Constants::colorForGrayedBTN);
     button.setActive(visible);
 }
 

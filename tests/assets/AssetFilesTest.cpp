@@ -50,6 +50,9 @@ std::vector<std::string> imagePaths() {
     for (const char* s : {"music_on", "music_off", "menu_button_completed", "StageMenuBTNBG", "StageMenuBTNBG_completed", "earnonads",
                           "circled_earnonads", "gem", "continue", "star", "lock", "santa_hat", "toggle_box", "toggle_check"})
         out.push_back(std::string("Sprites/") + s);
+    // The menus' own states: the music switch, the chosen look, page turns, open stages.
+    for (const char* s : {"icon_music_on", "icon_music_off", "button_bright", "icon_page_next", "icon_page_previous", "level_button"})
+        out.push_back(std::string("Sprites/") + s);
     return out;
 }
 
@@ -57,7 +60,7 @@ std::string file(const std::string& relative) { return assetsFolder() + "/" + re
 
 TEST(AssetFiles, EveryImageTheGameLoadsIsAPicture) {
     auto paths = imagePaths();
-    EXPECT_EQ(paths.size(), 17u * (8 + 1 + 5) + 36 + 12 + 14);
+    EXPECT_EQ(paths.size(), 17u * (8 + 1 + 5) + 36 + 12 + 20);
     for (const auto& path : paths) {
         PngImage img = readPng(file(assetgen::imageFile(path)));
         EXPECT_TRUE(img.ok) << path;

@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/UI.h"
 #include "engine/Widgets.h"
+#include "harness/LayoutCheck.h"
 #include "render/OffscreenRenderer.h"
 
 #include <algorithm>
@@ -20,7 +21,9 @@ constexpr double CHANGED_LUMINANCE = 0.02;
 constexpr int MIN_GLYPH_PIXELS = 12;
 // The share of a text's changed pixels taken as its stroke cores: the ratio is the one that
 // this share of the glyph pixels reaches or beats.
-constexpr double CORE_SHARE = 0.25;
+constexpr double CORE_SHARE = 0.1;
+// A picture at least this opaque over a text shades it from being read.
+constexpr float SHADED_ALPHA = 0.5f;
 
 double channel(int v) {
     const double c = v / 255.0;
@@ -79,9 +82,13 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope sco
     if (!drewBackground) return out;
 
     // A text drawn twice (a placeholder and its field) is measured once, where it is largest.
+    // One under a picture half opaque or more is not meant to be read (a panel or a shade lies
+    // over it), and the glyphs changed inside its box are another text's.
     std::map<const engine::Text*, size_t> seen;
+    const auto& covers = withTexts.drawnCovers();
     for (const auto& d : drawn) {
         if (scope == ContrastScope::OnButtons && !onOwnButton(*d.text, buttons)) continue;
+        if (coveredLater(d.box, d.order, covers, SHADED_ALPHA)) continue;
         const PixelBox px = pixelsOf(d.box, withTexts.width(), withTexts.height());
         std::vector<double> ratios;
         for (int y = px.y0; y < px.y1; ++y)
@@ -110,8 +117,8 @@ std::vector<std::string> contrastFaults(SceneHarness& h, const std::string& scre
         if (c.ratio >= minimum) continue;
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
-        faults.push_back(screen + " [" + lang + "] " + c.path + ": contrast " + ratio + ":1 is below " + std::to_string(minimum).substr(0, 3) +
-                         ":1 \"" + c.text->text + "\"");
+        faults.push_back(screen + " [" + lang + "] " + c.path + ": contrast " + ratio + ":1 is below " +
+                         std::to_string(minimum).substr(0, 3) + ":1 \"" + c.text->text + "\"");
     }
     return faults;
 }

@@ -31,10 +31,9 @@ bool below(const engine::GameObject& o, const engine::GameObject& root) {
     return false;
 }
 // Under a nearly opaque picture drawn after it: a player cannot see it.
+constexpr float OPAQUE_ALPHA = 0.95f;
 bool hidden(const Box& b, int order, const std::vector<render::SceneRenderer::DrawnCover>& covers) {
-    for (const auto& c : covers)
-        if (c.order > order && inside(b, c.box)) return true;
-    return false;
+    return coveredLater(b, order, covers, OPAQUE_ALPHA);
 }
 // The text's own element: the nearest object above it (or itself) that has a button.
 const engine::GameObject* ownerOf(const engine::Text& t, const std::vector<render::SceneRenderer::DrawnButton>& buttons) {
@@ -44,6 +43,12 @@ const engine::GameObject* ownerOf(const engine::Text& t, const std::vector<rende
     return nullptr;
 }
 }  // namespace
+
+bool coveredLater(const Box& box, int order, const std::vector<render::SceneRenderer::DrawnCover>& covers, float alpha) {
+    for (const auto& c : covers)
+        if (c.order > order && c.alpha >= alpha && inside(box, c.box)) return true;
+    return false;
+}
 
 std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen, const std::string& lang) {
     render::OffscreenRenderer r;

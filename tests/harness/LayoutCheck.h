@@ -3,9 +3,14 @@
 // element's button on top of each other. Measures the text as laid out and drawn.
 #pragma once
 #include "harness/SceneHarness.h"
+#include "render/SceneRenderer.h"
 
 #include <string>
 #include <vector>
+
+/// Drawn before a picture at least `alpha` opaque (1: any) that lies over all of `box`.
+bool coveredLater(const render::SceneRenderer::Box& box, int order, const std::vector<render::SceneRenderer::DrawnCover>& covers,
+                  float alpha);
 
 /// One line per fault, each naming `screen`, the language and the element.
 std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen, const std::string& lang);

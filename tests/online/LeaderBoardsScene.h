@@ -3,6 +3,7 @@
 // still while the server works.
 #pragma once
 #include "harness/SceneHarness.h"
+#include "harness/SettleNetwork.h"
 
 #include "engine/UI.h"
 #include "engine/Widgets.h"
@@ -11,10 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 class LeaderBoardsScene {
@@ -30,17 +29,7 @@ public:
 
     /// Until no request is in flight: the transfers move on in real time, the game by frames.
     void settleNetwork() {
-        auto& http = h.engine().http();
-        for (int round = 0; round < 50; ++round) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (http.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
-                http.poll();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            h.step(2);  // the routines waiting on them resume
-            if (http.pending() == 0) return;
-        }
-        ADD_FAILURE() << "requests still in flight";
+        if (!::settleNetwork(h)) ADD_FAILURE() << "requests still in flight";
     }
     /// Slides (0.1 s delay, 0.5 s), the requests they start, and the rows dropping in (1.1 s).
     void settle() {

@@ -77,11 +77,11 @@ TEST_F(LevelMenu, AStageTurnsToTheCompletedLookOnlyWithStarsOnAllFourLevels) {
         settle();
         open();
         LevelActivity& gear = level("Gear");
-        EXPECT_EQ(spriteOf(*gear.currentImage), r.completed ? "Sprites/menu_button_completed" : "Sprites/menu_button");
+        EXPECT_EQ(spriteOf(*gear.currentImage), r.completed ? "Sprites/menu_button_completed" : "Sprites/level_button");
         EXPECT_TRUE(sameColor(gear.currentTextLabel->color, r.completed ? Constants::colorForActiveTab : engine::Color{0, 0, 0, 1}));
         EXPECT_TRUE(gear.currentButton->interactable) << "every stage is open";
         EXPECT_FALSE(gear.currentLocked->gameObject().activeSelf());
-        EXPECT_EQ(spriteOf(*level("Circle").currentImage), "Sprites/menu_button") << "other stages keep theirs";
+        EXPECT_EQ(spriteOf(*level("Circle").currentImage), "Sprites/level_button") << "other stages keep theirs";
     }
 }
 

@@ -61,25 +61,90 @@ void musicOff(const Canvas& c) {
     strokeWith(c, 0.12, 200, 40, 40);
 }
 
-void buttonBackground(const Canvas& c, bool completed, bool square) {
-    double w = c.halfWidth() - 0.04, h = c.halfHeight() - 0.04;
-    c.roundedRect(-w, -h, 2 * w, 2 * h, square ? 0.25 : 0.3);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, -h);
-    if (completed) {
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.99, 0.82, 0.25);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.55, 0.05);
-    } else {
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.30, 0.32, 0.40);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.16, 0.17, 0.22);
+void speaker(const Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, -0.38, -0.13);
+    cairo_line_to(cr, -0.2, -0.13);
+    cairo_line_to(cr, 0.02, -0.33);
+    cairo_line_to(cr, 0.02, 0.33);
+    cairo_line_to(cr, -0.2, 0.13);
+    cairo_line_to(cr, -0.38, 0.13);
+    cairo_close_path(cr);
+    fill(c, 255, 255, 255);
+}
+
+// The sounds switch: a speaker sending waves, or silenced with a cross.
+void soundsOn(const Canvas& c) {
+    roundBadge(c, 60, 120, 180);
+    speaker(c);
+    cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+    for (double r : {0.16, 0.3}) {
+        cairo_new_sub_path(c.cr());
+        cairo_arc(c.cr(), 0.06, 0, r, -0.8, 0.8);
+        strokeWith(c, 0.07, 255, 255, 255);
     }
+}
+
+void soundsOff(const Canvas& c) {
+    roundBadge(c, 120, 120, 128);
+    speaker(c);
+    cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(c.cr(), 0.14, -0.14);
+    cairo_line_to(c.cr(), 0.38, 0.14);
+    cairo_move_to(c.cr(), 0.14, 0.14);
+    cairo_line_to(c.cr(), 0.38, -0.14);
+    strokeWith(c, 0.08, 230, 60, 60);
+}
+
+struct Shade {
+    double r, g, b;  // 0 to 1
+};
+
+// A rounded card filling the sprite, `top` fading to `bottom`, inside a frame `frame` wide.
+void card(const Canvas& c, double radius, Shade top, Shade bottom, double frame, int fr, int fg, int fb) {
+    double w = c.halfWidth() - 0.04, h = c.halfHeight() - 0.04;
+    c.roundedRect(-w, -h, 2 * w, 2 * h, radius);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, -h);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(c.cr(), g);
     cairo_fill_preserve(c.cr());
     cairo_pattern_destroy(g);
-    if (completed)
-        strokeWith(c, 0.06, 255, 245, 200);
-    else
-        strokeWith(c, 0.05, 90, 95, 110);
+    strokeWith(c, frame, fr, fg, fb);
 }
+
+// A chosen tab or the button a dialog asks for first: near white, so the game's gold tint
+// comes out bright under dark text (the dark menu button would turn it olive).
+void brightButton(const Canvas& c) { card(c, 0.3, {1.0, 1.0, 1.0}, {0.86, 0.86, 0.86}, 0.05, 255, 255, 255); }
+
+// The level menu's page turns: a chevron with page edges behind it, nothing like the
+// back arrow's shaft.
+void pageTurn(const Canvas& c, bool next) {
+    cairo_t* cr = c.cr();
+    const double d = next ? 1 : -1;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int i = 0; i < 2; ++i) {
+        const double x = d * (0.12 * i - 0.06);
+        cairo_move_to(cr, x - d * 0.16, 0.3);
+        cairo_line_to(cr, x + d * 0.14, 0);
+        cairo_line_to(cr, x - d * 0.16, -0.3);
+        strokeWith(c, 0.1, 255, 255, 255, i == 0 ? 0.55 : 1.0);
+    }
+}
+
+// Plain buttons are dark under light text. A finished level is darker still inside a gold
+// frame, so its gold caption and stars stand out from it.
+void buttonBackground(const Canvas& c, bool completed, bool square) {
+    const double radius = square ? 0.25 : 0.3;
+    if (completed)
+        card(c, radius, {0.20, 0.17, 0.30}, {0.10, 0.08, 0.16}, 0.1, 251, 199, 24);
+    else
+        card(c, radius, {0.30, 0.32, 0.40}, {0.16, 0.17, 0.22}, 0.05, 90, 95, 110);
+}
+
+// A story stage not finished yet: a light card under its dark label.
+void levelButton(const Canvas& c) { card(c, 0.25, {0.95, 0.96, 0.99}, {0.78, 0.81, 0.90}, 0.05, 150, 158, 185); }
 
 void gemPath(const Canvas& c, double s) {
     cairo_t* cr = c.cr();
@@ -436,8 +501,14 @@ void whitePanel(const Canvas& c) {
 }
 
 const MenuSprite SPRITES[] = {
-    {"Sprites/music_on", 128, 128, musicOn},
-    {"Sprites/music_off", 128, 128, musicOff},
+    {"Sprites/music_on", 128, 128, soundsOn},
+    {"Sprites/music_off", 128, 128, soundsOff},
+    {"Sprites/icon_music_on", 128, 128, musicOn},
+    {"Sprites/icon_music_off", 128, 128, musicOff},
+    {"Sprites/button_bright", 320, 160, brightButton},
+    {"Sprites/level_button", 256, 256, levelButton},
+    {"Sprites/icon_page_next", 128, 128, [](const Canvas& c) { pageTurn(c, true); }},
+    {"Sprites/icon_page_previous", 128, 128, [](const Canvas& c) { pageTurn(c, false); }},
     {"Sprites/menu_button", 320, 160, [](const Canvas& c) { buttonBackground(c, false, false); }},
     {"Sprites/menu_button_completed", 320, 160, [](const Canvas& c) { buttonBackground(c, true, false); }},
     {"Sprites/StageMenuBTNBG", 256, 256, [](const Canvas& c) { buttonBackground(c, false, true); }},

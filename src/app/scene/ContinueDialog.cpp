@@ -6,6 +6,7 @@
 #include "game/GameControllerScript.h"
 #include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 
 using namespace uibuild;
 
@@ -19,7 +20,6 @@ constexpr engine::Vec2 CAPTION_AT{45, 36}, CAPTION_BOX{430, 56};
 constexpr engine::Vec2 BOTTOM_AT{45, -34}, BOTTOM_BOX{430, 64};
 constexpr engine::Vec2 NOTICE_AT{-40, -34}, NOTICE_BOX{260, 64};
 constexpr engine::Vec2 BUY_AT{185, -34}, BUY_SIZE{170, 60};
-constexpr engine::Color DARK_CAPTION = engine::Color::rgba8(30, 30, 30);
 constexpr engine::Color DIM_CAPTION = engine::Color::rgba8(170, 172, 186);
 
 struct Builder {
@@ -69,11 +69,10 @@ struct Builder {
     }
 
     engine::Button& buyButton(engine::GameObject& parent, const std::string& name, const std::string& key) {
-        auto& b = button(s, name, parent, BUY_AT, BUY_SIZE, "Sprites/white_panel");
-        b.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
+        auto& b = button(s, name, parent, BUY_AT, BUY_SIZE);
         engine::Text& caption = label(b.gameObject(), name + "Text", {0, 0}, 26, key, {156, 54});
         caption.bold = true;
-        caption.color = DARK_CAPTION;
+        buttonlook::show(*b.gameObject().getComponent<engine::Image>(), &caption, true);
         return b;
     }
 };
@@ -144,7 +143,8 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     if (c.continueTextButton) {
         engine::Text& tapText = text(s, "continueTextButtonText", *c.continueTextButton, {26, 0}, 30, "", {250, 64});
         tapText.bold = true;
-        tapText.color = DARK_CAPTION;
+        // The continue is what the prompt asks for first: the main answer's look.
+        if (auto* look = c.continueTextButton->getComponent<engine::Image>()) buttonlook::show(*look, &tapText, true);
         if (c.translator) LocalizedLabel::bind(tapText.gameObject(), *c.translator, "GUI.CONTINUE.TAPTOCONTINUE");
     }
     // The continues icon asks for a video continue.

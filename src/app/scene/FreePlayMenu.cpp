@@ -5,6 +5,7 @@
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 #include "ui/FreePlayController.h"
 #include "ui/FreePlayLockedItems.h"
 
@@ -53,7 +54,7 @@ struct Builder {
     }
 
     engine::GameObject& tab(engine::GameObject& panel, const char* name) {
-        engine::GameObject& t = rect(s, name, panel, {0, 40}, {700, 400});
+        engine::GameObject& t = rect(s, name, panel, {0, 90}, {700, 400});
         rect(s, "List", t, {0, 0}, {700, 400});
         return t;
     }
@@ -82,21 +83,22 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     fp.FreePlayMenuContainer = &container;
     engine::GameObject& menu = rect(s, "FreePlayMenu", container, {0, FreePlayController::PANEL_CLOSED_Y}, {720, 700});
     fp.FreePlayMenu = &menu;
-    engine::Image& panelImage = image(s, "FreePlayPanel", menu, {0, -180}, {720, 700}, "Sprites/white_panel");
-    panelImage.color = engine::Color::rgba8(40, 44, 70, 250);
+    // Its rounded lower corners reach below the screen: nothing of the game shows under them.
+    engine::Image& panelImage = image(s, "FreePlayPanel", menu, {0, -230}, {720, 800}, "Sprites/white_panel");
+    panelImage.color = engine::Color::rgba8(40, 44, 70, 255);
     engine::GameObject& panel = panelImage.gameObject();
 
     const char* tabButtons[] = {"WheelsBTN", "ColorsBTN", "ThemesBTN"};
     const char* tabKeys[] = {"GUI.FREEPLAY.TAB.WHEELS", "GUI.FREEPLAY.TAB.COLORS", "GUI.FREEPLAY.TAB.THEMES"};
     for (int i = 0; i < 3; ++i) {
         auto& t = captionButton(
-            s, c, panel, tabButtons[i], {-240.0f + 210.0f * static_cast<float>(i), 300}, {200, 70}, tabKeys[i],
-            [&fp, i] { fp.changeTab(i); }, "Sprites/white_panel");
+            s, c, panel, tabButtons[i], {-240.0f + 210.0f * static_cast<float>(i), 350}, {200, 70}, tabKeys[i],
+            [&fp, i] { fp.changeTab(i); }, buttonlook::BRIGHT_SPRITE);
         t.gameObject().getComponent<engine::Image>()->color = i == 0 ? Constants::colorForActiveTab : Constants::colorForInActiveTab;
         t.gameObject().transform().find("Text")->gameObject().getComponent<engine::Text>()->color =
             i == 0 ? Constants::colorForLightBG : Constants::colorForDarkBG;
     }
-    button(s, "FreePlayMenuCloseBTN", panel, {315, 300}, {66, 66}, "Sprites/icon_close").addListener([&fp] { fp.hideFreePlayMenu(); });
+    button(s, "FreePlayMenuCloseBTN", panel, {315, 350}, {66, 66}, "Sprites/icon_close").addListener([&fp] { fp.hideFreePlayMenu(); });
 
     engine::GameObject& wheels = b.tab(panel, "WheelsTab");
     for (int m = static_cast<int>(GameMode::STAGEMENU_VANTRO), i = 0; m <= static_cast<int>(GameMode::STAGEMENU_CHRISTMAS); ++m, ++i) {
@@ -110,7 +112,7 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     for (int n = 2; n <= 5; ++n) {
         engine::GameObject& it = b.item(list(colors), std::to_string(n) + " colors", n - 1,
                                         "PlayerThemes/Colors/Vantro/" + std::to_string(n), [&fp, n] { fp.setFreePlayModeWheelColor(n); });
-        label(s, c, it, "Caption", {0, -66}, 22, "GUI.COLORS." + std::to_string(n), {130, 30});
+        label(s, c, it, "Caption", {0, -66}, 22, "GUI.COLORS." + std::to_string(n), {ITEM_STEP - 4, 30});
     }
 
     engine::GameObject& themes = b.tab(panel, "ThemesTab");
@@ -124,21 +126,16 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     int index = 2;
     for (const char* bg : THEMED_BACKGROUNDS) b.lockable(theme(bg, index++, std::string("Backgrounds/") + bg), true);
     // A new random colour for the solid theme; not an item of the list, so never locked.
-    captionButton(
-        s, c, themes, "RandomizeSolid", {250, -170}, {190, 56}, "GUI.FREEPLAY.THEME.RANDOMSOLID",
-        [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }, "Sprites/white_panel")
-        .gameObject()
-        .getComponent<engine::Image>()
-        ->color = Constants::colorForHighlightenBTN;
-    fp.GeometricMenuTextInfo = &text(s, "GeometricMenuTextInfo", themes, {-110, -155}, 22, "", {460, 30});
-    fp.GeometricMenuUnlockedTextInfo = &text(s, "GeometricMenuUnlockedTextInfo", themes, {-110, -185}, 18, "", {460, 28});
+    // Between the last row of themes and the play button: the random colour on the right, the
+    // two lines on the chosen background beside it.
+    primary(captionButton(s, c, themes, "RandomizeSolid", {250, -190}, {190, 50}, "GUI.FREEPLAY.THEME.RANDOMSOLID",
+                          [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }));
+    fp.GeometricMenuTextInfo = &text(s, "GeometricMenuTextInfo", themes, {-110, -176}, 22, "", {460, 28});
+    fp.GeometricMenuUnlockedTextInfo = &text(s, "GeometricMenuUnlockedTextInfo", themes, {-110, -204}, 18, "", {460, 24});
     colors.setActive(false);
     themes.setActive(false);
 
-    captionButton(s, c, panel, "FreePlayPlayBTN", {0, -230}, {320, 90}, "GUI.FREEPLAY.PLAY", [&fp] { fp.playFreePlay(); })
-        .gameObject()
-        .getComponent<engine::Image>()
-        ->color = Constants::colorForHighlightenBTN;
+    primary(captionButton(s, c, panel, "FreePlayPlayBTN", {0, -180}, {320, 90}, "GUI.FREEPLAY.PLAY", [&fp] { fp.playFreePlay(); }));
 
     container.setActive(false);
     selector.setActive(false);

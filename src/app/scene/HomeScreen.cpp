@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "ui/HomeScreenButtons.h"
+#include "ui/MusicSwitchIcon.h"
 
 using namespace menubuild;
 
@@ -19,7 +20,7 @@ constexpr HomeButton BUTTONS[] = {
     {"sharerateBTN", "Sprites/icon_rate", "GUI.HOME.RATESHARE"},
     {"settingsBTN", "Sprites/icon_settings", "GUI.HOME.SETTINGS"},
     {"infoBTN", "Sprites/icon_info", "GUI.HOME.INFO"},
-    {"musiconoffBTN", "Sprites/music_on", "GUI.HOME.MUSIC"},
+    {"musiconoffBTN", MusicSwitchIcon::ON_SPRITE, "GUI.HOME.MUSIC"},
     {"allSoundsMusicOnOff", "Sprites/music_on", "GUI.HOME.SOUNDS"},
     {"leaderBoards", "Sprites/icon_leaderboard", "GUI.HOME.LEADERBOARDS"},
 };
@@ -35,6 +36,7 @@ void buildHomeScreen(engine::Scene& s, engine::GameObject& canvas, GameControlle
         engine::Button& b = iconButton(
             s, c, *row, command, {first + STEP * static_cast<float>(i), ROW_Y}, SIZE, BUTTONS[i].sprite, BUTTONS[i].key,
             [&c, command] { c.gameMenuClick(command); }, STEP - LABEL_GAP);
+        if (command == "musiconoffBTN") b.gameObject().addComponent<MusicSwitchIcon>();
         // The sounds switch shows its state (the controller's music image).
         if (command == "allSoundsMusicOnOff") {
             b.gameObject().setTag("MusicImage");

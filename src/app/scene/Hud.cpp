@@ -84,8 +84,7 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     prompt.color = engine::Color::rgba8(16, 18, 34, 235);
     prompt.raycastTarget = false;
     text(s, "continueCountdown", prompt.gameObject(), {0, 58}, 44, "", {440, 60}).bold = true;
-    auto& promptButton = button(s, "continueTextButton", prompt.gameObject(), {0, -40}, {320, 72}, "Sprites/white_panel");
-    promptButton.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
+    auto& promptButton = button(s, "continueTextButton", prompt.gameObject(), {0, -40}, {320, 72});
     auto& promptIcon = image(s, "continueTextButtonIcon", promptButton.gameObject(), {-128, 0}, {48, 48}, "Sprites/continue");
     promptIcon.color = engine::Color::rgba8(30, 30, 30);
     promptIcon.raycastTarget = false;

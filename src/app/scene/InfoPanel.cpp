@@ -4,6 +4,7 @@
 #include "app/scene/SceneScreens.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
+#include "ui/ButtonLook.h"
 #include "ui/InfoCreditsSettingsController.h"
 #include "ui/StoreController.h"
 #include "ui/SwipeDetector.h"
@@ -48,7 +49,7 @@ struct Builder {
 
     engine::GameObject& tabButton(engine::GameObject& parent, const std::string& name, float x, const std::string& key,
                                   engine::Button*& button, engine::Text*& caption, int tab) {
-        engine::Button& b = uibuild::button(s, name, parent, {x, TAB_TOP}, {220, 80}, "Sprites/menu_button");
+        engine::Button& b = uibuild::button(s, name, parent, {x, TAB_TOP}, {220, 80}, buttonlook::BRIGHT_SPRITE);
         caption = &label(s, c, b.gameObject(), name + "Caption", {0, 0}, 32, key, {210, 70});
         caption->bold = true;
         button = &b;
@@ -112,7 +113,7 @@ struct Builder {
 }  // namespace
 
 void buildInfoPanel(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    auto& root = backdrop(s, "InfoCreditsSettings", canvas, engine::Color::rgba8(28, 30, 52, 250));
+    auto& root = backdrop(s, "InfoCreditsSettings", canvas, engine::Color::rgba8(28, 30, 52, 255));
     auto& panel = root.addComponent<Panel>();
     panel.gameController = &c;
     panel.guiContainer = &canvas;

@@ -7,7 +7,9 @@
 #include "online/LeaderBoardsController.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 #include "ui/ListScroller.h"
+#include "ui/ShadeBehind.h"
 #include "ui/SwipeDetector.h"
 #include "ui/WonStarsScreen.h"
 
@@ -17,7 +19,7 @@ using namespace uibuild;
 using namespace menubuild;
 
 namespace {
-constexpr engine::Color PANEL_COLOR = engine::Color::rgba8(28, 30, 52, 250);
+constexpr engine::Color PANEL_COLOR = engine::Color::rgba8(28, 30, 52, 255);
 constexpr engine::Color BOX_COLOR = engine::Color::rgba8(58, 62, 96, 255);
 constexpr float TAB_Y = 490, STRIP_Y = 385, PODIUM_Y = 205, FILTERS_LABEL_Y = 72, LIST_Y = -265, BUTTONS_Y = -585;
 constexpr engine::Vec2 LIST_SIZE{700, 600};
@@ -45,12 +47,13 @@ void podiumSlot(engine::Scene& s, GameControllerScript& c, engine::GameObject& p
     slot.raycastTarget = false;
     slot.setEnabled(false);
     engine::GameObject& o = slot.gameObject();
-    text(s, "Score", o, {0, 45}, 30, "0", {210, 40}).bold = true;
+    // The place's medal stands above the score, in the top left corner.
+    text(s, "Score", o, {0, 40}, 30, "0", {200, 40}).bold = true;
     // Names and countries come from the network: one line each, however long.
     text(s, "Name", o, {0, 5}, 24, "", {210, 34}).oneLine = true;
     text(s, "Country", o, {0, -30}, 18, "", {210, 26}).oneLine = true;
     osMarks(s, c, o, {0, -60}, 18);
-    text(s, "Medal", o, {-85, 75}, 26, std::to_string(place), {40, 36}).color = Constants::colorForActiveTab;
+    text(s, "Medal", o, {-88, 80}, 22, std::to_string(place), {36, 30}).color = Constants::colorForActiveTab;
 }
 
 // A list row: place box (its child is the number), name, platform, totals, country.
@@ -73,15 +76,15 @@ engine::Prefab rowTemplate(GameControllerScript& c) {
                 name.alignment = engine::TextAlign::Left;
                 name.oneLine = true;
                 osMarks(s, c, row, {250, 20}, 18);
-                text(s, "Score", row, {-20, -22}, 22, "", {440, 32}).alignment = engine::TextAlign::Left;
-                text(s, "Country", row, {250, -22}, 18, "", {140, 28}).oneLine = true;
+                text(s, "Score", row, {-40, -22}, 22, "", {400, 32}).alignment = engine::TextAlign::Left;
+                text(s, "Country", row, {255, -22}, 18, "", {140, 28}).oneLine = true;
                 return row;
             }};
 }
 
 engine::Button& tabButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& screen, const char* name, float x, const char* key,
                           engine::Text*& caption, LeaderBoardsController& boards, int tab) {
-    engine::Button& b = button(s, name, screen, {x, TAB_Y}, {220, 70}, "Sprites/menu_button");
+    engine::Button& b = button(s, name, screen, {x, TAB_Y}, {220, 70}, buttonlook::BRIGHT_SPRITE);
     caption = &label(s, c, b.gameObject(), std::string(name) + "Caption", {0, 0}, 28, key, {210, 60});
     caption->bold = true;
     b.addListener([&boards, tab] { boards.changeTab(tab); });
@@ -144,11 +147,8 @@ void filtersPanel(engine::Scene& s, GameControllerScript& c, engine::GameObject&
                 {"GUI.LEADERBOARD.OS.ANDROID", "GUI.LEADERBOARD.OS.IOS", "GUI.LEADERBOARD.OS.WINDOWS", "GUI.LEADERBOARD.OS.ALL"});
     label(s, c, o, "PeriodLabel", {0, 190}, 30, "GUI.LEADERBOARD.FILTERS.PERIOD", {600, 44}).bold = true;
     label(s, c, o, "PlatformLabel", {0, -10}, 30, "GUI.LEADERBOARD.FILTERS.PLATFORM", {600, 44}).bold = true;
-    captionButton(s, c, o, "FiltersApplyBTN", {0, -210}, {260, 70}, "GUI.LEADERBOARD.FILTERS.APPLY",
-                  [&boards] { boards.OnFiltersApplyButton(); })
-        .gameObject()
-        .getComponent<engine::Image>()
-        ->color = Constants::colorForHighlightenBTN;
+    primary(captionButton(s, c, o, "FiltersApplyBTN", {0, -210}, {260, 70}, "GUI.LEADERBOARD.FILTERS.APPLY",
+                          [&boards] { boards.OnFiltersApplyButton(); }));
     o.setActive(false);
     boards.FiltersPanel = &o;
 }
@@ -238,8 +238,14 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     swipe.m_OnSwipeLeft.addListener([&boards] { boards.nextTab(); });
     swipe.m_OnSwipeRight.addListener([&boards] { boards.previousTab(); });
 
-    // Over everything else on the screen.
+    // Over everything else on the screen; the filters over a dimmed list.
+    engine::GameObject& shade = backdrop(s, "FiltersShade", screen, engine::Color::rgba8(0, 0, 0, 170));
+    shade.getComponent<engine::Image>()->raycastTarget = false;
+    shade.setActive(false);
     filtersPanel(s, c, screen, boards);
+    auto& shading = screen.addComponent<ShadeBehind>();
+    shading.shade = &shade;
+    shading.panels = {boards.FiltersPanel};
     buildLoginRegisterPanel(s, screen, c, boards);
     screen.setActive(false);
 

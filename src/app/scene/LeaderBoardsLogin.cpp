@@ -23,10 +23,12 @@ engine::InputField& inputField(engine::Scene& s, GameControllerScript& c, engine
     auto& f = back.gameObject().addComponent<engine::InputField>();
     f.contentType = type;
     f.characterLimit = 40;
-    engine::Text& hint = label(s, c, back.gameObject(), "Placeholder", {0, 0}, 26, placeholderKey, {FIELD_SIZE.x - 20, FIELD_SIZE.y - 8});
+    // Clear of the field's rounded ends.
+    constexpr float TEXT_WIDTH = FIELD_SIZE.x - 44;
+    engine::Text& hint = label(s, c, back.gameObject(), "Placeholder", {0, 0}, 26, placeholderKey, {TEXT_WIDTH, FIELD_SIZE.y - 8});
     hint.color = Constants::PlaceHolderColorForText;
     hint.alignment = engine::TextAlign::Left;
-    engine::Text& shown = text(s, "Text", back.gameObject(), {0, 0}, 28, "", {FIELD_SIZE.x - 20, FIELD_SIZE.y - 8});
+    engine::Text& shown = text(s, "Text", back.gameObject(), {0, 0}, 28, "", {TEXT_WIDTH, FIELD_SIZE.y - 8});
     shown.color = Constants::colorForLightBG;
     shown.alignment = engine::TextAlign::Left;
     f.textComponent = &shown;
@@ -47,7 +49,9 @@ engine::Toggle& toggleWithLabel(engine::Scene& s, GameControllerScript& c, engin
 }  // namespace
 
 void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameControllerScript& c, LeaderBoardsController& boards) {
-    auto& panel = image(s, "LoginRegisterPanel", screen, {0, LeaderBoardsController::LOGIN_REST_Y}, {640, 1000}, "Sprites/white_panel");
+    // A page of its own over the whole screen: the list under it would show at its sides.
+    auto& panel =
+        image(s, "LoginRegisterPanel", screen, {0, LeaderBoardsController::LOGIN_REST_Y}, {engine::Canvas::REFERENCE_WIDTH, 1400});
     panel.color = engine::Color::rgba8(44, 48, 80, 255);
     engine::GameObject& o = panel.gameObject();
     label(s, c, o, "AccountTitle", {0, 440}, 40, "GUI.ACCOUNT.TITLE", {600, 60}).bold = true;
@@ -72,15 +76,17 @@ void buildLoginRegisterPanel(engine::Scene& s, engine::GameObject& screen, GameC
     toggleWithLabel(s, c, reg, "Legal", {0, -110}, "GUI.ACCOUNT.LEGAL");
     reg.setActive(false);
 
-    auto& confirmBtn = button(s, "LoginRegisterBTN", o, {-140, -420}, {240, 80}, "Sprites/menu_button");
-    confirmBtn.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
+    auto& confirmBtn = button(s, "LoginRegisterBTN", o, {-140, -420}, {240, 80});
     label(s, c, confirmBtn.gameObject(), "LoginText", {0, 0}, 30, "GUI.ACCOUNT.BTN.LOGIN", {230, 70}).bold = true;
     engine::Text& registerText = label(s, c, confirmBtn.gameObject(), "RegisterText", {0, 0}, 26, "GUI.ACCOUNT.BTN.REGISTER", {230, 70});
     registerText.bold = true;
     registerText.gameObject().setActive(false);
+    primary(confirmBtn);
     confirmBtn.addListener([&boards] { boards.OnLoginRegisterButtonClick(); });
-    captionButton(s, c, o, "CancelLoginRegisterBTN", {140, -420}, {240, 80}, "GUI.ACCOUNT.BTN.CANCEL",
-                  [&boards] { boards.OnCancelLoginRegisterButtonClick(); });
+    engine::Button& cancel = captionButton(s, c, o, "CancelLoginRegisterBTN", {140, -420}, {240, 80}, "GUI.ACCOUNT.BTN.CANCEL",
+                                           [&boards] { boards.OnCancelLoginRegisterButtonClick(); });
+    // The size of the answer beside it.
+    cancel.transform().find("Text")->gameObject().getComponent<engine::Text>()->fontSize = 30;
 
     o.setActive(false);
     boards.LoginRegisterPanel = &o;

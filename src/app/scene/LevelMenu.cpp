@@ -9,6 +9,7 @@
 #include "ui/MainMenuController.h"
 
 #include <cctype>
+#include <functional>
 #include <vector>
 
 using namespace uibuild;
@@ -26,22 +27,47 @@ std::string stageKey(std::string_view stage) {
 }
 
 // A level-menu button: background, "Icon", the label with its under-label, and "Locked".
+// A stage is a light card under a dark label (the look its controller keeps up); free play
+// stays a dark button under a light one.
 LevelActivity& levelButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
                            engine::Vec2 size, const std::string& icon, const std::string& labelKey, const std::string& underKey) {
-    engine::Button& b = button(s, name, parent, at, size, "Sprites/menu_button");
+    const bool stage = name != LevelActivity::FREEPLAY;
+    engine::Button& b = button(s, name, parent, at, size, stage ? "Sprites/level_button" : "Sprites/menu_button");
     engine::GameObject& obj = b.gameObject();
-    image(s, "Icon", obj, {0, size.y * 0.12f}, {size.y * 0.55f, size.y * 0.55f}, icon).raycastTarget = false;
+    const engine::Vec2 iconAt{0, size.y * 0.12f}, iconSize{size.y * 0.55f, size.y * 0.55f};
+    image(s, "Icon", obj, iconAt, iconSize, icon).raycastTarget = false;
+    // The pressable cover of a locked level dims it and holds a lock in the icon's place; the
+    // label stays on top, so a locked level still says what it is.
+    engine::Button& lock = button(s, "Locked", obj, {0, 0}, size, "Sprites/white_panel");
+    lock.gameObject().getComponent<engine::Image>()->color = engine::Color::rgba8(10, 12, 24, 170);
+    engine::Image& lockIcon = image(s, "LockIcon", lock.gameObject(), iconAt, iconSize, "Sprites/lock");
+    lockIcon.preserveAspect = true;
+    lockIcon.raycastTarget = false;
     engine::Text& labelText = label(s, c, obj, "Label", {0, -size.y * 0.3f}, 30, labelKey, {size.x - 10, 40});
     labelText.bold = true;
-    label(s, c, labelText.gameObject(), "UnderLabel", {0, -30}, 20, underKey, {size.x - 10, 28});
-    engine::Button& lock = button(s, "Locked", obj, {0, 0}, size, "Sprites/lock");
-    lock.gameObject().getComponent<engine::Image>()->color = engine::Color::rgba8(255, 255, 255, 230);
+    engine::Text& under = label(s, c, labelText.gameObject(), "UnderLabel", {0, -30}, 20, underKey, {size.x - 10, 28});
+    if (stage) labelText.color = under.color = engine::Color{0, 0, 0, 1};
     auto& level = obj.addComponent<LevelActivity>();
     level.gameController = &c;
     level.bindParts();
     b.addListener([&level] { level.onPressed(); });
     lock.addListener([&level, &obj] { level.unlockLevel(&obj); });
     return level;
+}
+
+// A page turn under the grid, on the side it turns to: its chevrons stand at that outer
+// end, the caption beside them (the back arrow is an arrow with a shaft, top left).
+void pageButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& panel, const std::string& name, int side,
+                const std::string& key, std::function<void()> onClick) {
+    constexpr engine::Vec2 SIZE{280, 70};
+    constexpr float ICON = 44, X = 200, Y = -322;
+    const float dir = static_cast<float>(side);
+    engine::Button& b = button(s, name, panel, {dir * X, Y}, SIZE, "Sprites/menu_button");
+    label(s, c, b.gameObject(), "Text", {-dir * ICON * 0.5f, 0}, 28, key, {SIZE.x - ICON - 24, SIZE.y - 8}).bold = true;
+    image(s, "PageIcon", b.gameObject(), {dir * (SIZE.x * 0.5f - ICON * 0.5f - 10), 0}, {ICON, ICON},
+          side > 0 ? "Sprites/icon_page_next" : "Sprites/icon_page_previous")
+        .raycastTarget = false;
+    b.addListener(std::move(onClick));
 }
 
 engine::GameObject& page(engine::Scene& s, GameControllerScript& c, engine::GameObject& panel, const char* name, size_t firstStage) {
@@ -64,7 +90,7 @@ engine::GameObject& page(engine::Scene& s, GameControllerScript& c, engine::Game
 }  // namespace
 
 void buildLevelMenu(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    engine::GameObject& panel = screenPanel(s, canvas, "LevelSelector", engine::Color::rgba8(24, 28, 48, 250), MENU_REST);
+    engine::GameObject& panel = screenPanel(s, canvas, "LevelSelector", engine::Color::rgba8(24, 28, 48, 255), MENU_REST);
     auto& menu = panel.addComponent<MainMenuController>();
     menu.gameController = &c;
     label(s, c, panel, "LevelMenuTitle", {0, 560}, 56, "GUI.LEVELMENU.TITLE", {520, 80}).bold = true;
@@ -74,9 +100,8 @@ void buildLevelMenu(engine::Scene& s, engine::GameObject& canvas, GameController
     menu.Page2 = &page(s, c, panel, "Page2", ROWS * PER_ROW);
     menu.Page2->setActive(false);
 
-    captionButton(s, c, panel, "PreviousPageBTN", {-220, -322}, {240, 70}, "GUI.LEVELMENU.PREVIOUSPAGE",
-                  [&menu] { menu.PreviousLevelsPage(); });
-    captionButton(s, c, panel, "NextPageBTN", {220, -322}, {240, 70}, "GUI.LEVELMENU.NEXTPAGE", [&menu] { menu.NextLevelsPage(); });
+    pageButton(s, c, panel, "PreviousPageBTN", -1, "GUI.LEVELMENU.PREVIOUSPAGE", [&menu] { menu.PreviousLevelsPage(); });
+    pageButton(s, c, panel, "NextPageBTN", 1, "GUI.LEVELMENU.NEXTPAGE", [&menu] { menu.NextLevelsPage(); });
 
     levelButton(s, c, panel, LevelActivity::FREEPLAY, {0, -470}, {460, 170}, "Sprites/icon_play", "GUI.LEVELMENU.FREEPLAY",
                 "GUI.LEVELMENU.FREEPLAY.INFO");

@@ -3,6 +3,10 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "l10n/LocalizedLabel.h"
+#include "themes/Constants.h"
+#include "ui/ButtonLook.h"
+
+#include <cmath>
 
 using namespace uibuild;
 
@@ -22,6 +26,15 @@ engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine:
     label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - 10, size.y - 6}).bold =
         true;
     if (onClick) b.addListener(std::move(onClick));
+    return b;
+}
+
+engine::Button& primary(engine::Button& b) {
+    auto* background = b.gameObject().getComponent<engine::Image>();
+    if (!background) return b;
+    buttonlook::show(*background, nullptr, true);
+    for (engine::Transform* child : b.transform().children())
+        if (auto* caption = child->gameObject().getComponent<engine::Text>()) caption->color = Constants::colorForLightBG;
     return b;
 }
 
@@ -46,7 +59,9 @@ void checkBox(engine::Scene& s, engine::Toggle& toggle, engine::Vec2 at, float s
 
 engine::GameObject& screenPanel(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Color backdrop,
                                 engine::Vec2 restAt) {
-    engine::Image& panel = image(s, name, parent, restAt, {engine::Canvas::REFERENCE_WIDTH, engine::Canvas::REFERENCE_HEIGHT});
+    // Taller by what it rests off centre, so no strip of the game shows at either edge.
+    const float height = engine::Canvas::REFERENCE_HEIGHT + 2 * std::fabs(restAt.y);
+    engine::Image& panel = image(s, name, parent, restAt, {engine::Canvas::REFERENCE_WIDTH, height});
     panel.color = backdrop;
     return panel.gameObject();
 }

@@ -17,6 +17,8 @@ engine::Text& label(engine::Scene& s, GameControllerScript& c, engine::GameObjec
 engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
                               engine::Vec2 at, engine::Vec2 size, const std::string& key, std::function<void()> onClick,
                               const std::string& sprite = "Sprites/menu_button");
+/// `b` in the look of what is asked for first: bright gold, every caption on it dark.
+engine::Button& primary(engine::Button& b);
 /// An icon button with a small caption under it.
 engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
                            float size, const std::string& sprite, const std::string& key, std::function<void()> onClick,

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 #include "ui/ModalController.h"
 
 using namespace uibuild;
@@ -16,7 +17,7 @@ constexpr engine::Vec2 PANEL_PARKED{680, 210};
 
 engine::Button& dialogButton(engine::Scene& s, const std::string& name, engine::GameObject& panel, float x) {
     // Captions stay on one line in every language ("UDOSTĘPNIJ", "COMPARTILHAR").
-    auto& b = button(s, name, panel, {x, -150}, {270, 96}, "Sprites/menu_button");
+    auto& b = button(s, name, panel, {x, -150}, {270, 96}, buttonlook::PLAIN_SPRITE);
     engine::Text& caption = text(s, name + "Text", b.gameObject(), {0, 0}, 34, "", {250, 90});
     caption.bold = true;
     caption.shrinkToFit = true;

@@ -14,25 +14,27 @@ constexpr engine::Vec2 MENU_REST{0, -7};
 constexpr engine::Vec2 LEVEL_BUTTON{300, 330};
 
 // A colour level: background, "Icon", caption, "stars" with "1" to "3", and the pressable
-// "Locked" cover holding its "FreeUnlock" text.
+// "Locked" cover holding its "FreeUnlock" text. The caption is drawn over the cover (a
+// locked level still says what it is); the free-unlock hint sits above it, under the lock.
 engine::GameObject& colorLevel(engine::Scene& s, GameControllerScript& c, StageMenuController& menu, engine::GameObject& panel, int colors,
                                engine::Vec2 at) {
     const std::string n = std::to_string(colors);
     engine::Button& b = button(s, n + " colors", panel, at, LEVEL_BUTTON, "Sprites/StageMenuBTNBG");
     engine::GameObject& obj = b.gameObject();
     image(s, "Icon", obj, {0, 40}, {190, 190}).raycastTarget = false;
-    label(s, c, obj, "Caption", {0, -90}, 32, "GUI.COLORS." + n, {280, 44}).bold = true;
-    engine::GameObject& stars = rect(s, "stars", obj, {0, -135}, {200, 50});
+    engine::GameObject& stars = rect(s, "stars", obj, {0, -128}, {200, 46});
     for (int i = 1; i <= 3; ++i) {
-        engine::Image& star = image(s, std::to_string(i), stars, {-65.0f + 65.0f * static_cast<float>(i - 1), 0}, {50, 50}, "Sprites/star");
+        engine::Image& star = image(s, std::to_string(i), stars, {-60.0f + 60.0f * static_cast<float>(i - 1), 0}, {46, 46}, "Sprites/star");
         star.color = Constants::greyStars;
         star.raycastTarget = false;
     }
-    engine::Button& lock = button(s, "Locked", obj, {0, 0}, LEVEL_BUTTON);
+    engine::Button& lock = button(s, "Locked", obj, {0, 0}, LEVEL_BUTTON, "Sprites/white_panel");
     lock.gameObject().getComponent<engine::Image>()->color = engine::Color::rgba8(10, 12, 24, 170);
-    image(s, "LockIcon", lock.gameObject(), {0, 30}, {120, 120}, "Sprites/lock").raycastTarget = false;
-    engine::Text& free = label(s, c, lock.gameObject(), "FreeUnlock", {0, -80}, 26, "GUI.STAGEMENU.FREEUNLOCK", {280, 70});
+    image(s, "LockIcon", lock.gameObject(), {0, 62}, {100, 100}, "Sprites/lock").raycastTarget = false;
+    engine::Text& free = label(s, c, lock.gameObject(), "FreeUnlock", {0, -22}, 26, "GUI.STAGEMENU.FREEUNLOCK", {280, 56});
     free.color = Constants::colorForActiveTab;
+    free.bold = true;
+    label(s, c, obj, "Caption", {0, -84}, 32, "GUI.COLORS." + n, {280, 44}).bold = true;
     b.addListener([&menu, colors] { menu.playStage(colors); });
     lock.addListener([&menu, &obj] { menu.unlockColors(&obj); });
     // The first level is always open; the menu never touches its lock.
@@ -42,7 +44,7 @@ engine::GameObject& colorLevel(engine::Scene& s, GameControllerScript& c, StageM
 }  // namespace
 
 void buildStageMenu(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    engine::GameObject& panel = screenPanel(s, canvas, "StageMenuSelector", engine::Color::rgba8(24, 28, 48, 250), MENU_REST);
+    engine::GameObject& panel = screenPanel(s, canvas, "StageMenuSelector", engine::Color::rgba8(24, 28, 48, 255), MENU_REST);
     auto& menu = panel.addComponent<StageMenuController>();
     menu.gameController = &c;
     menu.stageTitle = &text(s, "StageTitle", panel, {0, 560}, 56, "", {520, 80});

@@ -1,11 +1,13 @@
 #include "app/scene/Store.h"
 
+#include "app/scene/MenuBuild.h"
 #include "app/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
 #include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 #include "ui/StoreController.h"
 #include "ui/SwipeDetector.h"
 
@@ -53,11 +55,15 @@ struct Builder {
         auto& b = button(s, name, list, at, size, "Sprites/white_panel");
         b.gameObject().getComponent<engine::Image>()->color = engine::Color::rgba8(58, 62, 96, 255);
         engine::GameObject& o = b.gameObject();
-        image(s, "ItemPicture", o, {-size.x / 2 + 30, 12}, {50, 50}, picture).raycastTarget = false;
-        label(o, "ItemCaption", {18, 24}, 20, captionKey, {size.x - 64, 34});
-        auto& buySell = rect(s, "BuySell", o, {10, -26}, {size.x - 20, 40});
-        text(s, "Price", buySell, {-12, 0}, 24, "", {size.x - 60, 36}).alignment = engine::TextAlign::Right;
-        image(s, "Icon", buySell, {size.x / 2 - 30, 0}, {30, 30}, "Sprites/gem").raycastTarget = false;
+        // The picture on the left, the caption and the price beside it. An owned item's gem
+        // rises 50 units out of the price row onto the picture's corner, clear of the caption.
+        const float pictureX = -size.x / 2 + 30, textLeft = pictureX + 32, textRight = size.x / 2 - 6;
+        const float textX = (textLeft + textRight) / 2, textWidth = textRight - textLeft;
+        image(s, "ItemPicture", o, {pictureX, 10}, {50, 50}, picture).raycastTarget = false;
+        label(o, "ItemCaption", {textX, 16}, 20, captionKey, {textWidth, 50});
+        auto& buySell = rect(s, "BuySell", o, {0, -34}, {size.x - 12, 36});
+        text(s, "Price", buySell, {textX, 0}, 24, "", {textWidth, 32}).alignment = engine::TextAlign::Left;
+        image(s, "Icon", buySell, {pictureX + 14, 0}, {28, 28}, "Sprites/gem").raycastTarget = false;
         engine::GameObject* self = &o;
         StoreController* st = &store;  // the builder is gone when the button is pressed
         b.addListener([st, self] { st->buy(self); });
@@ -71,7 +77,7 @@ struct Builder {
 
     engine::GameObject& tabButton(engine::GameObject& panel, const std::string& name, float x, const std::string& key,
                                   engine::Text*& caption, int tab) {
-        auto& b = button(s, name, panel, {x, 400}, {220, 80}, "Sprites/menu_button");
+        auto& b = button(s, name, panel, {x, 400}, {220, 80}, buttonlook::BRIGHT_SPRITE);
         caption = &label(b.gameObject(), name + "Caption", {0, 0}, 32, key, {210, 70});
         caption->bold = true;
         StoreController* st = &store;
@@ -92,9 +98,9 @@ struct Builder {
         earn.color = engine::Color::rgba8(58, 62, 96, 255);
         image(s, "EarnOnAdsIcon", earn.gameObject(), {-250, 0}, {100, 100}, "Sprites/circled_earnonads").raycastTarget = false;
         label(earn.gameObject(), "EarnOnAdsTitle", {-40, 30}, 34, "GUI.STORE.GEMS.EARN.TITLE", {340, 50}).bold = true;
-        auto& earnBtn = button(s, "EarnOnAdsBTN", earn.gameObject(), {170, -25}, {240, 70}, "Sprites/menu_button");
-        earnBtn.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
-        label(earnBtn.gameObject(), "EarnOnAdsBTNText", {0, 0}, 28, "GUI.STORE.GEMS.EARN.BUTTON", {230, 60});
+        auto& earnBtn = button(s, "EarnOnAdsBTN", earn.gameObject(), {170, -25}, {240, 70});
+        label(earnBtn.gameObject(), "EarnOnAdsBTNText", {0, 0}, 28, "GUI.STORE.GEMS.EARN.BUTTON", {230, 60}).bold = true;
+        menubuild::primary(earnBtn);
         StoreController* st = &store;
         earnBtn.addListener([st] { st->EarnOnAds(); });
 
@@ -123,7 +129,7 @@ struct Builder {
         label(list, "WheelsHeader", {0, 322}, 30, "GUI.STORE.FREEPLAY.WHEELS", {680, 40}).bold = true;
         for (int i = 0; i < static_cast<int>(WHEELS.size()); ++i)
             item(list, WHEELS[i], cell(i, 255), ITEM_SIZE, "PlayerThemes/Colors/" + std::string(WHEELS[i]) + "/3", stageKey(WHEELS[i]));
-        label(list, "BackgroundsHeader", {0, -175}, 30, "GUI.STORE.FREEPLAY.BACKGROUNDS", {680, 40}).bold = true;
+        label(list, "BackgroundsHeader", {0, -150}, 30, "GUI.STORE.FREEPLAY.BACKGROUNDS", {680, 40}).bold = true;
         for (int i = 0; i < static_cast<int>(BACKGROUNDS.size()); ++i)
             item(list, std::string("BG_") + BACKGROUNDS[i], cell(i, -240), ITEM_SIZE, "Backgrounds/" + std::string(BACKGROUNDS[i]),
                  stageKey(BACKGROUNDS[i]));
@@ -147,7 +153,7 @@ engine::Prefab buyEffect() {
 }  // namespace
 
 void buildStore(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    auto& panel = backdrop(s, "StoreController", canvas, engine::Color::rgba8(28, 30, 52, 250));
+    auto& panel = backdrop(s, "StoreController", canvas, engine::Color::rgba8(28, 30, 52, 255));
     auto& store = panel.addComponent<StoreController>();
     store.gameController = &c;
     store.guiContainer = &canvas;
