@@ -4,6 +4,7 @@
 // sound goes to the dummy driver.
 #include "app/Application.h"
 #include "engine/Log.h"
+#include "engine/UI.h"
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
@@ -50,10 +51,19 @@ std::unique_ptr<Application> startedGame(const char* date) {
 // renderer is made, so the renderer sees one usable core, as on a one-core machine.
 constexpr const char* TURNING[] = {"Hearts", "Lollipop", "Planets"};
 
+// Every outline in the scene taken off: the same frame drawn as it was before texts and
+// icons on the pictures had them, for the side-by-side cost of the outlines.
+void withoutOutlines(engine::Scene& scene) {
+    for (auto& o : scene.objects())
+        for (auto& c : o->components())
+            if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) g->outlineWidth = 0;
+}
+
 void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     const int look = static_cast<int>(state.range(0));
     const bool oneCore = state.range(1) == 1;
     const bool onePixelAtATime = state.range(2) == 1;
+    const bool outlines = state.range(3) == 1;
     cpu_set_t before;
     CPU_ZERO(&before);
     sched_getaffinity(0, sizeof before, &before);
@@ -78,6 +88,7 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
         controller->setBgForWheelTheme(wheel);
         for (int i = 0; i < 60 * 4; ++i) app->frame(1.0 / 60);
     }
+    if (!outlines) withoutOutlines(app->engine().scene());
     {
         render::OffscreenRenderer r;
         r.turnOnePixelAtATime(onePixelAtATime);
@@ -109,20 +120,24 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
                     : look == 1 ? "Christmas"
                                 : wheel) +
                    (wheel ? ", turning background" : "") + (oneCore ? ", one core" : "") +
-                   (onePixelAtATime ? ", turned one pixel at a time" : ""));
+                   (onePixelAtATime ? ", turned one pixel at a time" : "") + (outlines ? "" : ", no outlines"));
 }
+// Look, one core, one pixel at a time, outlines. The ordinary day and Christmas come twice,
+// the second time with every outline taken off: what the outlines cost.
 BENCHMARK(BM_DrawRunningGameOffscreen)
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
-    ->Args({2, 0, 0})
-    ->Args({2, 1, 0})
-    ->Args({3, 1, 0})
-    ->Args({4, 1, 0})
+    ->Args({0, 0, 0, 1})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 0, 0, 0})
+    ->Args({2, 0, 0, 1})
+    ->Args({2, 1, 0, 1})
+    ->Args({3, 1, 0, 1})
+    ->Args({4, 1, 0, 1})
     // The same turning frames on one core, turned pictures one pixel at a time: beside the
     // three above, the speed-up of drawing eight at once.
-    ->Args({2, 1, 1})
-    ->Args({3, 1, 1})
-    ->Args({4, 1, 1})
+    ->Args({2, 1, 1, 1})
+    ->Args({3, 1, 1, 1})
+    ->Args({4, 1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

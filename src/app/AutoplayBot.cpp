@@ -24,7 +24,7 @@ int AutoplayBot::landingMatches(GameControllerScript& c, float marginDeg, float 
     const WheelDescription* wheel = WheelCatalog::find(Settings::getWheelNameInCurrentMode(), Settings::getColorsForWheelInCurrentMode());
     if (!wheel) return -1;
     const engine::Transform& w = *c.myCircle;
-    const float scale = w.localScale().y;
+    const float scale = std::fabs(w.lossyScale().y);  // the wheel's size and its animation
     const float top = w.position().y + wheel->outerRadius * scale;
     const float drop = c.ball->transform().position().y - BALL_RADIUS - top;
     if (drop <= 0) return -1;

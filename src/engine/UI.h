@@ -45,6 +45,10 @@ class Graphic : public Component {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
+    /// An outline this wide (reference pixels, 0: none) round the letters or the picture's
+    /// shape, in black or white, whichever stands out more from the graphic's colour, so it
+    /// reads on any picture behind it.
+    float outlineWidth = 0;
     RectTransform* rect() const;
     /// Alpha after every fade group above it.
     float effectiveAlpha() const;

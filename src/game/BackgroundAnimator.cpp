@@ -284,7 +284,7 @@ void BackgroundAnimator::doNewColorAnimation() {
 void BackgroundAnimator::setBackgroundPivotToWheelCenter() {
     if (Settings::backgroundUsed != "Lollipop") return;
     // Kept alive when done, so that a later stop can still rewind it.
-    engine().tweens().move(transform(), {0, 0, 0}, 1.0f)->setId(TWEEN_LOLLIPOP_MOVE).setAutoKill(false);
+    engine().tweens().move(transform(), wheelCenter, 1.0f)->setId(TWEEN_LOLLIPOP_MOVE).setAutoKill(false);
 }
 
 void BackgroundAnimator::turnOffAllBGAnimations() {

@@ -42,6 +42,7 @@ public:
     float moveAnimationDuration = 6.0f;      // seconds per lap
     float moveAnimationDelayBetween = 0.5f;  // seconds
     engine::Camera* mainCamera = nullptr;
+    engine::Vec3 wheelCenter{0, 0, 0};  // world; the Lollipop picture turns around it
     std::string currentBGGFilename;
     engine::Transform* myBGTransform = nullptr;
 

@@ -5,10 +5,13 @@
 #include "engine/Rendering.h"
 #include "engine/TweenShortcuts.h"
 #include "game/BallComponents.h"
+#include "game/LandingFlash.h"
 #include "game/Tweens.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
+
+#include <cmath>
 
 namespace {
 struct BallColour {
@@ -133,6 +136,7 @@ int GameControllerScript::getCurrentWheelCollidersCount() const {
 }
 
 void GameControllerScript::increaseScore(const std::string& ballType) {
+    flashWhereBallLanded(ballType);
     ++scoreValue;
     updateScoreText();
     Settings::gemsValue += 2;
@@ -174,6 +178,16 @@ void GameControllerScript::increaseScore(const std::string& ballType) {
     Settings::gemsValue += 20;
     updateGemsText();
     showAchievementInfo(formatText(tr("CODE.GAME.INFO.LEVEL.GIFT"), {20LL}), 0);
+}
+
+void GameControllerScript::flashWhereBallLanded(const std::string& ballType) {
+    if (!landingFlash || !ball || !myCircle) return;
+    // The ball's lowest point, where it met the band.
+    engine::Vec3 at = ball->transform().position();
+    if (auto* collider = ball->getComponent<engine::CircleCollider2D>())
+        at.y -= collider->radius * std::fabs(ball->transform().lossyScale().y);
+    at.z = myCircle->position().z - 0.5f;
+    landingFlash->flashAt(*myCircle, at, effectColourForTag(ballType));
 }
 
 engine::GameObject*& GameControllerScript::scoreEffectCacheFor(const std::string& wheel, const engine::Prefab*& prefab) {

@@ -33,6 +33,7 @@ namespace online {
 struct Replay;
 }
 
+class LandingFlash;
 class GameControllerScript : public engine::Component, public OverlayHost {
 public:
     static constexpr float ROTATE_TIME = 1.0f;
@@ -109,6 +110,8 @@ public:
     engine::GameObject* ballSprite = nullptr;
     engine::GameObject* ballSpawnAnim = nullptr;
     engine::GameObject* effectClone = nullptr;
+    /// The flash where a scored ball lands (none: a score shows only the effects above).
+    LandingFlash* landingFlash = nullptr;
     engine::GameObject* prefabBallsParticle = nullptr;
     engine::GameObject* prefabHeartsParticle = nullptr;
     engine::GameObject* prefabBirthdayParticle = nullptr;
@@ -189,6 +192,8 @@ public:
     int getCurrentWheelCollidersCount() const;
     void increaseScore(const std::string& ballType);
     void scoreGlow(const std::string& ballType);
+    /// The burst on the segment the scored ball touched.
+    void flashWhereBallLanded(const std::string& ballType);
     void setColorForSubParticleInSpecial(engine::Color startClr, engine::GameObject* parentParticle);
     void setLevelDifficulties(bool restartedFromContinue);
     /// Speed for a score: the level and speed table.

@@ -81,6 +81,9 @@ void GameControllerScript::GameOver(bool runContinue, bool playGameOverSoundandP
     if (wonStars) return;
     if (runContinue) {
         showContinue(true);
+        // A continued game lost again within a second finds the last countdown still
+        // waiting for its next step: it would count on beside the new one.
+        if (continueRoutine) stopRoutine(continueRoutine);
         continueRoutine = startRoutine(countContinue(0));
     } else {
         startRoutine(waitAndExitToHomeScreenWithMenu(0, true));

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Lookup.h"
 #include "engine/TweenShortcuts.h"
+#include "game/HudPlaces.h"
 #include "game/Tweens.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
@@ -14,8 +15,9 @@
 namespace {
 constexpr engine::Color INFO_GOLD = engine::Color::rgba8(228, 182, 33, 255);
 constexpr engine::Color INFO_BLUE = engine::Color::rgba8(33, 131, 228, 255);
-constexpr float LEVEL_TEXT_REST_Y = 3.1f;
-constexpr float INFO_BAR_REST_Y = -3.51f;
+using HudPlaces::INFO_BAR_PARKED_Y;
+using HudPlaces::INFO_BAR_REST_Y;
+constexpr float LEVEL_TEXT_REST_Y = HudPlaces::MESSAGE_REST_Y;
 
 using engine::textOf;
 engine::Text* firstChildText(engine::Text* t) { return t ? textOf(engine::childAt(&t->gameObject(), 0)) : nullptr; }
@@ -175,7 +177,7 @@ void GameControllerScript::showNewLevelInfo(const std::string& changeText, float
         text->color = GetLevelUpTextColor();
         engine::fade(tw, *text, 0.0f, 0.4f)->setDelay(displayForSeconds + 0.3f);
     }
-    tw.moveY(t, 7.0f, 1.0f)->setEase(engine::Ease::InBack).setDelay(displayForSeconds - 0.5f).onComplete([this, obj] {
+    tw.moveY(t, HudPlaces::MESSAGE_EXIT_Y, 1.0f)->setEase(engine::Ease::InBack).setDelay(displayForSeconds - 0.5f).onComplete([this, obj] {
         resetLevelTextpos(obj);
     });
 }
@@ -198,13 +200,15 @@ void GameControllerScript::slideInfoBar(float delay) {
     engine::GameObject* bar = achievementInfoImage;
     engine::Transform& t = bar->transform();
     const float rest = INFO_BAR_REST_Y;
-    tw.moveY(t, rest, 0.8f)->from(-6.0f).setEase(engine::Ease::OutBack).setDelay(1.3f).setId("showSlideInfoBar").onStart([bar] {
+    tw.moveY(t, rest, 0.8f)->from(INFO_BAR_PARKED_Y).setEase(engine::Ease::OutBack).setDelay(1.3f).setId("showSlideInfoBar").onStart([bar] {
         bar->setActive(true);
     });
     // The bar is parked below the screen until its slide begins.
-    tw.moveY(t, -6.0f, 0.8f)->setEase(engine::Ease::InBack).setDelay(delay + 2.1f).setId("hideSlideInfoBar").onComplete([this, bar] {
-        hideAchievement(bar);
-    });
+    tw.moveY(t, INFO_BAR_PARKED_Y, 0.8f)
+        ->setEase(engine::Ease::InBack)
+        .setDelay(delay + 2.1f)
+        .setId("hideSlideInfoBar")
+        .onComplete([this, bar] { hideAchievement(bar); });
 }
 
 void GameControllerScript::hideAchievement(engine::GameObject* gobj) {

@@ -6,6 +6,7 @@
 #include "engine/TweenShortcuts.h"
 #include "game/BallComponents.h"
 #include "game/Tweens.h"
+#include "game/WheelScales.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
 
@@ -105,21 +106,21 @@ void GameControllerScript::setRotationValue(float newValue, bool restartedFromCo
 }
 
 void GameControllerScript::highlightWheel(float delayed) {
-    if (circle) Tweens::animateCollectibleWithPunch(*circle, 0.3f, "3000", delayed);
+    if (circle) Tweens::animateCollectibleWithPunch(*circle, WheelScales::IDLE_PUNCH, "3000", delayed);
 }
 
 void GameControllerScript::startBigBall() {
     if (!myCircle) return;
     auto& tw = engine().tweens();
     tw.killTarget(myCircle, false);
-    tw.scale(*myCircle, {1.2f, 1.2f, 0}, 0.5f)->setEase(engine::Ease::OutSine).setId("whellScaleToX");
+    tw.scale(*myCircle, {WheelScales::GROWN, WheelScales::GROWN, 0}, 0.5f)->setEase(engine::Ease::OutSine).setId("whellScaleToX");
 }
 
 void GameControllerScript::startWheelScaling() {
     if (!myCircle) return;
     engine()
         .tweens()
-        .scale(*myCircle, {1.5f, 1.5f, 0}, 0.5f)
+        .scale(*myCircle, {WheelScales::PULSE_PEAK, WheelScales::PULSE_PEAK, 0}, 0.5f)
         ->setDelay(0.6f)
         .setEase(engine::Ease::OutSine)
         .setLoops(-1, engine::LoopType::Yoyo)
@@ -130,7 +131,7 @@ void GameControllerScript::stopWheelScaling() {
     if (!myCircle) return;
     auto& tw = engine().tweens();
     tw.kill("whellScalingAnim", false);
-    tw.scale(*myCircle, {1.0f, 1.0f, 0}, 0.5f)->setEase(engine::Ease::OutSine);
+    tw.scale(*myCircle, {WheelScales::RESTING, WheelScales::RESTING, 0}, 0.5f)->setEase(engine::Ease::OutSine);
 }
 
 void GameControllerScript::startWheelBouncing() {
@@ -138,7 +139,7 @@ void GameControllerScript::startWheelBouncing() {
     stopWheelBouncing();
     engine()
         .tweens()
-        .localMoveY(*myCircle, 1.0f, 0.35f)
+        .localMoveY(*myCircle, WheelScales::BOUNCE_HEIGHT, 0.35f)
         ->setEase(engine::Ease::OutSine)
         .setLoops(-1, engine::LoopType::Yoyo)
         .setId("whellBouncingAnim");

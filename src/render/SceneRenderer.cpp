@@ -1,5 +1,7 @@
 #include "render/SceneRenderer.h"
 
+#include "render/Halo.h"
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -78,7 +80,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool softwarePath)
     if (softwarePath) bands_ = std::make_unique<RowBands>();
 }
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, t] : iconHalos_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
 
 void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
     stats_ = {};
@@ -401,6 +406,13 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
         q.u1 = f;
         if (straight(q.degrees)) q.x -= (full - q.w) * 0.5f;
     }
+    if (image->outlineWidth > 0) {
+        const float widthPx = image->outlineWidth * canvasScale * proj_.ppu;
+        if (const CachedTexture* h = image->sprite ? iconHalo(*image->sprite, *tex, std::fabs(q.w), widthPx) : nullptr)
+            drawHalo(*h, *tex, q, colour);
+        else
+            drawOutline(*tex, q, colour, widthPx);
+    }
     drawQuad(*tex, q, colour, snap_);
     ++stats_.graphics;
     if (recordLayout_) {
@@ -420,7 +432,8 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     (void)realTime;
 }
 
-const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std::string& value, float canvasScale) {
+const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std::string& value, float canvasScale,
+                                                const CachedTexture** halo) {
     const engine::RectTransform* rect = t.rect();
     if (!rect || canvasScale <= 0 || value.empty()) return nullptr;
     // Rasterised at the canvas's size; the object's own scale (punches, pops) stretches the
@@ -433,19 +446,25 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
         // A caption that would not fit on one line gets smaller, a few steps at most.
         if (t.shrinkToFit && wrap > 0)
             for (int step = 0; step < SHRINK_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
+        if (halo) *halo = texts_.halo(value, px, t.bold, wrap, alignmentOf(t), true, haloPx(t, pxPerRef));
         return texts_.get(value, px, t.bold, wrap, alignmentOf(t), true);
     }
     // Smaller before wrapped, wrapped only between words, within the rect's height.
     const int height = std::max(0, static_cast<int>(std::lround(rect->size().y * pxPerRef)));
     const TextRenderer::Fit& fit =
         texts_.fit(value, px, std::max(1, px * MIN_TEXT_PERCENT / 100), t.bold, wrap, t.shrinkToFit ? -1 : std::max(height, 1));
-    if (fit.lines.empty()) return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
+    if (fit.lines.empty()) {
+        if (halo) *halo = texts_.halo(value, px, t.bold, wrap, alignmentOf(t), false, haloPx(t, pxPerRef));
+        return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
+    }
     lastWordBroken_ = fit.wordBroken;
+    if (halo) *halo = texts_.halo(fit.lines, fit.pixelSize, t.bold, 0, alignmentOf(t), false, haloPx(t, pxPerRef));
     return texts_.get(fit.lines, fit.pixelSize, t.bold, 0, alignmentOf(t));
 }
 
 float SceneRenderer::drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale) {
-    const CachedTexture* tex = textTexture(t, value, canvasScale);
+    const CachedTexture* halo = nullptr;
+    const CachedTexture* tex = textTexture(t, value, canvasScale, t.outlineWidth > 0 ? &halo : nullptr);
     if (!tex) return 0;
     const engine::RectTransform* rect = t.rect();
     engine::Vec2 centre, size;
@@ -461,12 +480,68 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
         x = at.x - rectW * 0.5f + std::fabs(w) * 0.5f;
     else if (align == TextAlignment::Right)
         x = at.x + rectW * 0.5f - std::fabs(w) * 0.5f;
+    if (halo) drawHalo(*halo, *tex, Quad{x, at.y, w, h, e.z}, colour);
     drawQuad(*tex, Quad{x, at.y, w, h, e.z}, colour, snap_);
     ++stats_.texts;
     if (recordLayout_)
         drawnTexts_.push_back(
             {&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_, drawnOrder_++});
     return std::fabs(w);
+}
+
+engine::Color SceneRenderer::outlineColourFor(engine::Color text) {
+    // WCAG relative luminance; black or white, whichever has the larger contrast ratio.
+    auto channel = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    const float l = 0.2126f * channel(text.r) + 0.7152f * channel(text.g) + 0.0722f * channel(text.b);
+    const bool dark = (l + 0.05f) / 0.05f >= 1.05f / (l + 0.05f);
+    return dark ? engine::Color::rgba8(0, 0, 0, 255) : engine::Color::rgba8(255, 255, 255, 255);
+}
+
+int SceneRenderer::haloPx(const engine::Text& t, float pxPerRef) {
+    return t.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * pxPerRef))) : 0;
+}
+
+void SceneRenderer::drawHalo(const CachedTexture& halo, const CachedTexture& shape, Quad q, engine::Color colour) {
+    engine::Color c = outlineColourFor(colour);
+    c.a = colour.a;
+    // The halo is the shape's texture grown at each edge: drawn at the shape's scale.
+    if (shape.width > 0 && shape.height > 0) {
+        q.w *= static_cast<float>(halo.width) / static_cast<float>(shape.width);
+        q.h *= static_cast<float>(halo.height) / static_cast<float>(shape.height);
+    }
+    drawQuad(halo, q, c, snap_);
+}
+
+const CachedTexture* SceneRenderer::iconHalo(const engine::Sprite& sprite, const CachedTexture& tex, float drawnWidthPx, float widthPx) {
+    if (!tex.surface || drawnWidthPx <= 0 || tex.width <= 0) return nullptr;
+    // The outline's width in the picture's own pixels, as it is drawn now.
+    const int radius = std::clamp(static_cast<int>(std::lround(widthPx * static_cast<float>(tex.width) / drawnWidthPx)), 1, 32);
+    const auto key = std::make_pair(&sprite, radius);
+    if (auto it = iconHalos_.find(key); it != iconHalos_.end()) return it->second.texture ? &it->second : nullptr;
+    CachedTexture& made = iconHalos_[key];
+    if (SDL_Surface* grown = haloSurface(tex.surface, radius)) {
+        made = upload(renderer_, grown, false);
+        SDL_FreeSurface(grown);
+    }
+    return made.texture ? &made : nullptr;
+}
+
+void SceneRenderer::drawOutline(const CachedTexture& tex, Quad q, engine::Color text, float widthPx) {
+    engine::Color c = outlineColourFor(text);
+    c.a = text.a;
+    // The glyphs in the outline's colour, once in place and shifted round two circles (a
+    // single far ring would leave a gap beside thin strokes), under the text.
+    constexpr int DIRECTIONS = 12;
+    const float r = std::max(widthPx, 1.0f);
+    const Quad centre = q;
+    drawQuad(tex, centre, c, snap_);
+    for (float ring : {r * 0.5f, r})
+        for (int i = 0; i < DIRECTIONS; ++i) {
+            const float a = 6.2831853f * (static_cast<float>(i) + (ring < r ? 0.5f : 0.0f)) / DIRECTIONS;
+            q.x = centre.x + ring * std::cos(a);
+            q.y = centre.y + ring * std::sin(a);
+            drawQuad(tex, q, c, snap_);
+        }
 }
 
 void SceneRenderer::drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime) {

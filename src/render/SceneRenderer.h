@@ -11,6 +11,7 @@
 #include "render/Viewport.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,8 @@ public:
     void setSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
     TextureCache& textures() { return textures_; }
     TextRenderer& texts() { return texts_; }
+    /// A text outline's colour: black or white, the one with the larger contrast ratio to `text`.
+    static engine::Color outlineColourFor(engine::Color text);
 
 private:
     // World to viewport pixels for the frame being drawn.
@@ -113,9 +116,19 @@ private:
     void drawCanvas(engine::Canvas& canvas, double realTime);
     void drawGraphic(const engine::Graphic& g, float canvasScale, double realTime);
     /// Draws a text in the rect (centre and size in pixels); returns the text's drawn width.
-    const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale);
+    /// With `halo`, also the text's halo for its outline (null without one).
+    const CachedTexture* textTexture(const engine::Text& t, const std::string& value, float canvasScale,
+                                     const CachedTexture** halo = nullptr);
+    static int haloPx(const engine::Text& t, float pxPerRef);
+    /// The outline under a shape: its halo texture in the outline colour.
+    void drawHalo(const CachedTexture& halo, const CachedTexture& shape, Quad q, engine::Color colour);
+    /// An icon's halo, made once from its pixels; null where they are not kept (then the
+    /// outline is drawn from shifted copies).
+    const CachedTexture* iconHalo(const engine::Sprite& sprite, const CachedTexture& tex, float drawnWidthPx, float widthPx);
     float drawText(const engine::Text& t, const std::string& value, engine::Color colour, float canvasScale);
     void drawWidgetExtras(const engine::Transform& t, float canvasScale, double realTime);
+    /// The text's glyphs (or the picture's shape) in the outline colour around where it is drawn, `widthPx` out.
+    void drawOutline(const CachedTexture& tex, Quad q, engine::Color text, float widthPx);
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
@@ -124,6 +137,7 @@ private:
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
+    std::map<std::pair<const engine::Sprite*, int>, CachedTexture> iconHalos_;
     TextRenderer texts_;
     VideoOverlay video_;
     Projection proj_;

@@ -1,5 +1,7 @@
 #include "render/TextRenderer.h"
 
+#include "render/Halo.h"
+
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "render/FontLookup.h"
@@ -241,55 +243,74 @@ int TextRenderer::lineWidth(const std::string& whole, int pixelSize, bool bold) 
     return TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 ? w : 0;
 }
 
-const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
-                                       bool oneLine) {
+std::string TextRenderer::keyOf(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine,
+                                int haloPx) {
+    std::string key;
+    key.reserve(text.size() + 28);
+    key.append(std::to_string(pixelSize)).push_back(bold ? 'b' : 'r');
+    key.append(std::to_string(wrapWidth)).push_back(static_cast<char>('0' + static_cast<int>(align)));
+    if (oneLine) key.push_back('1');
+    if (haloPx > 0) key.append("~").append(std::to_string(haloPx));
+    key.push_back('|');
+    key.append(text);
+    return key;
+}
+
+SDL_Surface* TextRenderer::renderSurface(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
+                                         bool oneLine) {
+    const bool cjk = hasCjk(text);
+    TTF_Font* f = font(cjk ? Face::Cjk : bold ? Face::Bold : Face::Regular, pixelSize);
+    if (!f) return nullptr;
+    TTF_SetFontStyle(f, cjk && bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontWrappedAlign(f, align == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+    const std::string shown = oneLine ? oneLineOf(f, shownPart(f, text, 0), wrapWidth) : shownPart(f, text, wrapWidth);
+    SDL_Surface* s = shown.empty() ? nullptr
+                                   : TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), SDL_Color{255, 255, 255, 255},
+                                                                    static_cast<Uint32>(oneLine ? 0 : wrapWidth));
+    if (!s) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+
+const CachedTexture* TextRenderer::entryFor(const std::string& whole, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
+                                            bool oneLine, int haloPx) {
     if (!ready_ || whole.empty()) return nullptr;
     const std::string text(engine::firstBytes(whole, MAX_TEXT_BYTES));
     pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
     wrapWidth = std::max(wrapWidth, 0);
-    std::string key;
-    key.reserve(text.size() + 24);
-    key.append(std::to_string(pixelSize)).push_back(bold ? 'b' : 'r');
-    key.append(std::to_string(wrapWidth)).push_back(static_cast<char>('0' + static_cast<int>(align)));
-    if (oneLine) key.push_back('1');
-    key.push_back('|');
-    key.append(text);
+    const std::string key = keyOf(text, pixelSize, bold, wrapWidth, align, oneLine, haloPx);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture.texture ? &it->second.texture : nullptr;
     }
-
-    const bool cjk = hasCjk(text);
-    TTF_Font* f = font(cjk ? Face::Cjk : bold ? Face::Bold : Face::Regular, pixelSize);
     Entry e;
     e.lastUsed = frame_;
-    if (f) {
-        TTF_SetFontStyle(f, cjk && bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-        TTF_SetFontWrappedAlign(f, align == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                   : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                   : TTF_WRAPPED_ALIGN_CENTER);
-        const std::string shown = oneLine ? oneLineOf(f, shownPart(f, text, 0), wrapWidth) : shownPart(f, text, wrapWidth);
-        SDL_Surface* s = shown.empty() ? nullptr
-                                       : TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), SDL_Color{255, 255, 255, 255},
-                                                                        static_cast<Uint32>(oneLine ? 0 : wrapWidth));
-        if (s) {
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-            if (argb) {
-                e.texture.texture = SDL_CreateTextureFromSurface(renderer_, argb);
-                e.texture.width = argb->w;
-                e.texture.height = argb->h;
-                if (e.texture.texture) {
-                    SDL_SetTextureBlendMode(e.texture.texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(e.texture.texture, SDL_ScaleModeLinear);
-                }
-                SDL_FreeSurface(argb);
-            }
-        }
+    SDL_Surface* argb = renderSurface(text, pixelSize, bold, wrapWidth, align, oneLine);
+    if (argb && haloPx > 0) {
+        SDL_Surface* grown = haloSurface(argb, haloPx);
+        SDL_FreeSurface(argb);
+        argb = grown;
+    }
+    if (argb) {
+        e.texture = upload(renderer_, argb, false);
+        SDL_FreeSurface(argb);
     }
     auto& slot = texts_[key];
     slot = e;
     return slot.texture.texture ? &slot.texture : nullptr;
+}
+
+const CachedTexture* TextRenderer::get(const std::string& whole, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
+                                       bool oneLine) {
+    return entryFor(whole, pixelSize, bold, wrapWidth, align, oneLine, 0);
+}
+
+const CachedTexture* TextRenderer::halo(const std::string& whole, int pixelSize, bool bold, int wrapWidth, TextAlignment align,
+                                        bool oneLine, int radiusPx) {
+    return radiusPx > 0 ? entryFor(whole, pixelSize, bold, wrapWidth, align, oneLine, radiusPx) : nullptr;
 }
 
 void TextRenderer::endFrame() {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace render {
@@ -34,6 +35,10 @@ public:
     /// longer than a texture of any screen's size holds is cut to what fits. With `oneLine`,
     /// line breaks become spaces and a text wider than `wrapWidth` ends in "…" there.
     const CachedTexture* get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine = false);
+    /// The same text's halo for an outline: its letters grown by `radiusPx` on every side,
+    /// white, `radiusPx` larger than the text's texture at each edge. Null for no radius.
+    const CachedTexture* halo(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine,
+                              int radiusPx);
     /// A text laid out for a box: the largest size from `pixelSize` down to `minPixelSize` at
     /// which it breaks only between words (anywhere between Chinese, Japanese and Korean
     /// characters) into lines no wider than `wrapWidth` and no taller together than
@@ -57,6 +62,12 @@ public:
 private:
     enum class Face { Regular, Bold, Cjk };
     TTF_Font* font(Face face, int pixelSize);
+    static std::string keyOf(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine,
+                             int haloPx);
+    /// The text as white ARGB8888 pixels (the caller frees them), or null.
+    SDL_Surface* renderSurface(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine);
+    const CachedTexture* entryFor(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine,
+                                  int haloPx);
     struct Entry {
         CachedTexture texture;
         std::uint64_t lastUsed = 0;

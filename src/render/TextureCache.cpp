@@ -33,6 +33,8 @@ bool isOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+}  // namespace
+
 CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
     CachedTexture t;
     t.opaque = opaque;
@@ -45,7 +47,6 @@ CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) 
     }
     return t;
 }
-}  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, bool keepPixels) : renderer_(renderer), keepPixels_(keepPixels) {
     // Once here, so that decoding threads never race to initialise the PNG loader.

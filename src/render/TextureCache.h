@@ -19,6 +19,10 @@ struct Sprite;
 
 namespace render {
 
+struct CachedTexture;
+/// A texture of `surface`'s pixels, blended and smoothly scaled (the surface stays the caller's).
+CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque);
+
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;

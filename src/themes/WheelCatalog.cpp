@@ -53,7 +53,7 @@ WheelDescription build(std::string_view wheel, WheelShape shape, int colors) {
     for (int i = 0; i < count; ++i) d.segments.push_back({normalizeDegrees(first + i * sweep), sweep, i % colors + 1});
 
     d.outline = wheelOutline(shape, d);
-    d.extentRadius = 3.4f;
+    d.extentRadius = EXTENT_RADIUS;
     return d;
 }
 

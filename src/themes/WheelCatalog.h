@@ -48,6 +48,9 @@ struct WheelBand {
     float inner = 0, outer = 0;
 };
 
+/// Every wheel picture stays within this radius of its root, world units at scale 1.
+inline constexpr float EXTENT_RADIUS = 3.4f;
+
 struct WheelDescription {
     std::string wheel;  ///< stage / wheel name, e.g. "Hearts"
     int colors = 0;     ///< 2..5
@@ -61,8 +64,8 @@ struct WheelDescription {
     int bandSides = 0;
     float bandCornerDeg = 90;  ///< direction of the first corner of a polygonal band
 
-    float centerRadius = 0.5f;  ///< the centre trigger that hides the ball after its contact
-    float extentRadius = 3.4f;  ///< everything the picture draws stays within this radius
+    float centerRadius = 0.5f;           ///< the centre trigger that hides the ball after its contact
+    float extentRadius = EXTENT_RADIUS;  ///< everything the picture draws stays within this radius
     /// Closed silhouette of the wheel's body behind the band, counter-clockwise.
     std::vector<engine::Vec2> outline;
 

@@ -18,7 +18,9 @@ class FreePlayController : public engine::Component, public Overlay {
 public:
     static constexpr int GEOMETRIC_BACKGROUNDS = 18;
     static constexpr float PANEL_OPEN_Y = -130, PANEL_CLOSED_Y = -1273;  // local y of the panel
-    static constexpr float WHEEL_RAISED_Y = 5;                           // local y of the wheel while open
+    /// Local y of the wheel while open, in the frame the scene places it in (its centre then
+    /// stands at world y 5, above the open panel).
+    static constexpr float WHEEL_RAISED_Y = 2.7f;
     static constexpr float HIGHLIGHT_ALPHA = 0.486f;
     static constexpr const char* TAB_SWIPE_ID = "freeplayTabSwipeAnim";
 

@@ -12,7 +12,7 @@
 namespace {
 // The hash of the seeded run below. A change of the game's behaviour shows as a new hash;
 // when the change is meant, the failure prints the hash to put here in the same commit.
-constexpr std::uint64_t SEEDED_RUN_HASH = 0x9d7f3dc4b91e5c8d;  // each game now draws a seed of its own
+constexpr std::uint64_t SEEDED_RUN_HASH = 0x6acaba14eb820c20;  // the wheel sits higher and smaller: throws land sooner
 
 std::uint64_t fnv1a(const std::string& text) {
     std::uint64_t h = 14695981039346656037ull;

@@ -21,7 +21,8 @@ Recorded recordScriptedGame() {
         r.replay = replay;
         r.gotReplay = true;
     };
-    h.script("play freeplay\nwait 0.6\ntap\nwait 0.9\ntap\nwait 1.3\ntap\nwait 0.7\ntap\nwait 0.8\ntap\nwait 2\n");
+    // Taps that score a few and then lose: a new high score.
+    h.script("play freeplay\nwait 0.7\ntap\nwait 0.7\ntap\nwait 0.9\ntap\nwait 0.7\ntap\nwait 0.8\ntap\nwait 2\n");
     r.score = h.game().scoreValue;
     return r;
 }
@@ -54,7 +55,7 @@ TEST(Replay, ALongBotGamePlaysAgainToItsScoreWithAPinnedStateHash) {
     EXPECT_EQ(out.score, replay.score);
     EXPECT_EQ(out.level, replay.level);
     // Pinned: a change of how the game plays changes this on purpose, and says so.
-    EXPECT_EQ(out.stateHash, "c6f95133e147d3e1ee827400") << "score " << out.score << " level " << out.level;
+    EXPECT_EQ(out.stateHash, "0012ddf651ca77ff48dd387c") << "score " << out.score << " level " << out.level;
     EXPECT_EQ(playReplay(replay).stateHash, out.stateHash);
 }
 

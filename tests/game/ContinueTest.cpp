@@ -164,6 +164,20 @@ TEST_F(Continue, AContinuedGameLostAgainCountsFromTenAgain) {
     expectTenToZeroOneSecondApart(watchCountdown(13));
 }
 
+TEST_F(Continue, AContinuedGameLostWithinASecondRunsOneCountdown) {
+    loseAFreePlayGame();
+    // Pressed as the prompt reaches 4: the countdown's next step is a second away.
+    ASSERT_TRUE(h.runUntil([&] { return prompt() == promptAt(4); }, 8));
+    const double pressedAt = h.engine().time().timePrecise();
+    pressPrompt();
+    h.step();
+    choose(cc.gemsContinue);
+    h.throwBall(false);
+    ASSERT_LT(h.engine().time().timePrecise() - pressedAt, 1.0) << "lost again before the old countdown's next step";
+    ASSERT_TRUE(g.isContinuePossible);
+    expectTenToZeroOneSecondApart(watchCountdown(13));
+}
+
 TEST_F(Continue, TheHintsToTheStockPackShowFromEightHundredGems) {
     struct Row {
         int gems;

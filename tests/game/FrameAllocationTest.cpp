@@ -7,8 +7,12 @@
 
 #include "engine/Physics2D.h"
 #include "progress/Settings.h"
+#include "themes/WheelCatalog.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 struct RunningGame : ::testing::Test {
@@ -39,16 +43,24 @@ struct RunningGame : ::testing::Test {
     long long allocationsWhileFalling() {
         long long allocations = 0;
         falls = 0;
+        lowest = g.ball->transform().position().y;
         for (int i = 0; i < 120; ++i) {
             const float y = g.ball->transform().position().y;
             const long long during = allocationsOver(1);
             if (!g.ball->activeSelf() || g.ball->transform().position().y > y) break;
             allocations += during;
             ++falls;
+            lowest = std::min(lowest, g.ball->transform().position().y);
         }
         return allocations;
     }
-    int falls = 0;  // frames counted in the last fall
+    // The inner edge of the band's top: a ball below it has fallen through the segments.
+    float belowTheBand() const {
+        const WheelDescription* d = WheelCatalog::find("Gear", 4);
+        return g.myCircle->position().y + d->innerRadius * std::fabs(g.myCircle->lossyScale().y);
+    }
+    int falls = 0;     // frames counted in the last fall
+    float lowest = 0;  // the lowest the ball came in them, world y
 };
 }  // namespace
 
@@ -66,7 +78,8 @@ TEST_F(RunningGame, NoFrameAllocatesWhileTheBallFallsThroughTheSegments) {
     for (int throwNo = 0; throwNo < 4; ++throwNo) {
         dropBall();
         allocations += allocationsWhileFalling();
-        EXPECT_GT(falls, 40) << "the ball fell through a segment into the wheel's centre";
+        EXPECT_GT(falls, 20);
+        EXPECT_LT(lowest, belowTheBand()) << "the ball fell through a segment into the wheel's centre";
         h.step(2);  // the next ball
     }
     EXPECT_EQ(allocations, 0);
@@ -80,6 +93,7 @@ TEST_F(RunningGame, NoFrameAllocatesWhileTheWheelScales) {
     EXPECT_EQ(allocationsOver(120), 0) << "scaling with the ball waiting";
     dropBall();
     EXPECT_EQ(allocationsWhileFalling(), 0) << "scaling with the ball falling";
-    EXPECT_GT(falls, 40);
+    EXPECT_GT(falls, 20);
+    EXPECT_LT(lowest, belowTheBand());
     EXPECT_GT(g.myCircle->localScale().x, 1.01f) << "the wheel is scaling";
 }

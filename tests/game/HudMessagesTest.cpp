@@ -1,5 +1,6 @@
 #include "harness/SceneHarness.h"
 
+#include "game/HudPlaces.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
 
@@ -33,7 +34,7 @@ TEST_F(Hud, TheBigMessageIsOnFromPointTwoSecondsUntilItHasFlownOut) {
     EXPECT_TRUE(g.levelUpText->activeSelf());
     h.run(0.1);  // 2.55 s
     EXPECT_FALSE(g.levelUpText->activeSelf());
-    EXPECT_NEAR(g.levelUpText->transform().position().y, 3.1f, 1e-4) << "back at its resting place";
+    EXPECT_NEAR(g.levelUpText->transform().position().y, HudPlaces::MESSAGE_REST_Y, 1e-4) << "back at its resting place";
 }
 
 TEST(HudRows, ALevelUpMessageWaitsForNoMessageStillShowing) {

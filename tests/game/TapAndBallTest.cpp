@@ -35,8 +35,9 @@ TEST_F(FreePlayGame, ATapThatFoundNoBallStillStartsTheLock) {
     h.aim(true);
     h.tap();
     ASSERT_TRUE(h.runUntil([&] { return g.scoreValue == 1; }, 3));
-    // The fall took longer than the first tap's lock; the next ball waits 0.3 s after the score.
-    ASSERT_GT(h.engine().time().time(), g.nextFire);
+    // The next ball waits 0.3 s after the score, after the first tap's lock is over: a tap
+    // in between finds no ball.
+    ASSERT_TRUE(h.runUntil([&] { return h.engine().time().time() > g.nextFire; }, 1));
     ASSERT_FALSE(h.ballWaiting());
     h.tap();  // finds no ball, but is accepted
     const float emptyTapAt = h.engine().time().time();

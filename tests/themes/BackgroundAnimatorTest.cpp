@@ -209,7 +209,7 @@ TEST_F(Animator, SpinAndDriftReplaceEachOther) {
 TEST_F(Animator, TheLollipopPictureMovesOntoTheWheelAndBackWhenStopped) {
     v.send("image=Lollipop");
     h.run(0.1 + 1.05);
-    EXPECT_NEAR(v.transform().position().y, 0.0f, 1e-3);
+    EXPECT_NEAR(v.transform().position().y, v.g().circle->transform().position().y, 1e-3) << "on the wheel's centre";
     EXPECT_TRUE(h.engine().tweens().exists(BackgroundAnimator::TWEEN_LOLLIPOP_MOVE)) << "kept for a later rewind";
     v.send("image=move");
     EXPECT_FALSE(h.engine().tweens().exists(BackgroundAnimator::TWEEN_LOLLIPOP_MOVE));

@@ -78,7 +78,8 @@ TEST_F(ThemeFixture, LollipopIsEnlargedInPortraitOnlyAndTurnsAroundTheWheel) {
     g.setBgForWheelTheme("Lollipop");
     h.run(1.2);  // past the move onto the wheel's centre
     EXPECT_FLOAT_EQ(v.transform().localScale().x, 1.3f) << "fitting leaves the Lollipop picture alone";
-    EXPECT_NEAR(v.transform().position().y, 0.0f, 1e-3) << "spins around the wheel";
+    EXPECT_NEAR(v.transform().position().y, g.circle->transform().position().y, 1e-3) << "spins around the wheel";
+    EXPECT_NEAR(v.transform().position().x, g.circle->transform().position().x, 1e-3);
 
     h.engine().screen() = {960, 540};
     g.setBgForWheelTheme("Lollipop");

@@ -320,6 +320,30 @@ void particle(const Canvas& c) {
     cairo_pattern_destroy(g);
 }
 
+// The flash where a scored ball lands: a soft core, a ring and eight rays, white so the
+// ball's colour tints it.
+void scoreBurst(const Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* core = cairo_pattern_create_radial(0, 0, 0, 0, 0, 0.26);
+    cairo_pattern_add_color_stop_rgba(core, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(core, 0.5, 1, 1, 1, 0.8);
+    cairo_pattern_add_color_stop_rgba(core, 1, 1, 1, 1, 0);
+    c.circle(0, 0, 0.26);
+    cairo_set_source(cr, core);
+    cairo_fill(cr);
+    cairo_pattern_destroy(core);
+    c.circle(0, 0, 0.36);
+    strokeWith(c, 0.035, 255, 255, 255, 0.9);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * PI / 4 + PI / 8, wide = 0.09;
+        cairo_move_to(cr, std::cos(a - wide) * 0.2, std::sin(a - wide) * 0.2);
+        cairo_line_to(cr, std::cos(a) * 0.49, std::sin(a) * 0.49);
+        cairo_line_to(cr, std::cos(a + wide) * 0.2, std::sin(a + wide) * 0.2);
+        cairo_close_path(cr);
+    }
+    fill(c, 255, 255, 255, 0.85);
+}
+
 void heartParticle(const Canvas& c) {
     c.heart(0, 0, 0.55);
     fill(c, 255, 255, 255);
@@ -530,6 +554,7 @@ const MenuSprite SPRITES[] = {
     {"Sprites/lollipop_stick", 24, 400, lollipopStick},
     {"Sprites/particle", 64, 64, particle},
     {"Sprites/heart_particle", 64, 64, heartParticle},
+    {"Sprites/score_burst", 128, 128, scoreBurst},
     {"Sprites/bat", 128, 64, bat},
     {"Sprites/snowflake", 64, 64, snowflake},
     {"Sprites/white_panel", 128, 128, whitePanel},

@@ -1,5 +1,7 @@
 #include "app/scene/Background.h"
 
+#include "app/scene/WorldLayout.h"
+
 #include "engine/Engine.h"
 #include "game/BackgroundAnimator.h"
 #include "game/GameControllerScript.h"
@@ -64,6 +66,7 @@ BackgroundAnimator& buildBackground(Scene& scene, engine::Camera& camera, GameCo
     bg.addComponent<engine::SpriteRenderer>().sortingOrder = BACKGROUND_ORDER;
     auto& animator = bg.addComponent<BackgroundAnimator>();
     animator.mainCamera = &camera;
+    animator.wheelCenter = worldlayout::WHEEL_AT;
     c.gameBackground = &animator;
 
     c.prefabBackgroundAnimHalloween = seasonalOverlay("HalloweenBats", "Sprites/bat", 0.6f, 1.5f, 0.9f, 0);

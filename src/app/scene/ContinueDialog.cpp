@@ -141,7 +141,7 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     c.continueDialog = &dialog;
 
     if (c.continueTextButton) {
-        engine::Text& tapText = text(s, "continueTextButtonText", *c.continueTextButton, {26, 0}, 30, "", {250, 64});
+        engine::Text& tapText = text(s, "continueTextButtonText", *c.continueTextButton, {24, 0}, 26, "", {236, 50});
         tapText.bold = true;
         // The continue is what the prompt asks for first: the main answer's look.
         if (auto* look = c.continueTextButton->getComponent<engine::Image>()) buttonlook::show(*look, &tapText, true);

@@ -77,6 +77,11 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
                              "GUI.FREEPLAY.LEADERBOARDS", [&c] { c.screens().showLeaderBoards(); });
     fp.LeaderBoardFreeplayBTN = &board.gameObject();
     board.gameObject().setActive(false);
+    // Their captions lie on the game's picture, like the rest of the HUD.
+    for (int i = 0; i < 3; ++i) {
+        outlineTexts(selector.transform().child(i)->gameObject());
+        outlineIcons(selector.transform().child(i)->gameObject());
+    }
 
     // Dims the screen and takes the presses behind the menu while it is open.
     engine::GameObject& container = screenPanel(s, selector, "FreePlayMenuContainer", engine::Color::rgba8(0, 0, 0, 90));

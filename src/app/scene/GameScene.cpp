@@ -19,6 +19,7 @@
 #include "app/scene/StageMenu.h"
 #include "app/scene/Store.h"
 #include "app/scene/WheelAndBall.h"
+#include "app/scene/WorldLayout.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
@@ -58,9 +59,9 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
         scene.engine().tweens().seed(*services.seed);
     }
     auto& cam = scene.create("Main Camera");
-    cam.transform().setPosition({0, 1.5f, -10});
+    cam.transform().setPosition(worldlayout::CAMERA_AT);
     auto& camera = cam.addComponent<engine::Camera>();
-    camera.orthographicSize = 6.4f;
+    camera.orthographicSize = worldlayout::CAMERA_SIZE;
     camera.backgroundColor = engine::Color::rgba8(24, 28, 48);
 
     auto& controllerObj = scene.create("GameController");

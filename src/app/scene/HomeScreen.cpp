@@ -1,6 +1,7 @@
 #include "app/scene/HomeScreen.h"
 
 #include "app/scene/MenuBuild.h"
+#include "app/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "ui/HomeScreenButtons.h"
@@ -43,6 +44,9 @@ void buildHomeScreen(engine::Scene& s, engine::GameObject& canvas, GameControlle
             b.addListener([&c] { c.setMusicImage(); });
         }
     }
+    // The captions and icons lie on the background.
+    uibuild::outlineTexts(*row);
+    uibuild::outlineIcons(*row);
     // Keeps the row to the home screen; on an object that is always active.
     auto& home = s.create("HomeScreen", &canvas);
     auto& watcher = home.addComponent<HomeScreenButtons>();

@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 
+#include <algorithm>
+
 namespace uibuild {
 
 engine::GameObject& rect(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size) {
@@ -41,6 +43,20 @@ engine::Button& button(engine::Scene& s, const std::string& name, engine::GameOb
                        const std::string& sprite) {
     auto& img = image(s, name, parent, at, size, sprite);
     return img.gameObject().addComponent<engine::Button>();
+}
+
+void outlineTexts(engine::GameObject& root) {
+    // Thick enough to read as an edge on any picture, thin enough to keep small captions open.
+    constexpr float WIDTH_PER_FONT_PIXEL = 0.08f, MIN_WIDTH = 4, MAX_WIDTH = 7;  // reference pixels
+    if (auto* t = root.getComponent<engine::Text>())
+        t->outlineWidth = std::clamp(static_cast<float>(t->fontSize) * WIDTH_PER_FONT_PIXEL, MIN_WIDTH, MAX_WIDTH);
+    for (int i = 0; i < root.transform().childCount(); ++i) outlineTexts(root.transform().child(i)->gameObject());
+}
+
+void outlineIcons(engine::GameObject& root) {
+    constexpr float ICON_OUTLINE = 4;  // reference pixels
+    if (auto* i = root.getComponent<engine::Image>(); i && i->sprite) i->outlineWidth = ICON_OUTLINE;
+    for (int i = 0; i < root.transform().childCount(); ++i) outlineIcons(root.transform().child(i)->gameObject());
 }
 
 }  // namespace uibuild

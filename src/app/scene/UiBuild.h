@@ -19,4 +19,10 @@ engine::Image& image(engine::Scene& s, const std::string& name, engine::GameObje
 engine::Button& button(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size,
                        const std::string& sprite = "");
 
+/// Gives every text at or below `root` an outline sized to its font, for texts laid straight
+/// on the game's pictures (the HUD, the home row).
+void outlineTexts(engine::GameObject& root);
+/// The same for the icons there: an edge round each picture's shape.
+void outlineIcons(engine::GameObject& root);
+
 }  // namespace uibuild

@@ -1,10 +1,13 @@
 #include "app/scene/WheelAndBall.h"
 
+#include "app/scene/WorldLayout.h"
+
 #include "engine/Engine.h"
 #include "engine/Physics2D.h"
 #include "engine/Rendering.h"
 #include "game/BallComponents.h"
 #include "game/GameControllerScript.h"
+#include "game/LandingFlash.h"
 #include "themes/Constants.h"
 #include "themes/WheelCatalog.h"
 
@@ -15,8 +18,11 @@ using engine::Prefab;
 using engine::Scene;
 
 namespace {
-constexpr engine::Vec3 BALL_HOME{0, 7, -0.4f};
-constexpr float BALL_RADIUS = 0.28f;
+using worldlayout::BALL_HOME;
+using worldlayout::BALL_RADIUS;
+// The ball vanishes here, in the wheel's units: wide enough that it is gone before it
+// reaches the score in the hub, inside every band's inner edge (a triangle's is nearest).
+constexpr float CENTER_TRIGGER_RADIUS = 0.9f;
 
 Prefab particles(const std::string& name, int burst, float speed, float life, float size, engine::Color colour, float destroyAfter = 0) {
     return {name, [=](Scene& s) -> GameObject& {
@@ -88,7 +94,12 @@ Prefab segmentSetPrefab(const std::string& wheel, int colors) {
 }
 
 void buildWheelAndBall(Scene& scene, GameControllerScript& c) {
-    auto& circle = scene.create("circle");
+    // The wheel's animations scale and lift the root; this parent puts it in its place.
+    auto& placement = scene.create("WheelPlacement");
+    placement.transform().setPosition(worldlayout::WHEEL_AT);
+    const float k = worldlayout::WHEEL_BASE_SCALE;
+    placement.transform().setLocalScale({k, k, 1});
+    auto& circle = scene.create("circle", &placement);
     circle.addComponent<engine::SpriteRenderer>().sortingOrder = 5;
     c.circle = &circle;
 
@@ -96,12 +107,18 @@ void buildWheelAndBall(Scene& scene, GameControllerScript& c) {
     auto& centre = scene.create("WheelCenter", &circle);
     auto& centreCollider = centre.addComponent<engine::CircleCollider2D>();
     centreCollider.isTrigger = true;
-    centreCollider.radius = 0.5f;
+    centreCollider.radius = CENTER_TRIGGER_RADIUS;
     centre.addComponent<CollideWithCenterScript>();
 
-    auto& stick = scene.create("LollipopStick");
+    auto& flash = scene.create("LandingFlash", &circle);
+    auto& flashRenderer = flash.addComponent<engine::SpriteRenderer>();
+    flashRenderer.sprite = scene.engine().resources().loadSprite("Sprites/score_burst");
+    flashRenderer.sortingOrder = 21;  // over the ball
+    c.landingFlash = &flash.addComponent<LandingFlash>();
+
+    auto& stick = scene.create("LollipopStick", &placement);
     stick.setTag("LollipopStick");
-    stick.transform().setPosition({0, -4.2f, 0.1f});
+    stick.transform().setLocalPosition({0, -4.2f, 0.1f});
     auto& stickRenderer = stick.addComponent<engine::SpriteRenderer>();
     stickRenderer.sprite = scene.engine().resources().loadSprite("Sprites/lollipop_stick");
     stickRenderer.sortingOrder = 4;

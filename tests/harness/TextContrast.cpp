@@ -1,0 +1,165 @@
+#include "harness/TextContrast.h"
+
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/Transform.h"
+#include "engine/UI.h"
+#include "render/OffscreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+// A pixel counts as a letter's when it took nearly the most colour change of any, as
+// untouched when it took almost none; letter-edge samples are untouched pixels this close
+// to a letter. A text whose pixels never take much of the change cannot be seen.
+constexpr float LETTER_SHARE = 0.9f, UNTOUCHED_SHARE = 0.08f, VISIBLE_SHARE = 0.4f;
+constexpr int EDGE_REACH_PX = 2;
+constexpr float SAMPLE_PERCENTILE = 0.10f;
+
+std::string pathOf(const engine::GameObject& o) {
+    std::string path = o.name();
+    for (const engine::Transform* t = o.transform().parent(); t && t->parent(); t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+// The glyphs drawn in one colour (white, as most of them are shown).
+bool isGlyphIcon(const std::string& path) {
+    return path.rfind("Sprites/icon_", 0) == 0 || path == "Sprites/continue" || path == "Sprites/star";
+}
+
+float channelDiff(render::Rgba a, render::Rgba b) {
+    return static_cast<float>(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}));
+}
+
+// A colour as far from `c` as can be in one channel, with the same outline colour.
+engine::Color probeFor(engine::Color c) {
+    const engine::Color outline = render::SceneRenderer::outlineColourFor(c);
+    for (int channel : {2, 0, 1}) {
+        engine::Color p = c;
+        float& v = channel == 0 ? p.r : channel == 1 ? p.g : p.b;
+        v = v > 0.5f ? 0.0f : 1.0f;
+        const engine::Color o = render::SceneRenderer::outlineColourFor(p);
+        if (o.r == outline.r && o.g == outline.g && o.b == outline.b) return p;
+    }
+    engine::Color p = c;
+    p.b = p.b > 0.5f ? 0.0f : 1.0f;
+    return p;
+}
+}  // namespace
+
+float relativeLuminance(int r, int g, int b) {
+    auto lin = [](int v) {
+        const float c = static_cast<float>(v) / 255.0f;
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(r) + 0.7152f * lin(g) + 0.0722f * lin(b);
+}
+
+float contrastRatio(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+
+std::vector<TextContrast> measureTextContrast(SceneHarness& h) {
+    render::OffscreenRenderer first, second;
+    first.recordLayout(true);
+    std::string error;
+    if (!first.render(h.engine(), error)) {
+        ADD_FAILURE() << "not drawn: " << error;
+        return {};
+    }
+    struct Probe {
+        engine::Graphic* graphic;
+        std::string shown;
+        engine::Color was;
+        render::SceneRenderer::Box box;
+    };
+    std::vector<Probe> probes;
+    for (const auto& d : first.drawnTexts()) {
+        auto* t = const_cast<engine::Text*>(d.text);
+        if (t->text.empty() || t->effectiveAlpha() < 0.95f) continue;
+        probes.push_back({t, t->text, t->color, d.box});
+    }
+    // The one-colour glyph icons, where their rects land on the screen (a many-coloured
+    // picture's own colours say nothing of how it stands out).
+    const engine::Camera* cam = h.engine().mainCamera();
+    const float ppu = cam ? static_cast<float>(first.height()) / (2 * cam->orthographicSize) : 0;
+    for (auto& o : h.scene().objects()) {
+        auto* img = o->getComponent<engine::Image>();
+        const bool white = img && img->color.r > 0.95f && img->color.g > 0.95f && img->color.b > 0.95f;
+        if (!cam || !img || !img->sprite || !white || !isGlyphIcon(img->sprite->path) || !o->activeInHierarchy() || !img->enabled() ||
+            img->effectiveAlpha() < 0.95f)
+            continue;
+        engine::Vec2 centre, size;
+        img->rect()->worldRect(centre, size);
+        const engine::Vec3 c = cam->transform().position();
+        const float x = (centre.x - c.x) * ppu + static_cast<float>(first.width()) / 2;
+        const float y = static_cast<float>(first.height()) / 2 - (centre.y - c.y) * ppu;
+        probes.push_back({img, "(icon " + img->sprite->path + ")", img->color, {x, y, size.x * ppu, size.y * ppu}});
+    }
+    for (auto& p : probes) {
+        engine::Color c = probeFor(p.was);
+        c.a = p.was.a;
+        p.graphic->color = c;
+    }
+    const bool drawn = second.render(h.engine(), error);
+    for (auto& p : probes) p.graphic->color = p.was;
+    if (!drawn) {
+        ADD_FAILURE() << "not drawn: " << error;
+        return {};
+    }
+
+    std::vector<TextContrast> out;
+    const int w = first.width(), hgt = first.height();
+    for (const auto& p : probes) {
+        TextContrast result{pathOf(p.graphic->gameObject()), p.shown};
+        const engine::Color probe = probeFor(p.was);
+        const float full = 255.0f * std::max({std::fabs(p.was.r - probe.r), std::fabs(p.was.g - probe.g), std::fabs(p.was.b - probe.b)});
+        const int x0 = std::max(0, static_cast<int>(p.box.x - p.box.w / 2) - EDGE_REACH_PX - 1);
+        const int x1 = std::min(w - 1, static_cast<int>(p.box.x + p.box.w / 2) + EDGE_REACH_PX + 1);
+        const int y0 = std::max(0, static_cast<int>(p.box.y - p.box.h / 2) - EDGE_REACH_PX - 1);
+        const int y1 = std::min(hgt - 1, static_cast<int>(p.box.y + p.box.h / 2) + EDGE_REACH_PX + 1);
+        const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+        if (bw <= 0 || bh <= 0 || full <= 0) {
+            out.push_back(result);
+            continue;
+        }
+        // 2: a letter's pixel, 0: untouched, 1: in between (the letters' soft edge). Letters
+        // are the pixels nearest to the text's full colour: small type never quite reaches it.
+        std::vector<float> shares(static_cast<size_t>(bw * bh), 0);
+        float most = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const float share = channelDiff(first.pixel(x, y), second.pixel(x, y)) / full;
+                shares[static_cast<size_t>((y - y0) * bw + (x - x0))] = share;
+                most = std::max(most, share);
+            }
+        std::vector<int> kind(shares.size(), 1);
+        for (size_t i = 0; i < shares.size(); ++i)
+            kind[i] = most >= VISIBLE_SHARE && shares[i] >= LETTER_SHARE * most ? 2 : shares[i] <= UNTOUCHED_SHARE ? 0 : 1;
+        std::vector<float> ratios;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (kind[static_cast<size_t>((y - y0) * bw + (x - x0))] != 2) continue;
+                ++result.letterPixels;
+                const render::Rgba letter = first.pixel(x, y);
+                const float lLetter = relativeLuminance(letter.r, letter.g, letter.b);
+                for (int dy = -EDGE_REACH_PX; dy <= EDGE_REACH_PX; ++dy)
+                    for (int dx = -EDGE_REACH_PX; dx <= EDGE_REACH_PX; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < x0 || nx > x1 || ny < y0 || ny > y1) continue;
+                        if (kind[static_cast<size_t>((ny - y0) * bw + (nx - x0))] != 0) continue;
+                        const render::Rgba around = first.pixel(nx, ny);
+                        ratios.push_back(contrastRatio(lLetter, relativeLuminance(around.r, around.g, around.b)));
+                    }
+            }
+        if (!ratios.empty()) {
+            const auto k = static_cast<std::ptrdiff_t>(static_cast<float>(ratios.size()) * SAMPLE_PERCENTILE);
+            std::nth_element(ratios.begin(), ratios.begin() + k, ratios.end());
+            result.ratio = ratios[static_cast<size_t>(k)];
+        }
+        out.push_back(result);
+    }
+    return out;
+}
