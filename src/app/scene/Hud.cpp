@@ -118,7 +118,7 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
 
     // Laid straight on the wheel and the background, whatever their colours.
     for (engine::GameObject* o : {&c.scoreText->gameObject(), &c.lastScoreText->gameObject(), &stats, &c.gemsText->gameObject(),
-                                  &c.continueText->gameObject(), &story, &level, &bar.gameObject(), &prompt})
+                                  &c.continueText->gameObject(), &story, &level, &bar.gameObject(), &prompt.gameObject()})
         outlineTexts(*o);
     for (engine::GameObject* o : {&stats, &c.gemsImage->gameObject(), &c.continueImage->gameObject()}) outlineIcons(*o);
 
