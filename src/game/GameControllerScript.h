@@ -255,6 +255,8 @@ public:
     void highlightStarResultInStory(int starNumber);
     void showNewLevelInfo(const std::string& changeText, float displayForSeconds);
     void resetLevelTextpos(engine::GameObject* gobj);
+    /// Takes the big message off at once (a screen that covers the game opens).
+    void clearLevelMessage();
     void slideInfoBar(float delay);
     void hideAchievement(engine::GameObject* gobj);
     void showAchievementInfo(const std::string& achievement, int achievementType);

@@ -120,6 +120,15 @@ void GameControllerScript::deactivateStageMenu() {
 
 void GameControllerScript::showFreePlayMenu() { screens().showFreePlayMenu(); }
 
+void GameControllerScript::clearLevelMessage() {
+    if (levelUpText && levelUpText->activeSelf()) {
+        auto& tw = engine().tweens();
+        tw.killTarget(&levelUpText->transform(), false);
+        if (auto* text = levelUpText->getComponent<engine::Text>()) tw.killTarget(text, false);
+        resetLevelTextpos(levelUpText);
+    }
+}
+
 void GameControllerScript::hideFreePlayMenu() { screens().hideFreePlayMenu(); }
 
 void GameControllerScript::enterFreePlay() {

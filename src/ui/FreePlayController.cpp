@@ -93,7 +93,11 @@ void FreePlayController::showFreePlayMenu() {
     if (gameController && gameController->circle)
         tw.localMoveY(gameController->circle->transform(), WHEEL_RAISED_Y, SLIDE_SECONDS)->setEase(engine::Ease::OutBack);
     play("menu_open");
-    if (gameController) gameController->pausingScreenOpens();
+    if (gameController) {
+        // The panel covers the game: a message still on its way out would fly across it.
+        gameController->clearLevelMessage();
+        gameController->pausingScreenOpens();
+    }
     isFreeplayMenuVisibleVal = true;
     recordTabScreen();
 }

@@ -26,8 +26,10 @@ std::string pathOf(const engine::GameObject& o) {
     return path;
 }
 
-// The glyphs drawn in one colour (white, as most of them are shown).
+// The glyphs drawn in one colour (white, as most of them are shown). The music switch is a
+// badge like the sound switch: its note sits on its own disc, whatever lies around it.
 bool isGlyphIcon(const std::string& path) {
+    if (path.rfind("Sprites/icon_music_", 0) == 0) return false;
     return path.rfind("Sprites/icon_", 0) == 0 || path == "Sprites/continue" || path == "Sprites/star";
 }
 
