@@ -12,6 +12,13 @@ void ContinueController::showCostInfo(engine::GameObject* option, bool on) {
     if (engine::Transform* info = option->transform().find("ContinueCostInfo")) info->gameObject().setActive(on);
 }
 
+// A covered option takes no press and no focus: its cover stands for it.
+void ContinueController::blockCoveredOptions() {
+    for (auto [option, cover] : {std::pair{creditsContinue, creditsContinueDisabled}, std::pair{gemsContinue, gemsContinueDisabled},
+                                 std::pair{videoAdContinue, videoAdContinueDisabled}})
+        if (auto* b = option ? option->getComponent<engine::Button>() : nullptr) b->setEnabled(!(cover && cover->activeSelf()));
+}
+
 void ContinueController::setContinueVisible(bool visible) {
     isContinueVisibleVal = visible;
     if (gameController) gameController->isGamePaused = visible;
@@ -28,6 +35,8 @@ void ContinueController::showContinue() {
     const bool hints = Settings::gemsValue >= HINT_GEMS;
     setActive(engine::childAt(creditsContinueDisabled, 0), hints);
     setActive(engine::childAt(creditsContinueDisabled, 1), hints);
+    // The notice that no continue is left shares their place.
+    setActive(engine::childAt(creditsContinueDisabled, 2), !hints);
     setActive(gemsContinueDisabled, Settings::gemsValue < GEMS_PRICE);
     setActive(videoAdContinueDisabled, !(gameController && gameController->isRewardedVideoReady()));
     if (videoAdContinueDisabled && videoAdContinueDisabled->activeSelf()) {
@@ -41,6 +50,7 @@ void ContinueController::showContinue() {
     showCostInfo(creditsContinue, !noStock);
     showCostInfo(gemsContinue, Settings::gemsValue >= GEMS_PRICE);
     showCostInfo(videoAdContinue, !(videoAdContinueDisabled && videoAdContinueDisabled->activeSelf()));
+    blockCoveredOptions();
 
     engine::GameObject* self = &gameObject();
     if (auto* backdrop = self->getComponent<engine::Image>()) {
@@ -108,5 +118,6 @@ void ContinueController::update() {
     if (gemsContinueDisabled && gemsContinueDisabled->activeSelf() && Settings::gemsValue >= GEMS_PRICE)
         gemsContinueDisabled->setActive(false);
     showCostInfo(gemsContinue, !(gemsContinueDisabled && gemsContinueDisabled->activeSelf()));
+    blockCoveredOptions();
     if (gameController) gameController->isContinuePaused = true;
 }

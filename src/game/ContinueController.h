@@ -47,5 +47,6 @@ private:
     static void setActive(engine::GameObject* o, bool on) {
         if (o) o->setActive(on);
     }
+    void blockCoveredOptions();
     static void showCostInfo(engine::GameObject* option, bool on);
 };

@@ -1,8 +1,12 @@
 #include "ui/ModalController.h"
 
 #include "engine/Engine.h"
+#include "engine/UI.h"
 #include "themes/Constants.h"
 #include "ui/ButtonLook.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr const char* OPEN_ANIM = "ModalOpenAnim";
@@ -45,6 +49,7 @@ void ModalController::ShowModalYesNo(const std::string& id, ModalButtonsType yes
         setButton("NoBTN", layout.noKey, layout.noHighlighted, true);
         clickNoOnBackButton = layout.clickNoOnBackButton;
     }
+    placeButtons();
 
     if (auto* b = backdrop()) b->setActive(true);
     if (gameController) gameController->playAudio("game", "modal_sound", 1.0f);
@@ -95,4 +100,18 @@ void ModalController::resetModalPosition() {
     if (auto* b = backdrop()) b->setActive(false);
     engine::Transform& t = panel()->transform();
     t.setPosition({PARKED_X, PARKED_Y, t.position().z});
+}
+
+// A lone answer stands in the middle of the panel, two side by side.
+void ModalController::placeButtons() {
+    engine::Transform* yes = panel()->transform().find("YesBTN");
+    engine::Transform* no = panel()->transform().find("NoBTN");
+    auto* yesRect = yes ? yes->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    auto* noRect = no ? no->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    if (!yesRect || !noRect) return;
+    const float apart = std::max(std::fabs(yesRect->anchoredPosition().x), std::fabs(noRect->anchoredPosition().x));
+    const bool yesShown = yes->gameObject().activeSelf(), noShown = no->gameObject().activeSelf();
+    // The hidden one keeps its place, so the next pair finds its spacing again.
+    if (yesShown) yesRect->setAnchoredPosition({noShown ? -apart : 0.0f, yesRect->anchoredPosition().y});
+    if (noShown) noRect->setAnchoredPosition({yesShown ? apart : 0.0f, noRect->anchoredPosition().y});
 }

@@ -49,4 +49,5 @@ private:
     engine::GameObject* panel() const { return modalDialogYesNo ? modalDialogYesNo : &gameObject(); }
     engine::GameObject* backdrop() const;
     void setButton(const char* name, std::string_view key, bool highlighted, bool visible);
+    void placeButtons();
 };

@@ -83,6 +83,10 @@ engine::GameObject* WonStarsScreen::getButton(const std::string& btnName) const 
     return scene().find(btnName);
 }
 
+void WonStarsScreen::showButtonParts(engine::GameObject& button, bool shown) {
+    for (engine::Transform* part : button.transform().children()) part->gameObject().setActive(shown);
+}
+
 engine::Routine WonStarsScreen::animButtonsAppearance(int buttonsCount, float delayAnims, float initDelay) {
     co_await engine::waitSeconds(initDelay);
     if (ButtonsPanel) ButtonsPanel->setActive(true);
@@ -91,8 +95,10 @@ engine::Routine WonStarsScreen::animButtonsAppearance(int buttonsCount, float de
         engine::GameObject* b = getButton(name);
         if (!b) continue;
         if (auto* img = b->getComponent<engine::Image>()) img->setEnabled(false);
-        // A hidden button takes no press either.
+        // A hidden button takes no press either, and its icon and caption go with it: the
+        // replay and back buttons share one place.
         if (auto* btn = b->getComponent<engine::Button>()) btn->interactable = false;
+        showButtonParts(*b, false);
     }
     const std::array<const char*, REVEALED_BUTTONS> order{
         localScoreValue < ONE_STAR_SCORE ? "BackBTN" : "ReplayBTN", "RateBTN", "LeaderBoardBTN", "ShareBTN", "StoreBTN", "PlayNextBTN"};
@@ -106,6 +112,7 @@ void WonStarsScreen::appearButton(engine::GameObject* aBtn) {
     if (!aBtn) return;
     if (auto* img = aBtn->getComponent<engine::Image>()) img->setEnabled(true);
     if (auto* btn = aBtn->getComponent<engine::Button>()) btn->interactable = true;
+    showButtonParts(*aBtn, true);
     playGameSound("game_tap");
     engine::Transform& t = aBtn->transform();
     auto& tw = engine().tweens();

@@ -41,6 +41,7 @@ void WonStarsScreen::showWonMessageWithStars(int scoreValue) {
         if (o) o->setActive(false);
     resetStars();
     resetWonItemsResults();
+    if (scoreLine) scoreLine->text = tr("CODE.SCORE.INF") + " " + std::to_string(scoreValue) + "/" + std::to_string(THREE_STARS_SCORE);
 
     const Grade grade = gradeFor(scoreValue, engine().random().range(0, 2) == 1);
     if (grade.stars == 0) playGameSound("badluck");

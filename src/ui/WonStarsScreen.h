@@ -47,6 +47,8 @@ public:
     engine::GameObject* BirthdayFireworks = nullptr;
     engine::Text* gemsResults = nullptr;
     engine::Text* creditsResults = nullptr;
+    /// The game's score out of the story's full score.
+    engine::Text* scoreLine = nullptr;
     int gemsWon = 0;
     int creditsWon = 0;
     int localScoreValue = 0;
@@ -100,6 +102,7 @@ protected:
 
 private:
     void setBigMessage(const std::string& text);
+    static void showButtonParts(engine::GameObject& button, bool shown);
     void setBottomLines(const std::string& line0, const std::string& line1);
     void playStage(int colors);
     std::string tr(const std::string& key) const;

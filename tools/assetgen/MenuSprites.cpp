@@ -231,6 +231,30 @@ void star(const Canvas& c) {
     strokeWith(c, 0.03, 200, 200, 200);
 }
 
+// The results screen's star: gold of its own, so the screen's white tint shows it as drawn
+// and its dark tint leaves a dark star.
+void resultStar(const Canvas& c) {
+    cairo_t* cr = c.cr();
+    c.star(0, 0, 0.56, 0.25, 5);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0.56, 0, -0.5);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.9, 0.45);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.93, 0.62, 0.08);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    strokeWith(c, 0.04, 160, 95, 10);
+    c.star(-0.03, 0.05, 0.3, 0.13, 5);
+    fill(c, 255, 250, 220, 0.35);
+}
+
+// The place of a star not earned: a light outline around the star's shape.
+void resultStarSlot(const Canvas& c) {
+    cairo_set_line_join(c.cr(), CAIRO_LINE_JOIN_ROUND);
+    c.star(0, 0, 0.56, 0.25, 5);
+    strokeWith(c, 0.05, 255, 255, 255);
+}
+
 void lock(const Canvas& c) {
     cairo_new_sub_path(c.cr());
     cairo_arc(c.cr(), 0, 0.1, 0.28, 0, PI);
@@ -518,6 +542,8 @@ const MenuSprite SPRITES[] = {
     {"Sprites/gem", 128, 128, gem},
     {"Sprites/continue", 128, 128, continueIcon},
     {"Sprites/star", 128, 128, star},
+    {"Sprites/result_star", 128, 128, resultStar},
+    {"Sprites/result_star_slot", 128, 128, resultStarSlot},
     {"Sprites/lock", 128, 128, lock},
     {"Sprites/toggle_box", 64, 64, toggleBox},
     {"Sprites/toggle_check", 64, 64, toggleCheck},

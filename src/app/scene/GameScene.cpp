@@ -20,6 +20,7 @@
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
 #include "progress/VantroUtils.h"
+#include "ui/HiddenWhileShown.h"
 #include "ui/WonStarsScreen.h"
 
 namespace {
@@ -30,6 +31,21 @@ void wireLinks(GameControllerScript& c) {
             VantroUtils::shareSocial(title, descr, "", "", nullptr);
         };
     }
+}
+
+// What of the game would show through the dimmed backdrops of the results screen and the
+// continue dialog: the running game's figures and messages, the prompt, the side buttons.
+void hideUnderScreens(GameControllerScript& c) {
+    auto hide = [](engine::GameObject* o, std::vector<const engine::GameObject*> screens) {
+        if (o) o->addComponent<HiddenWhileShown>().screens = std::move(screens);
+    };
+    for (engine::GameObject* o : {c.HUDStoryMode, c.scoreText ? &c.scoreText->gameObject() : nullptr,
+                                  c.lastScoreText ? &c.lastScoreText->gameObject() : nullptr, c.playButton})
+        hide(o, {c.HUDWonGame});
+    for (engine::GameObject* o : {c.levelUpText, c.achievementInfoImage, c.continueTextObject}) hide(o, {c.HUDWonGame, c.continueDialog});
+    if (c.freePlaySelector)
+        for (int i = 0; i < 3 && i < c.freePlaySelector->transform().childCount(); ++i)
+            hide(&c.freePlaySelector->transform().child(i)->gameObject(), {c.continueDialog});
 }
 }  // namespace
 
@@ -64,5 +80,6 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     buildModalDialog(scene, canvas, c);
     buildSpinner(scene, canvas, c);
     wireLinks(c);
+    hideUnderScreens(c);
     return c;
 }

@@ -12,6 +12,7 @@ using namespace uibuild;
 
 namespace {
 constexpr engine::Vec2 BUTTON_SIZE{130, 130};
+constexpr engine::Vec2 STAR_SIZE{140, 140};
 
 struct Builder {
     engine::Scene& s;
@@ -29,7 +30,8 @@ struct Builder {
                                const std::string& captionKey) {
         auto& b = button(s, name, parent, at, BUTTON_SIZE, "Sprites/menu_button");
         image(s, name + "Icon", b.gameObject(), {0, 0}, {80, 80}, icon).raycastTarget = false;
-        label(b.gameObject(), name + "Caption", {0, -90}, 26, captionKey, {200, 40});
+        // As wide as the row's spacing allows: long words get smaller, phrases two lines.
+        label(b.gameObject(), name + "Caption", {0, -95}, 26, captionKey, {156, 54});
         return b;
     }
 };
@@ -41,23 +43,30 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     auto& won = screen.addComponent<WonStarsScreen>();
     won.gameController = &c;
 
-    // The stars are named by their number: their sounds are "stars_1" to "stars_3".
+    // The stars are named by their number: their sounds are "stars_1" to "stars_3". Each
+    // lands on its place, a dim outline that is all a star not earned shows. Below the
+    // corner's gems and continues, above the score.
     engine::GameObject* stars[3];
     for (int i = 0; i < 3; ++i) {
-        const float x = -180.0f + 180.0f * static_cast<float>(i);
-        const float y = i == 1 ? 470.0f : 430.0f;
-        stars[i] = &image(s, std::to_string(i + 1), screen, {x, y}, {150, 150}, "Sprites/star").gameObject();
+        const engine::Vec2 at{-180.0f + 180.0f * static_cast<float>(i), i == 1 ? 480.0f : 440.0f};
+        auto& slot = image(s, std::to_string(i + 1) + "Slot", screen, at, STAR_SIZE, "Sprites/result_star_slot");
+        slot.color = engine::Color::rgba8(255, 255, 255, 90);
+        slot.raycastTarget = false;
+        stars[i] = &image(s, std::to_string(i + 1), screen, at, STAR_SIZE, "Sprites/result_star").gameObject();
     }
     won.star1 = stars[0];
     won.star2 = stars[1];
     won.star3 = stars[2];
 
-    auto& message = text(s, "CongratulationsMsg", screen, {0, 270}, 84, "", {700, 120});
+    won.scoreLine = &text(s, "ResultsScore", screen, {0, 330}, 44, "", {600, 56});
+
+    // Two lines for the longer greetings.
+    auto& message = text(s, "CongratulationsMsg", screen, {0, 243}, 80, "", {700, 120});
     message.bold = true;
     message.color = Constants::goldStarColor;
     won.CongratulationsMsg = &message.gameObject();
 
-    auto& results = rect(s, "ResultsPanel", screen, {0, 90}, {600, 200});
+    auto& results = rect(s, "ResultsPanel", screen, {0, 78}, {600, 180});
     results.addComponent<engine::CanvasGroup>();
     won.ResultsPanel = &results;
     image(s, "gemsResultsIcon", results, {-230, 45}, {64, 64}, "Sprites/gem").raycastTarget = false;
@@ -91,10 +100,14 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     won.ButtonsPanel = &buttons;
     won.ButtonsPanel_Underground = &rect(s, "ButtonsPanel_Underground", screen, {0, -200}, {700, 400});
 
-    auto& bottom = rect(s, "CongratulationsMsgBottom", screen, {0, -520}, {700, 140});
+    // On a strip of its own: the bottom of some backgrounds is light (snow, sand, paper).
+    auto& bottomStrip = image(s, "CongratulationsMsgBottom", screen, {0, -520}, {690, 150}, "Sprites/white_panel");
+    bottomStrip.color = engine::Color::rgba8(16, 18, 34, 225);
+    bottomStrip.raycastTarget = false;
+    auto& bottom = bottomStrip.gameObject();
     bottom.addComponent<engine::CanvasGroup>();
-    text(s, "CongratulationsMsgBottomLine0", bottom, {0, 35}, 44, "", {700, 60}).bold = true;
-    text(s, "CongratulationsMsgBottomLine1", bottom, {0, -30}, 30, "", {700, 50});
+    text(s, "CongratulationsMsgBottomLine0", bottom, {0, 35}, 44, "", {660, 60}).bold = true;
+    text(s, "CongratulationsMsgBottomLine1", bottom, {0, -30}, 30, "", {660, 50});
     won.CongratulationsMsgBottom = &bottom;
 
     // The fireworks stand in the world above the wheel, behind the screen's texts.

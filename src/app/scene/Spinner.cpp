@@ -25,6 +25,11 @@ void buildSpinner(engine::Scene& s, engine::GameObject& canvas, GameControllerSc
     auto& controller = spinner.addComponent<SpinnerController>();
     controller.gameController = &c;
 
+    // A card of its own under the graphic, its text and the abort button: the dimmer alone
+    // lets the screen behind show through them.
+    auto& card = image(s, "SpinnerCard", spinner, {0, -65}, {520, 470}, "Sprites/white_panel");
+    card.color = engine::Color::rgba8(32, 36, 60);
+
     auto& graphic = rect(s, "SpinnerGraphic", spinner, {0, 60}, {160, 160});
     graphic.addComponent<engine::CanvasGroup>();
     auto& wheel = image(s, "SpinnerWheel", graphic, {0, 0}, {140, 140}, "Sprites/continue");
@@ -33,7 +38,7 @@ void buildSpinner(engine::Scene& s, engine::GameObject& canvas, GameControllerSc
     auto& wait = text(s, "SpinnerText", graphic, {0, -130}, 36, "", {500, 60});
     if (c.translator) LocalizedLabel::bind(wait.gameObject(), *c.translator, "GUI.SPINNER.PLEASEWAIT");
 
-    auto& abort = button(s, "AbortBTN", spinner, {0, -260}, {260, 80}, "Sprites/menu_button");
+    auto& abort = button(s, "AbortBTN", spinner, {0, -210}, {260, 80}, "Sprites/menu_button");
     abort.gameObject().getComponent<engine::Image>()->color = Constants::colorForGrayedBTN;
     auto& abortText = text(s, "AbortBTNText", abort.gameObject(), {0, 0}, 32, "", {250, 70});
     if (c.translator) LocalizedLabel::bind(abortText.gameObject(), *c.translator, "GUI.SPINNER.ABORT");

@@ -6,45 +6,73 @@
 #include "game/GameControllerScript.h"
 #include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
+#include "ui/ButtonLook.h"
 
 using namespace uibuild;
 
 namespace {
-constexpr engine::Vec2 OPTION_SIZE{560, 150};
+// Reference pixels. Each option is a card: its icon on the left, its caption on the top row
+// and on the bottom row what it costs, or, when it cannot be taken, why and where to get it.
+constexpr engine::Vec2 OPTION_SIZE{560, 170};
+constexpr float OPTION_GAP = 185;
+constexpr engine::Vec2 ICON_AT{-210, 0};
+constexpr engine::Vec2 CAPTION_AT{45, 36}, CAPTION_BOX{430, 56};
+constexpr engine::Vec2 BOTTOM_AT{45, -34}, BOTTOM_BOX{430, 64};
+constexpr engine::Vec2 NOTICE_AT{-40, -34}, NOTICE_BOX{260, 64};
+constexpr engine::Vec2 BUY_AT{185, -34}, BUY_SIZE{170, 60};
+constexpr engine::Color DIM_CAPTION = engine::Color::rgba8(170, 172, 186);
 
 struct Builder {
     engine::Scene& s;
     GameControllerScript& c;
 
     engine::Text& label(engine::GameObject& parent, const std::string& name, engine::Vec2 at, int size, const std::string& key,
-                        engine::Vec2 box = {540, 60}) {
+                        engine::Vec2 box) {
         engine::Text& t = text(s, name, parent, at, size, "", box);
         if (c.translator) LocalizedLabel::bind(t.gameObject(), *c.translator, key);
         return t;
     }
 
-    // An option: a button with its caption and a "ContinueCostInfo" line.
+    // An option: a button with its icon, caption and a "ContinueCostInfo" row.
     engine::Button& option(engine::GameObject& parent, const std::string& name, float y, const std::string& captionKey,
                            const std::string& sprite, std::function<void(engine::GameObject&)> costInfo) {
         auto& b = button(s, name, parent, {0, y}, OPTION_SIZE, "Sprites/menu_button");
-        image(s, name + "Icon", b.gameObject(), {-210, 0}, {90, 90}, sprite).raycastTarget = false;
-        label(b.gameObject(), name + "Caption", {40, 30}, 40, captionKey, {420, 60}).bold = true;
-        auto& info = rect(s, "ContinueCostInfo", b.gameObject(), {40, -35}, {420, 50});
+        image(s, name + "Icon", b.gameObject(), ICON_AT, {90, 90}, sprite).raycastTarget = false;
+        label(b.gameObject(), name + "Caption", CAPTION_AT, 38, captionKey, CAPTION_BOX).bold = true;
+        auto& info = rect(s, "ContinueCostInfo", b.gameObject(), BOTTOM_AT, BOTTOM_BOX);
         costInfo(info);
         return b;
     }
 
-    // The grey cover over an option; a sibling drawn after it, so it takes the presses.
+    // The cover of an option that cannot be taken: opaque, over the option, a sibling drawn
+    // after it so it takes the presses. Its own children come first (the controller reads
+    // them by place); `finish` then adds the option's icon and caption, greyed.
     engine::GameObject& disabledCover(engine::GameObject& parent, const std::string& name, float y) {
-        auto& cover = image(s, name, parent, {0, y}, OPTION_SIZE);
-        cover.color = engine::Color::rgba8(20, 20, 30, 200);
+        auto& cover = image(s, name, parent, {0, y}, OPTION_SIZE, "Sprites/white_panel");
+        cover.color = engine::Color::rgba8(50, 52, 68);
         return cover.gameObject();
     }
+    void finishCover(engine::GameObject& cover, const std::string& sprite, const std::string& captionKey) {
+        auto& icon = image(s, cover.name() + "Icon", cover, ICON_AT, {90, 90}, sprite);
+        icon.color = engine::Color::rgba8(255, 255, 255, 90);
+        icon.raycastTarget = false;
+        auto& caption = label(cover, cover.name() + "Caption", CAPTION_AT, 38, captionKey, CAPTION_BOX);
+        caption.bold = true;
+        caption.color = DIM_CAPTION;
+    }
 
-    engine::Button& smallButton(engine::GameObject& parent, const std::string& name, engine::Vec2 at, const std::string& key) {
-        auto& b = button(s, name, parent, at, {220, 60}, "Sprites/menu_button");
-        b.gameObject().getComponent<engine::Image>()->color = Constants::colorForHighlightenBTN;
-        label(b.gameObject(), name + "Text", {0, 0}, 28, key, {210, 56});
+    engine::Text& notice(engine::GameObject& parent, const std::string& name, engine::Vec2 at, int size, const std::string& key,
+                         engine::Vec2 box) {
+        engine::Text& t = label(parent, name, at, size, key, box);
+        t.color = engine::Color::rgba8(255, 214, 120);
+        return t;
+    }
+
+    engine::Button& buyButton(engine::GameObject& parent, const std::string& name, const std::string& key) {
+        auto& b = button(s, name, parent, BUY_AT, BUY_SIZE);
+        engine::Text& caption = label(b.gameObject(), name + "Text", {0, 0}, 26, key, {156, 54});
+        caption.bold = true;
+        buttonlook::show(*b.gameObject().getComponent<engine::Image>(), &caption, true);
         return b;
     }
 };
@@ -56,43 +84,54 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     auto& cc = dialog.addComponent<ContinueController>();
     cc.gameController = &c;
 
-    b.label(dialog, "ContinueTitle", {0, 330}, 56, "GUI.CONTINUE.TITLE", {640, 90}).bold = true;
+    // The dialog's own card: nothing of the game behind shows through its options.
+    auto& card = image(s, "ContinueCard", dialog, {0, 50}, {640, 760}, "Sprites/white_panel");
+    card.color = engine::Color::rgba8(32, 36, 60);
+    b.label(dialog, "ContinueTitle", {0, 370}, 52, "GUI.CONTINUE.TITLE", {480, 80}).bold = true;
 
+    const float top = 205;
     cc.creditsContinue =
-        &b.option(dialog, "creditsContinue", 170, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
-              b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", {420, 50});
+        &b.option(dialog, "creditsContinue", top, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
+              b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", BOTTOM_BOX);
           }).gameObject();
-    cc.gemsContinue = &b.option(dialog, "gemsContinue", 0, "GUI.CONTINUE.GEMS", "Sprites/gem", [&](engine::GameObject& info) {
-                            text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), {420, 50});
-                        }).gameObject();
+    cc.gemsContinue =
+        &b.option(dialog, "gemsContinue", top - OPTION_GAP, "GUI.CONTINUE.GEMS", "Sprites/gem", [&](engine::GameObject& info) {
+              text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), BOTTOM_BOX);
+          }).gameObject();
     cc.videoAdContinue =
-        &b.option(dialog, "videoAdContinue", -170, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [&](engine::GameObject& info) {
-              b.label(info, "videoCost", {0, 0}, 30, "GUI.CONTINUE.VIDEO.COST", {420, 50});
+        &b.option(dialog, "videoAdContinue", top - 2 * OPTION_GAP, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [&](engine::GameObject& info) {
+              b.label(info, "videoCost", {0, 0}, 30, "GUI.CONTINUE.VIDEO.COST", BOTTOM_BOX);
           }).gameObject();
     cc.creditsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("credits"); });
     cc.gemsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("gems"); });
     cc.videoAdContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("videoad"); });
 
-    // Its first two children are the hints to the store's pack of ten continues.
-    auto& creditsOff = b.disabledCover(dialog, "creditsContinueDisabled", 170);
-    b.label(creditsOff, "creditsHint1", {-100, 30}, 28, "GUI.CONTINUE.CREDITS.HINT1", {340, 50});
-    b.label(creditsOff, "creditsHint2", {-100, -30}, 28, "GUI.CONTINUE.CREDITS.HINT2", {340, 50});
-    b.label(creditsOff, "creditsNone", {-100, 0}, 32, "GUI.CONTINUE.CREDITS.NONE", {340, 50});
-    b.smallButton(creditsOff, "creditsBuyBTN", {160, 0}, "GUI.CONTINUE.BUYCREDITS").addListener([&cc] { cc.OnBuyClick("credits"); });
+    // Its first two children are the hints to the store's pack of ten continues, shown in
+    // place of the notice.
+    auto& creditsOff = b.disabledCover(dialog, "creditsContinueDisabled", top);
+    b.notice(creditsOff, "creditsHint1", NOTICE_AT + engine::Vec2{0, 16}, 24, "GUI.CONTINUE.CREDITS.HINT1", {NOTICE_BOX.x, 32});
+    b.notice(creditsOff, "creditsHint2", NOTICE_AT + engine::Vec2{0, -16}, 24, "GUI.CONTINUE.CREDITS.HINT2", {NOTICE_BOX.x, 32});
+    b.notice(creditsOff, "creditsNone", NOTICE_AT, 30, "GUI.CONTINUE.CREDITS.NONE", NOTICE_BOX);
+    b.buyButton(creditsOff, "creditsBuyBTN", "GUI.CONTINUE.BUYCREDITS").addListener([&cc] { cc.OnBuyClick("credits"); });
+    b.finishCover(creditsOff, "Sprites/continue", "GUI.CONTINUE.CREDITS");
     cc.creditsContinueDisabled = &creditsOff;
 
-    auto& gemsOff = b.disabledCover(dialog, "gemsContinueDisabled", 0);
-    b.label(gemsOff, "gemsNone", {-100, 0}, 32, "GUI.CONTINUE.GEMS.NONE", {340, 50});
-    b.smallButton(gemsOff, "gemsBuyBTN", {160, 0}, "GUI.CONTINUE.BUYGEMS").addListener([&cc] { cc.OnBuyClick("gems"); });
+    auto& gemsOff = b.disabledCover(dialog, "gemsContinueDisabled", top - OPTION_GAP);
+    b.notice(gemsOff, "gemsNone", NOTICE_AT, 30, "GUI.CONTINUE.GEMS.NONE", NOTICE_BOX);
+    b.buyButton(gemsOff, "gemsBuyBTN", "GUI.CONTINUE.BUYGEMS").addListener([&cc] { cc.OnBuyClick("gems"); });
+    b.finishCover(gemsOff, "Sprites/gem", "GUI.CONTINUE.GEMS");
     cc.gemsContinueDisabled = &gemsOff;
 
-    // The video option is covered until a video is ready; the cover's first child tells of
-    // a missing network, its second of a network without a video, on the option's second
-    // line, under its dimmed caption.
-    auto& videoOff = b.disabledCover(dialog, "videoAdContinueDisabled", -170);
-    b.label(videoOff, "videoNoNetwork", {40, -35}, 30, "GUI.CONTINUE.VIDEO.NONETWORK", {420, 50});
-    b.label(videoOff, "videoNotReady", {40, -35}, 30, "GUI.CONTINUE.VIDEO.NOTREADY", {420, 50});
+    // Its first child tells of a missing network, its second of a network without a video.
+    auto& videoOff = b.disabledCover(dialog, "videoAdContinueDisabled", top - 2 * OPTION_GAP);
+    b.notice(videoOff, "videoNoNetwork", BOTTOM_AT, 30, "GUI.CONTINUE.VIDEO.NONETWORK", BOTTOM_BOX);
+    b.notice(videoOff, "videoNotReady", BOTTOM_AT, 30, "GUI.CONTINUE.VIDEO.NOTREADY", BOTTOM_BOX);
+    b.finishCover(videoOff, "Sprites/earnonads", "GUI.CONTINUE.VIDEO");
     cc.videoAdContinueDisabled = &videoOff;
+
+    // A visible way to say no on every device, as the back key does: the countdown goes on.
+    auto& close = button(s, "continueCloseBTN", dialog, {262, 372}, {76, 76}, "Sprites/icon_close");
+    close.addListener([&cc] { cc.hideContinue(true); });
 
     auto& cancel = button(s, "iosCancelButton", dialog, {0, -330}, {120, 120}, "Sprites/icon_close");
     cancel.addListener([&cc] { cc.hideContinue(true); });
@@ -103,7 +142,10 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     c.continueDialog = &dialog;
 
     if (c.continueTextButton) {
-        engine::Text& tapText = text(s, "continueTextButtonText", *c.continueTextButton, {0, 0}, 30, "", {250, 70});
+        engine::Text& tapText = text(s, "continueTextButtonText", *c.continueTextButton, {24, 0}, 26, "", {236, 50});
+        tapText.bold = true;
+        // The continue is what the prompt asks for first: the main answer's look.
+        if (auto* look = c.continueTextButton->getComponent<engine::Image>()) buttonlook::show(*look, &tapText, true);
         if (c.translator) LocalizedLabel::bind(tapText.gameObject(), *c.translator, "GUI.CONTINUE.TAPTOCONTINUE");
     }
     // The continues icon asks for a video continue.

@@ -22,6 +22,11 @@ constexpr float STATS_X = -360;        // the left edge
 constexpr float LAST_SCORE_Y = 572;    // between the figures at the top left and the gems
 }  // namespace
 
+namespace {
+constexpr float LEVEL_UP_WIDTH = 340;  // reference pixels
+constexpr float PROMPT_Y = -472;
+}  // namespace
+
 void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
     // Canvas (0, 0) is the camera centre, world (0, 1.5); 100 reference pixels to a unit.
     c.scoreText = &text(s, "scoreText", canvas, {0, HUB_Y - 14}, 84, "0", {240, 100});
@@ -71,7 +76,9 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     story.setActive(false);
     stats.setActive(false);
 
-    auto& level = rect(s, "levelUpText", canvas, {0, canvasY(HudPlaces::MESSAGE_REST_Y)}, {700, 140});
+    // Half the screen's width at most: its punch doubles it, and the doubled text stays on
+    // screen. Longer messages take a smaller size, then a second line.
+    auto& level = rect(s, "levelUpText", canvas, {0, canvasY(HudPlaces::MESSAGE_REST_Y)}, {LEVEL_UP_WIDTH, 170});
     auto& levelTextComp = level.addComponent<engine::Text>();
     levelTextComp.fontSize = 80;
     levelTextComp.bold = true;
@@ -80,7 +87,10 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
 
     auto& bar = image(s, "achievementInfoImage", canvas, {0, canvasY(HudPlaces::INFO_BAR_REST_Y)}, {700, 90});
     c.achievementInfoImage = &bar.gameObject();
+    // Dark on both of the bar's colours, the gold and the blue.
     c.achievementInfoText = &text(s, "achievementInfoText", bar.gameObject(), {0, 0}, 34, "", {680, 80});
+    c.achievementInfoText->color = engine::Color::rgba8(16, 16, 24);
+    c.achievementInfoText->bold = true;
     bar.gameObject().setActive(false);
 
     // On the wheel's hub, sized with the wheel.
@@ -89,18 +99,26 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     c.playButton = &play.gameObject();
     play.addListener([&c] { c.onPlayButtonClick(false); });
 
-    auto& prompt = rect(s, "continueTextObject", canvas, {0, -620 + 150}, {600, 160});
-    text(s, "continueCountdown", prompt, {0, 40}, 44, "", {600, 70});
-    auto& promptButton = button(s, "continueTextButton", prompt, {0, -40}, {260, 80}, "Sprites/continue");
+    // Between the rows under the wheel and the info bar, on a strip of its own: the
+    // countdown, then a button to take the continue (it grows to 1.4 times at the first
+    // count). The strip keeps its texts readable, so the background's text colours leave
+    // them alone.
+    auto& prompt = image(s, "continueTextObject", canvas, {0, PROMPT_Y}, {480, 140}, "Sprites/white_panel");
+    prompt.color = engine::Color::rgba8(16, 18, 34, 235);
+    prompt.raycastTarget = false;
+    text(s, "continueCountdown", prompt.gameObject(), {0, 40}, 36, "", {440, 46}).bold = true;
+    auto& promptButton = button(s, "continueTextButton", prompt.gameObject(), {0, -26}, {300, 56});
+    auto& promptIcon = image(s, "continueTextButtonIcon", promptButton.gameObject(), {-120, 0}, {40, 40}, "Sprites/continue");
+    promptIcon.color = engine::Color::rgba8(30, 30, 30);
+    promptIcon.raycastTarget = false;
     promptButton.addListener([&c] { c.RestartGame(true); });
-    c.continueTextObject = &prompt;
-    prompt.setTag("GUI Continue Text");
+    c.continueTextObject = &prompt.gameObject();
     c.continueTextButton = &promptButton.gameObject();
-    prompt.setActive(false);
+    c.continueTextObject->setActive(false);
 
     // Laid straight on the wheel and the background, whatever their colours.
     for (engine::GameObject* o : {&c.scoreText->gameObject(), &c.lastScoreText->gameObject(), &stats, &c.gemsText->gameObject(),
-                                  &c.continueText->gameObject(), &story, &level, &bar.gameObject(), &prompt})
+                                  &c.continueText->gameObject(), &story, &level, &bar.gameObject(), &prompt.gameObject()})
         outlineTexts(*o);
     for (engine::GameObject* o : {&stats, &c.gemsImage->gameObject(), &c.continueImage->gameObject()}) outlineIcons(*o);
 
