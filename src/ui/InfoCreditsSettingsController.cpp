@@ -9,7 +9,7 @@
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 #include "ui/ModalController.h"
 #include "ui/ScreensOfGame.h"
 #include "ui/TabSwipe.h"

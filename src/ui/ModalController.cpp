@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "themes/Constants.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 
 #include <algorithm>
 #include <cmath>

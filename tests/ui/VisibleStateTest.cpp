@@ -4,7 +4,7 @@
 #include "ui/MenuFixture.h"
 
 #include "themes/Constants.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 #include "ui/InfoCreditsSettingsController.h"
 #include "ui/MusicSwitchIcon.h"
 

@@ -5,7 +5,7 @@
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 #include "ui/FreePlayController.h"
 #include "ui/FreePlayLockedItems.h"
 

@@ -4,7 +4,7 @@
 #include "app/scene/SceneScreens.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 #include "ui/InfoCreditsSettingsController.h"
 #include "ui/StoreController.h"
 #include "ui/SwipeDetector.h"

@@ -11,7 +11,7 @@
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 #include "ui/ListScroller.h"
 #include "ui/ShadeBehind.h"
 #include "ui/SwipeDetector.h"

@@ -4,7 +4,7 @@
 #include "game/GameControllerScript.h"
 #include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "themes/Constants.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 #include "ui/ModalController.h"
 
 using namespace uibuild;

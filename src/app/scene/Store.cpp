@@ -7,7 +7,7 @@
 #include "game/GameControllerScript.h"
 #include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 #include "ui/StoreController.h"
 #include "ui/SwipeDetector.h"
 

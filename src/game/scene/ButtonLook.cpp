@@ -1,4 +1,4 @@
-#include "ui/ButtonLook.h"
+#include "game/scene/ButtonLook.h"
 
 #include "engine/Engine.h"
 #include "engine/UI.h"
