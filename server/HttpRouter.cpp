@@ -114,7 +114,7 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
     // From here on the client is who our proxies say it is: limits, logs and /metrics.
     const std::string client = proxies_.clientAddress(
         received.address, proxies_.empty() || !received.headers ? std::string() : received.headers->all(FORWARDED_FOR_FIELD));
-    const HttpRequest request{received.method, received.target, client, received.headers};
+    const HttpRequest request{received.method, received.target, client, received.headers, received.body};
     const HttpTarget target(request.target);
     const std::string& path = target.path();
     // The request's header fields are gone once this call returns: the origin is read now.
