@@ -31,8 +31,8 @@ std::to_chars_result format(char* first, char* last, double value, bool single, 
     char buf[512];
     int n = 0;
     if (precision >= 0) {
-        const char* spec = fmt == std::chars_format::fixed ? "%.*f" : fmt == std::chars_format::scientific ? "%.*e" : "%.*g";
-        n = std::snprintf(buf, sizeof buf, spec, precision, value);
+        const char* pattern = fmt == std::chars_format::fixed ? "%.*f" : fmt == std::chars_format::scientific ? "%.*e" : "%.*g";
+        n = std::snprintf(buf, sizeof buf, pattern, precision, value);
     } else {
         // The fewest significant digits that read back as the same number.
         const int most = single ? 9 : 17;
