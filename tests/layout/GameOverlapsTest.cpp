@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -291,4 +292,69 @@ TEST_F(Drawn, ACoveredContinueOptionTakesNoPressUntilItCanBePaid) {
     ASSERT_TRUE(h.script("press gemsContinue\nwait 0.5\n"));
     EXPECT_FALSE(g.isGameOver) << "the gems paid for the continue";
     EXPECT_EQ(Settings::gemsValue, 0);
+}
+
+// A card under a question or a choice is solid: with everything behind it taken away, not one
+// of its pixels (outside its own texts and buttons) changes.
+TEST_F(Drawn, NothingBehindADialogsCardReadsThroughIt) {
+    struct Row {
+        const char* screen;
+        const char* root;  // the screen's own object below the canvas
+        const char* card;
+    };
+    for (Row row : {Row{"dialog_quit", "ModalBackdrop", "ModalDialogYesNo"}, Row{"continue_dialog_rich_video", "ContinueDialog", "ContinueCard"},
+                    Row{"spinner", "Spinner", "SpinnerCard"}}) {
+        SCOPED_TRACE(row.screen);
+        const GameScreen& screen = screenNamed(row.screen);
+        SceneHarness::Config c;
+        if (screen.configure) screen.configure(c);
+        SceneHarness h(c);
+        screen.open(h);
+        draw(h);
+        const engine::GameObject* card = h.scene().find(row.card);
+        ASSERT_NE(card, nullptr);
+        // The rounded corners and a margin round what is drawn on the card are left out.
+        constexpr float INSET_PX = 20, CORNER_PX = 80;
+        const Box box = screenBox(h, *card);
+        std::vector<Box> onCard;
+        for (const auto& t : r.drawnTexts()) onCard.push_back(t.box);
+        for (const auto& b : r.drawnButtons()) onCard.push_back(b.box);
+        for (auto& o : h.scene().objects())
+            if (o->getComponent<engine::Image>() && o->activeInHierarchy() && o->transform().parent() &&
+                o->transform().parent()->gameObject().name() != "Canvas" && o.get() != card && o->getComponent<engine::RectTransform>())
+                onCard.push_back(screenBox(h, *o));
+        auto free = [&](int x, int y) {
+            const float fromSide = std::min(x - (box.x - box.w / 2), box.x + box.w / 2 - x);
+            const float fromEnd = std::min(y - (box.y - box.h / 2), box.y + box.h / 2 - y);
+            if (fromSide < CORNER_PX && fromEnd < CORNER_PX) return false;
+            for (const Box& b : onCard)
+                if (std::fabs(x - b.x) * 2 <= b.w + 4 && std::fabs(y - b.y) * 2 <= b.h + 4) return false;
+            return true;
+        };
+        std::vector<std::pair<int, int>> probe;
+        std::vector<render::Rgba> before;
+        for (int y = static_cast<int>(box.y - box.h / 2 + INSET_PX); y < static_cast<int>(box.y + box.h / 2 - INSET_PX); y += 3)
+            for (int x = static_cast<int>(box.x - box.w / 2 + INSET_PX); x < static_cast<int>(box.x + box.w / 2 - INSET_PX); x += 3)
+                if (free(x, y)) {
+                    probe.push_back({x, y});
+                    before.push_back(r.pixel(x, y));
+                }
+        ASSERT_GT(probe.size(), 200u) << "too little of the card is bare";
+        // Everything but the screen itself: the world, the HUD, the menus.
+        const engine::GameObject* root = h.scene().find(row.root);
+        ASSERT_NE(root, nullptr);
+        for (auto& o : h.scene().objects()) {
+            const engine::Transform* parent = o->transform().parent();
+            const bool world = !parent && !o->getComponent<engine::Canvas>() && !o->getComponent<engine::Camera>() && o->name() != "GameController";
+            const bool besideScreen = parent && !parent->parent() && o.get() != root;
+            if (world || besideScreen) o->setActive(false);
+        }
+        draw(h);
+        int changed = 0;
+        for (size_t i = 0; i < probe.size(); ++i) {
+            const render::Rgba a = before[i], b = r.pixel(probe[i].first, probe[i].second);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+        EXPECT_EQ(changed, 0) << "of " << probe.size() << " pixels of the card, " << changed << " show what lies behind it";
+    }
 }

@@ -48,6 +48,9 @@ void roundBadge(const Canvas& c, int r, int g, int b) {
     strokeWith(c, 0.04, 255, 255, 255, 0.9);
 }
 
+// The dark disc under the free-play HUD's glyphs: they read on snow, paper and night alike.
+void hudBadge(const Canvas& c) { roundBadge(c, 28, 32, 56); }
+
 void musicOn(const Canvas& c) {
     roundBadge(c, 60, 150, 90);
     musicNote(c);
@@ -527,6 +530,7 @@ void whitePanel(const Canvas& c) {
 const MenuSprite SPRITES[] = {
     {"Sprites/music_on", 128, 128, soundsOn},
     {"Sprites/music_off", 128, 128, soundsOff},
+    {"Sprites/hud_badge", 128, 128, hudBadge},
     {"Sprites/icon_music_on", 128, 128, musicOn},
     {"Sprites/icon_music_off", 128, 128, musicOff},
     {"Sprites/button_bright", 320, 160, brightButton},

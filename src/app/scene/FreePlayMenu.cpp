@@ -3,6 +3,7 @@
 #include "app/scene/MenuBuild.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
+#include "game/HudPlaces.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
 #include "game/scene/ButtonLook.h"
@@ -70,18 +71,33 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     Builder b{s, c, fp};
 
     // The free-play HUD: children 0 to 2, each an image with a text as its first child.
-    iconButton(s, c, selector, "FreePlayMenuBTN", {290, 460}, 80, "Sprites/icon_settings", "GUI.FREEPLAY.TITLE",
-               [&fp] { fp.showFreePlayMenu(); });
-    iconButton(s, c, selector, "FreePlayExitBTN", {290, 330}, 80, "Sprites/icon_home", "GUI.FREEPLAY.EXIT", [&fp] { fp.exitFreePlay(); });
-    auto& board = iconButton(s, c, selector, "LeaderBoardFreeplayBTN", {290, 200}, 80, "Sprites/icon_leaderboard",
-                             "GUI.FREEPLAY.LEADERBOARDS", [&c] { c.screens().showLeaderBoards(); });
-    fp.LeaderBoardFreeplayBTN = &board.gameObject();
-    board.gameObject().setActive(false);
-    // Their captions lie on the game's picture, like the rest of the HUD.
-    for (int i = 0; i < 3; ++i) {
-        outlineTexts(selector.transform().child(i)->gameObject());
-        outlineIcons(selector.transform().child(i)->gameObject());
+    // The way home on the left, the settings and the leaderboards on the right, each glyph on
+    // a dark badge of its own (the button's image, tinted with the HUD's colour) so it reads
+    // on every background.
+    using namespace HudPlaces;
+    struct Side {
+        const char* name;
+        engine::Vec2 at;
+        const char* glyph;
+        const char* key;
+        std::function<void()> onClick;
+    };
+    const Side sides[] = {
+        {"FreePlayMenuBTN", {SIDE_BUTTON_X, SIDE_BUTTON_TOP_Y}, "Sprites/icon_settings", "GUI.FREEPLAY.TITLE", [&fp] { fp.showFreePlayMenu(); }},
+        {"FreePlayExitBTN", {-SIDE_BUTTON_X, SIDE_BUTTON_TOP_Y}, "Sprites/icon_home", "GUI.FREEPLAY.EXIT", [&fp] { fp.exitFreePlay(); }},
+        {"LeaderBoardFreeplayBTN", {SIDE_BUTTON_X, SIDE_BUTTON_TOP_Y - SIDE_BUTTON_STEP}, "Sprites/icon_leaderboard",
+         "GUI.FREEPLAY.LEADERBOARDS", [&c] { c.screens().showLeaderBoards(); }},
+    };
+    for (const Side& side : sides) {
+        engine::Button& b = iconButton(s, c, selector, side.name, side.at, SIDE_BUTTON_SIZE, SIDE_BADGE_SPRITE, side.key, side.onClick,
+                                       SIDE_BUTTON_LABEL_WIDTH);
+        image(s, "Icon", b.gameObject(), {0, 0}, {SIDE_BUTTON_SIZE * 0.8f, SIDE_BUTTON_SIZE * 0.8f}, side.glyph).raycastTarget = false;
+        // The caption lies on the game's picture, like the rest of the HUD.
+        outlineTexts(b.gameObject());
     }
+    engine::GameObject& board = selector.transform().child(2)->gameObject();
+    fp.LeaderBoardFreeplayBTN = &board;
+    board.setActive(false);
 
     // Dims the screen and takes the presses behind the menu while it is open.
     engine::GameObject& container = screenPanel(s, selector, "FreePlayMenuContainer", engine::Color::rgba8(0, 0, 0, 90));

@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
-#include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
 #include "game/scene/ButtonLook.h"
 
@@ -11,13 +10,6 @@
 using namespace uibuild;
 
 namespace menubuild {
-
-engine::Text& label(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
-                    int fontSize, const std::string& key, engine::Vec2 box) {
-    engine::Text& t = text(s, name, parent, at, fontSize, "", box);
-    if (c.translator) LocalizedLabel::bind(t.gameObject(), *c.translator, key);
-    return t;
-}
 
 engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
                               engine::Vec2 at, engine::Vec2 size, const std::string& key, std::function<void()> onClick,

@@ -1,7 +1,7 @@
 // Builders shared by the menu screens: localized labels, captioned buttons and full-screen
 // panels (reference pixels, centred anchors).
 #pragma once
-#include "game/scene/UiBuild.h"
+#include "game/scene/Label.h"
 
 #include <functional>
 #include <string>
@@ -11,8 +11,7 @@ class GameControllerScript;
 namespace menubuild {
 
 /// A text showing `key` in the current language (and following language switches).
-engine::Text& label(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
-                    int fontSize, const std::string& key, engine::Vec2 box = {540, 60});
+using uibuild::label;
 /// A button with a centred caption named "Text".
 engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name,
                               engine::Vec2 at, engine::Vec2 size, const std::string& key, std::function<void()> onClick,

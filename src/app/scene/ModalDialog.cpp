@@ -30,7 +30,7 @@ void buildModalDialog(engine::Scene& s, engine::GameObject& canvas, GameControll
     auto& dim = backdrop(s, "ModalBackdrop", canvas, engine::Color::rgba8(0, 0, 0, 150));
 
     auto& panelImage = image(s, "ModalDialogYesNo", dim, PANEL_PARKED, {640, 480}, "Sprites/white_panel");
-    panelImage.color = engine::Color::rgba8(40, 44, 70, 245);
+    panelImage.color = engine::Color::rgba8(40, 44, 70);  // opaque: nothing under the question reads through
     engine::GameObject& panel = panelImage.gameObject();
     auto& modal = panel.addComponent<ModalController>();
     modal.modalDialogYesNo = &panel;

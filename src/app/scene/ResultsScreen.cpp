@@ -1,10 +1,9 @@
 #include "app/scene/ResultsScreen.h"
 
-#include "game/scene/UiBuild.h"
+#include "game/scene/Label.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
-#include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
 #include "ui/WonStarsScreen.h"
 
@@ -18,20 +17,13 @@ struct Builder {
     engine::Scene& s;
     GameControllerScript& c;
 
-    engine::Text& label(engine::GameObject& parent, const std::string& name, engine::Vec2 at, int size, const std::string& key,
-                        engine::Vec2 box) {
-        engine::Text& t = text(s, name, parent, at, size, "", box);
-        if (c.translator) LocalizedLabel::bind(t.gameObject(), *c.translator, key);
-        return t;
-    }
-
     // A round button with its icon and caption below.
     engine::Button& iconButton(engine::GameObject& parent, const std::string& name, engine::Vec2 at, const std::string& icon,
                                const std::string& captionKey) {
         auto& b = button(s, name, parent, at, BUTTON_SIZE, "Sprites/menu_button");
         image(s, name + "Icon", b.gameObject(), {0, 0}, {80, 80}, icon).raycastTarget = false;
         // As wide as the row's spacing allows: long words get smaller, phrases two lines.
-        label(b.gameObject(), name + "Caption", {0, -95}, 26, captionKey, {156, 54});
+        label(s, c, b.gameObject(), name + "Caption", {0, -95}, 26, captionKey, {156, 54});
         return b;
     }
 };
@@ -70,10 +62,10 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     results.addComponent<engine::CanvasGroup>();
     won.ResultsPanel = &results;
     image(s, "gemsResultsIcon", results, {-230, 45}, {64, 64}, "Sprites/gem").raycastTarget = false;
-    b.label(results, "gemsResultsLabel", {-40, 45}, 34, "GUI.RESULTS.GEMSWON", {300, 60}).alignment = engine::TextAlign::Left;
+    label(s, c, results, "gemsResultsLabel", {-40, 45}, 34, "GUI.RESULTS.GEMSWON", {300, 60}).alignment = engine::TextAlign::Left;
     won.gemsResults = &text(s, "gemsResults", results, {220, 45}, 48, "0", {140, 70});
     image(s, "creditsResultsIcon", results, {-230, -45}, {64, 64}, "Sprites/continue").raycastTarget = false;
-    b.label(results, "creditsResultsLabel", {-40, -45}, 34, "GUI.RESULTS.CREDITSWON", {300, 60}).alignment = engine::TextAlign::Left;
+    label(s, c, results, "creditsResultsLabel", {-40, -45}, 34, "GUI.RESULTS.CREDITSWON", {300, 60}).alignment = engine::TextAlign::Left;
     won.creditsResults = &text(s, "creditsResults", results, {220, -45}, 48, "0", {140, 70});
 
     // Two rows: the way on (replay or back, next) above the extras.

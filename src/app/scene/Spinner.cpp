@@ -1,9 +1,8 @@
 #include "app/scene/Spinner.h"
 
-#include "game/scene/UiBuild.h"
+#include "game/scene/Label.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
-#include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
 #include "ui/SpinnerController.h"
 
@@ -35,13 +34,11 @@ void buildSpinner(engine::Scene& s, engine::GameObject& canvas, GameControllerSc
     auto& wheel = image(s, "SpinnerWheel", graphic, {0, 0}, {140, 140}, "Sprites/continue");
     wheel.raycastTarget = false;
     wheel.gameObject().addComponent<SpinWhileShown>();
-    auto& wait = text(s, "SpinnerText", graphic, {0, -130}, 36, "", {500, 60});
-    if (c.translator) LocalizedLabel::bind(wait.gameObject(), *c.translator, "GUI.SPINNER.PLEASEWAIT");
+    label(s, c, graphic, "SpinnerText", {0, -130}, 36, "GUI.SPINNER.PLEASEWAIT", {500, 60});
 
     auto& abort = button(s, "AbortBTN", spinner, {0, -210}, {260, 80}, "Sprites/menu_button");
     abort.gameObject().getComponent<engine::Image>()->color = Constants::colorForGrayedBTN;
-    auto& abortText = text(s, "AbortBTNText", abort.gameObject(), {0, 0}, 32, "", {250, 70});
-    if (c.translator) LocalizedLabel::bind(abortText.gameObject(), *c.translator, "GUI.SPINNER.ABORT");
+    label(s, c, abort.gameObject(), "AbortBTNText", {0, 0}, 32, "GUI.SPINNER.ABORT", {250, 70});
     abort.addListener([&controller] { controller.OnAbortBTNClick(); });
     controller.AbortBTN = &abort.gameObject();
     abort.gameObject().setActive(false);

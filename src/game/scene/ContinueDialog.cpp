@@ -1,10 +1,9 @@
 #include "game/scene/ContinueDialog.h"
 
-#include "game/scene/UiBuild.h"
+#include "game/scene/Label.h"
 #include "engine/Engine.h"
 #include "game/ContinueController.h"
 #include "game/GameControllerScript.h"
-#include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
 #include "game/scene/ButtonLook.h"
 
@@ -26,19 +25,12 @@ struct Builder {
     engine::Scene& s;
     GameControllerScript& c;
 
-    engine::Text& label(engine::GameObject& parent, const std::string& name, engine::Vec2 at, int size, const std::string& key,
-                        engine::Vec2 box) {
-        engine::Text& t = text(s, name, parent, at, size, "", box);
-        if (c.translator) LocalizedLabel::bind(t.gameObject(), *c.translator, key);
-        return t;
-    }
-
     // An option: a button with its icon, caption and a "ContinueCostInfo" row.
     engine::Button& option(engine::GameObject& parent, const std::string& name, float y, const std::string& captionKey,
                            const std::string& sprite, std::function<void(engine::GameObject&)> costInfo) {
         auto& b = button(s, name, parent, {0, y}, OPTION_SIZE, "Sprites/menu_button");
         image(s, name + "Icon", b.gameObject(), ICON_AT, {90, 90}, sprite).raycastTarget = false;
-        label(b.gameObject(), name + "Caption", CAPTION_AT, 38, captionKey, CAPTION_BOX).bold = true;
+        label(s, c, b.gameObject(), name + "Caption", CAPTION_AT, 38, captionKey, CAPTION_BOX).bold = true;
         auto& info = rect(s, "ContinueCostInfo", b.gameObject(), BOTTOM_AT, BOTTOM_BOX);
         costInfo(info);
         return b;
@@ -56,21 +48,21 @@ struct Builder {
         auto& icon = image(s, cover.name() + "Icon", cover, ICON_AT, {90, 90}, sprite);
         icon.color = engine::Color::rgba8(255, 255, 255, 90);
         icon.raycastTarget = false;
-        auto& caption = label(cover, cover.name() + "Caption", CAPTION_AT, 38, captionKey, CAPTION_BOX);
+        auto& caption = label(s, c, cover, cover.name() + "Caption", CAPTION_AT, 38, captionKey, CAPTION_BOX);
         caption.bold = true;
         caption.color = DIM_CAPTION;
     }
 
     engine::Text& notice(engine::GameObject& parent, const std::string& name, engine::Vec2 at, int size, const std::string& key,
                          engine::Vec2 box) {
-        engine::Text& t = label(parent, name, at, size, key, box);
+        engine::Text& t = label(s, c, parent, name, at, size, key, box);
         t.color = engine::Color::rgba8(255, 214, 120);
         return t;
     }
 
     engine::Button& buyButton(engine::GameObject& parent, const std::string& name, const std::string& key) {
         auto& b = button(s, name, parent, BUY_AT, BUY_SIZE);
-        engine::Text& caption = label(b.gameObject(), name + "Text", {0, 0}, 26, key, {156, 54});
+        engine::Text& caption = label(s, c, b.gameObject(), name + "Text", {0, 0}, 26, key, {156, 54});
         caption.bold = true;
         buttonlook::show(*b.gameObject().getComponent<engine::Image>(), &caption, true);
         return b;
@@ -87,12 +79,12 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     // The dialog's own card: nothing of the game behind shows through its options.
     auto& card = image(s, "ContinueCard", dialog, {0, 50}, {640, 760}, "Sprites/white_panel");
     card.color = engine::Color::rgba8(32, 36, 60);
-    b.label(dialog, "ContinueTitle", {0, 370}, 52, "GUI.CONTINUE.TITLE", {480, 80}).bold = true;
+    label(s, c, dialog, "ContinueTitle", {0, 370}, 52, "GUI.CONTINUE.TITLE", {480, 80}).bold = true;
 
     const float top = 205;
     cc.creditsContinue =
         &b.option(dialog, "creditsContinue", top, "GUI.CONTINUE.CREDITS", "Sprites/continue", [&](engine::GameObject& info) {
-              b.label(info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", BOTTOM_BOX);
+              label(s, c, info, "creditsCost", {0, 0}, 30, "GUI.CONTINUE.CREDITS.COST", BOTTOM_BOX);
           }).gameObject();
     cc.gemsContinue =
         &b.option(dialog, "gemsContinue", top - OPTION_GAP, "GUI.CONTINUE.GEMS", "Sprites/gem", [&](engine::GameObject& info) {
@@ -100,7 +92,7 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
           }).gameObject();
     cc.videoAdContinue =
         &b.option(dialog, "videoAdContinue", top - 2 * OPTION_GAP, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [&](engine::GameObject& info) {
-              b.label(info, "videoCost", {0, 0}, 30, "GUI.CONTINUE.VIDEO.COST", BOTTOM_BOX);
+              label(s, c, info, "videoCost", {0, 0}, 30, "GUI.CONTINUE.VIDEO.COST", BOTTOM_BOX);
           }).gameObject();
     cc.creditsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("credits"); });
     cc.gemsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("gems"); });
@@ -142,11 +134,10 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     c.continueDialog = &dialog;
 
     if (c.continueTextButton) {
-        engine::Text& tapText = text(s, "continueTextButtonText", *c.continueTextButton, {24, 0}, 26, "", {236, 50});
+        engine::Text& tapText = label(s, c, *c.continueTextButton, "continueTextButtonText", {24, 0}, 26, "GUI.CONTINUE.TAPTOCONTINUE", {236, 50});
         tapText.bold = true;
         // The continue is what the prompt asks for first: the main answer's look.
         if (auto* look = c.continueTextButton->getComponent<engine::Image>()) buttonlook::show(*look, &tapText, true);
-        if (c.translator) LocalizedLabel::bind(tapText.gameObject(), *c.translator, "GUI.CONTINUE.TAPTOCONTINUE");
     }
     // The continues icon asks for a video continue.
     if (c.continueImage) c.continueImage->gameObject().addComponent<engine::Button>().addListener([&c] { c.continueBonusClick(); });

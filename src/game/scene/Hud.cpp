@@ -16,15 +16,13 @@ namespace {
 // ball's last frame), the big message on the wheel's lower half, the story's stars and bar
 // and the info bar below the wheel.
 const float HUB_Y = canvasY(worldlayout::WHEEL_AT.y);
-constexpr float BELOW_WHEEL_Y = -262;  // under the wheel even at its largest pulse
-constexpr float ROW = 56;              // between the rows below the wheel
+constexpr float BELOW_WHEEL_Y = HudPlaces::STARS_Y;  // under the wheel even at its largest pulse
 constexpr float STATS_X = -360;        // the left edge
 constexpr float LAST_SCORE_Y = 572;    // between the figures at the top left and the gems
 }  // namespace
 
 namespace {
 constexpr float LEVEL_UP_WIDTH = 340;  // reference pixels
-constexpr float PROMPT_Y = -472;
 }  // namespace
 
 void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
@@ -64,15 +62,15 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
         auto& star = image(s, "Star" + std::to_string(i), stars, {-250.0f + 100.0f * static_cast<float>(i), 0}, {64, 64}, "Sprites/star");
         star.color = Constants::goldStarColorGrayed;
     }
-    auto& slider = rect(s, "percentageInStory", story, {0, BELOW_WHEEL_Y - ROW}, {500, 24});
+    auto& slider = rect(s, "percentageInStory", story, {0, HudPlaces::PROGRESS_BAR_Y}, {500, 24});
     slider.addComponent<engine::Image>().color = Constants::colorForInActiveTab;
     auto& sl = slider.addComponent<engine::Slider>();
     sl.interactable = false;  // it shows the story's progress; the player does not set it
     sl.minValue = 0;
     sl.maxValue = 100;
     c.percentageInStory = &sl;
-    c.percentageInStoryText = &text(s, "percentageInStoryText", story, {0, BELOW_WHEEL_Y - 2 * ROW}, 40, "0%", {200, 60});
-    text(s, "percentageShadow", c.percentageInStoryText->gameObject(), {0, 0}, 40, "", {200, 60});
+    c.percentageInStoryText = &text(s, "percentageInStoryText", story, {0, HudPlaces::PROGRESS_TEXT_Y}, 34, "0%", {200, 44});
+    text(s, "percentageShadow", c.percentageInStoryText->gameObject(), {0, 0}, 34, "", {200, 44});
     story.setActive(false);
     stats.setActive(false);
 
@@ -103,10 +101,10 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     // countdown, then a button to take the continue (it grows to 1.4 times at the first
     // count). The strip keeps its texts readable, so the background's text colours leave
     // them alone.
-    auto& prompt = image(s, "continueTextObject", canvas, {0, PROMPT_Y}, {480, 140}, "Sprites/white_panel");
+    auto& prompt = image(s, "continueTextObject", canvas, {0, HudPlaces::PROMPT_Y}, {HudPlaces::PROMPT_WIDTH, 140}, "Sprites/white_panel");
     prompt.color = engine::Color::rgba8(16, 18, 34, 235);
     prompt.raycastTarget = false;
-    text(s, "continueCountdown", prompt.gameObject(), {0, 40}, 36, "", {440, 46}).bold = true;
+    text(s, "continueCountdown", prompt.gameObject(), {0, 40}, 36, "", {HudPlaces::PROMPT_WIDTH - 30, 46}).bold = true;
     auto& promptButton = button(s, "continueTextButton", prompt.gameObject(), {0, -26}, {300, 56});
     auto& promptIcon = image(s, "continueTextButtonIcon", promptButton.gameObject(), {-120, 0}, {40, 40}, "Sprites/continue");
     promptIcon.color = engine::Color::rgba8(30, 30, 30);
