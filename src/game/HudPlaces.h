@@ -15,7 +15,7 @@ constexpr float INFO_BAR_PARKED_Y = -6.0f;  ///< below the screen until it slide
 constexpr float STARS_Y = -237;         ///< the story's stars (64 tall); free play's level there too
 constexpr float PROGRESS_BAR_Y = -291;  ///< the story's progress slider (24 tall)
 constexpr float PROGRESS_TEXT_Y = -329; ///< its figure ("24%"), 44 tall
-constexpr float PROMPT_Y = -445;        ///< the continue prompt's strip (140 tall), clear of the figure and the bar
+constexpr float PROMPT_Y = -435;        ///< the continue prompt's strip (140 tall), clear of the figure and of the bar's overshoot
 constexpr float PROMPT_WIDTH = 450;     ///< narrow enough to leave the free-play buttons their columns
 
 // Free play's own buttons stand in the bottom corners, below the big message's largest punch
