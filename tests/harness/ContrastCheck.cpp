@@ -60,13 +60,25 @@ double relativeLuminance(int r, int g, int b) { return 0.2126 * channel(r) + 0.7
 double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope) {
-    std::vector<TextContrast> out;
-    render::OffscreenRenderer withTexts, withoutTexts;
-    withTexts.recordLayout(true);
+    render::OffscreenRenderer r;
+    r.recordLayout(true);
     std::string error;
-    if (!withTexts.render(h.engine(), error)) return out;
-    const auto drawn = withTexts.drawnTexts();
-    const auto& buttons = withTexts.drawnButtons();
+    if (!r.render(h.engine(), error)) return {};
+    return measureTextContrast(h, scope, r);
+}
+
+std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope, render::OffscreenRenderer& r) {
+    std::vector<TextContrast> out;
+    // The frame as drawn, kept: the renderer draws the background into the same picture, and
+    // its pictures, already loaded, make that second frame cheap.
+    const auto drawn = r.drawnTexts();
+    const auto buttons = r.drawnButtons();
+    const auto covers = r.drawnCovers();
+    const int width = r.width(), height = r.height();
+    auto at = [width](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+    std::vector<render::Rgba> withTexts(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) withTexts[at(x, y)] = r.pixel(x, y);
 
     // The same frame with no text drawn: the background under every glyph.
     std::vector<engine::Text*> hidden;
@@ -77,7 +89,8 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope sco
             hidden.push_back(t);
         }
     }
-    const bool drewBackground = withoutTexts.render(h.engine(), error);
+    std::string error;
+    const bool drewBackground = r.render(h.engine(), error);
     for (engine::Text* t : hidden) t->setEnabled(true);
     if (!drewBackground) return out;
 
@@ -85,15 +98,14 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope sco
     // One under a picture half opaque or more is not meant to be read (a panel or a shade lies
     // over it), and the glyphs changed inside its box are another text's.
     std::map<const engine::Text*, size_t> seen;
-    const auto& covers = withTexts.drawnCovers();
     for (const auto& d : drawn) {
         if (scope == ContrastScope::OnButtons && !onOwnButton(*d.text, buttons)) continue;
         if (coveredLater(d.box, d.order, covers, SHADED_ALPHA)) continue;
-        const PixelBox px = pixelsOf(d.box, withTexts.width(), withTexts.height());
+        const PixelBox px = pixelsOf(d.box, width, height);
         std::vector<double> ratios;
         for (int y = px.y0; y < px.y1; ++y)
             for (int x = px.x0; x < px.x1; ++x) {
-                const double fg = luminance(withTexts.pixel(x, y)), bg = luminance(withoutTexts.pixel(x, y));
+                const double fg = luminance(withTexts[at(x, y)]), bg = luminance(r.pixel(x, y));
                 if (std::fabs(fg - bg) >= CHANGED_LUMINANCE) ratios.push_back(contrastRatio(fg, bg));
             }
         if (static_cast<int>(ratios.size()) < MIN_GLYPH_PIXELS) continue;

@@ -13,6 +13,9 @@
 namespace engine {
 class Text;
 }
+namespace render {
+class OffscreenRenderer;
+}
 
 /// WCAG relative luminance of an 8-bit sRGB colour, 0 (black) to 1 (white).
 double relativeLuminance(int r, int g, int b);
@@ -34,6 +37,9 @@ enum class ContrastScope {
 
 /// Every text of the current frame in `scope` that changed enough pixels to be read.
 std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope);
+/// The same for the frame `drawn` holds (drawn with its layout recorded); it is drawn over
+/// with the background, so read what else it tells first.
+std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope, render::OffscreenRenderer& drawn);
 
 /// One line per text below `minimum`, naming `screen`, the language, the element, its text
 /// and the ratio measured.

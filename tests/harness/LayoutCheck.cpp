@@ -54,8 +54,12 @@ std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen
     render::OffscreenRenderer r;
     r.recordLayout(true);
     std::string error;
-    std::vector<std::string> faults;
     if (!r.render(h.engine(), error)) return {screen + " [" + lang + "]: not drawn: " + error};
+    return layoutFaults(r, screen, lang);
+}
+
+std::vector<std::string> layoutFaults(const render::OffscreenRenderer& r, const std::string& screen, const std::string& lang) {
+    std::vector<std::string> faults;
     const Box canvas{r.width() / 2.0f, r.height() / 2.0f, static_cast<float>(r.width()), static_cast<float>(r.height())};
     const auto& texts = r.drawnTexts();
     const auto& covers = r.drawnCovers();
