@@ -1,5 +1,5 @@
 // The colour-blind symbols on the waiting ball, drawn at 540x960 and measured: each large
-// enough to read, and no two alike even when one is turned.
+// enough to read, inside the ball with a margin, and no two alike even when one is turned.
 #include "harness/SceneHarness.h"
 
 #include "engine/Engine.h"
@@ -21,6 +21,8 @@
 namespace {
 constexpr int ANGLE_BINS = 72;
 constexpr float MIN_SYMBOL_PX = 16;
+// Clear of the ball's dark rim (about 2 px) with room to spare, on a shaped ball too.
+constexpr float MIN_MARGIN_PX = 3;
 // The mean difference of two outlines' reach (a fraction of their largest), at the turn that
 // makes them most alike: a square and the same square turned come out near 0.
 constexpr float MIN_SHAPE_DIFFERENCE = 0.05f;
@@ -28,6 +30,7 @@ constexpr float BALL_RADIUS_UNITS = 0.28f;
 
 struct Symbol {
     float width = 0, height = 0;
+    float margin = 0;  // from the stroke to the nearest pixel outside the ball, px
     std::array<float, ANGLE_BINS> reach{};  // farthest stroke pixel from the centre, per direction
 };
 
@@ -50,6 +53,37 @@ std::vector<std::pair<int, int>> largestPiece(const std::vector<std::pair<int, i
     return best;
 }
 
+// How close the stroke comes to the outside of the ball: the pixels round the ball that it did
+// not change, reached from the edge of a box round it (so a spot inside the ball that happens
+// to match the background is not outside).
+float marginToOutside(const render::OffscreenRenderer& r, const render::OffscreenRenderer& bare, const std::vector<std::pair<int, int>>& stroke,
+                      float cx, float cy, float radiusPx) {
+    const int half = static_cast<int>(radiusPx * 1.6f), side = 2 * half + 1;
+    const int x0 = static_cast<int>(cx) - half, y0 = static_cast<int>(cy) - half;
+    auto changed = [&](int x, int y) {
+        const render::Rgba p = r.pixel(x, y), q = bare.pixel(x, y);
+        return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+    };
+    std::vector<char> outside(static_cast<size_t>(side * side), 0);
+    std::vector<std::pair<int, int>> todo;
+    for (int i = 0; i < side; ++i)
+        for (auto [x, y] : {std::pair{i, 0}, {i, side - 1}, {0, i}, {side - 1, i}}) todo.push_back({x, y});
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < 0 || y < 0 || x >= side || y >= side || outside[static_cast<size_t>(y * side + x)] || changed(x0 + x, y0 + y)) continue;
+        outside[static_cast<size_t>(y * side + x)] = 1;
+        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    float nearest = 1e9f;
+    for (auto [sx, sy] : stroke)
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (outside[static_cast<size_t>(y * side + x)])
+                    nearest = std::min(nearest, static_cast<float>(std::hypot(x0 + x - sx, y0 + y - sy)));
+    return nearest;
+}
+
 // The symbol's stroke: dark pixels inside the ball that the frame without the ball (`bare`)
 // does not have.
 Symbol measure(const render::OffscreenRenderer& r, const render::OffscreenRenderer& bare, float cx, float cy, float radiusPx) {
@@ -66,6 +100,7 @@ Symbol measure(const render::OffscreenRenderer& r, const render::OffscreenRender
     dark = largestPiece(dark);
     Symbol s;
     if (dark.empty()) return s;
+    s.margin = marginToOutside(r, bare, dark, cx, cy, radiusPx);
     int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
     double mx = 0, my = 0;
     for (auto [x, y] : dark) {
@@ -128,6 +163,7 @@ TEST(BallSymbols, AreLargeEnoughAndAllDifferentOnEveryWheel) {
             const float cx = 270 + (at.x - cam.x) * ppu, cy = 480 - (at.y - cam.y) * ppu;
             const Symbol s = measure(r, bare, cx, cy, BALL_RADIUS_UNITS * ppu);
             EXPECT_GE(std::min(s.width, s.height), MIN_SYMBOL_PX) << "the symbol is " << s.width << "x" << s.height << " px";
+            EXPECT_GE(s.margin, MIN_MARGIN_PX) << "the symbol comes within " << s.margin << " px of the ball's edge";
             symbols[colour] = s;
         }
         for (auto a = symbols.begin(); a != symbols.end(); ++a)

@@ -12,6 +12,9 @@ constexpr double PI = 3.14159265358979;
 constexpr double BALL_RADIUS = 0.29;
 // Wide enough to read on the ball (16 px and more across on a 540x960 screen).
 constexpr double BALL_SYMBOL_RADIUS = 0.16;
+// A heart is narrow at its point and dips between its lobes: the symbol sits a little higher,
+// in its widest part, and a little smaller, so it keeps clear of the edge all round.
+constexpr double HEART_SYMBOL_RADIUS = 0.13, HEART_SYMBOL_Y = 0.0;
 
 // The dot's silhouette: round, except where the theme has a shape of its own.
 void dotPath(const Canvas& c, WheelShape shape) {
@@ -61,7 +64,10 @@ void drawDot(const Canvas& c, WheelShape shape, std::string_view tag) {
             break;
         default: break;
     }
-    drawSymbol(c, tag, 0, 0, BALL_SYMBOL_RADIUS);
+    if (shape == WheelShape::Hearts)
+        drawSymbol(c, tag, 0, HEART_SYMBOL_Y, HEART_SYMBOL_RADIUS);
+    else
+        drawSymbol(c, tag, 0, 0, BALL_SYMBOL_RADIUS);
 }
 
 void drawPlayButton(const Canvas& c, const WheelDescription& w) {
