@@ -63,6 +63,75 @@ float relativeLuminance(int r, int g, int b) {
 
 float contrastRatio(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
 
+namespace {
+// A picture of many colours stands out when its strongest pixels do (its outline ring, or its
+// own brightest or darkest parts): of the pixels it draws, the most contrasting tenth reach
+// the figure against the background right round it (the median of the ring it leaves).
+template <class BoxOf>
+std::vector<TextContrast> measurePictures(SceneHarness& h, const render::OffscreenRenderer& first, const std::vector<engine::Image*>& pictures,
+                                          BoxOf boxOf) {
+    std::vector<TextContrast> out;
+    if (pictures.empty()) return out;
+    render::OffscreenRenderer without;
+    for (engine::Image* p : pictures) p->setEnabled(false);
+    std::string error;
+    const bool drawn = without.render(h.engine(), error);
+    for (engine::Image* p : pictures) p->setEnabled(true);
+    if (!drawn) {
+        ADD_FAILURE() << "not drawn: " << error;
+        return out;
+    }
+    constexpr float DRAWN_CHANGE = 24;  // in one channel, of 255
+    constexpr int RING_PX = 3;
+    const int w = first.width(), hgt = first.height();
+    for (engine::Image* p : pictures) {
+        TextContrast result{pathOf(p->gameObject()), "(picture " + p->sprite->path + ")"};
+        const render::SceneRenderer::Box b = boxOf(*p);
+        const int reach = RING_PX + static_cast<int>(p->outlineWidth) + 2;
+        const int x0 = std::max(0, static_cast<int>(b.x - b.w / 2) - reach), x1 = std::min(w - 1, static_cast<int>(b.x + b.w / 2) + reach);
+        const int y0 = std::max(0, static_cast<int>(b.y - b.h / 2) - reach), y1 = std::min(hgt - 1, static_cast<int>(b.y + b.h / 2) + reach);
+        if (x1 < x0 || y1 < y0) {
+            out.push_back(result);
+            continue;
+        }
+        const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+        std::vector<char> isDrawn(static_cast<size_t>(bw * bh), 0);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                isDrawn[static_cast<size_t>((y - y0) * bw + (x - x0))] = channelDiff(first.pixel(x, y), without.pixel(x, y)) > DRAWN_CHANGE;
+        std::vector<float> ring, own;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const render::Rgba px = first.pixel(x, y);
+                const float l = relativeLuminance(px.r, px.g, px.b);
+                if (isDrawn[static_cast<size_t>((y - y0) * bw + (x - x0))]) {
+                    own.push_back(l);
+                    continue;
+                }
+                bool near = false;
+                for (int dy = -RING_PX; dy <= RING_PX && !near; ++dy)
+                    for (int dx = -RING_PX; dx <= RING_PX && !near; ++dx) {
+                        const int nx = x + dx - x0, ny = y + dy - y0;
+                        near = nx >= 0 && ny >= 0 && nx < bw && ny < bh && isDrawn[static_cast<size_t>(ny * bw + nx)];
+                    }
+                if (near) ring.push_back(l);
+            }
+        result.letterPixels = static_cast<int>(own.size());
+        if (!own.empty() && !ring.empty()) {
+            std::nth_element(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(ring.size() / 2), ring.end());
+            const float background = ring[ring.size() / 2];
+            std::vector<float> ratios;
+            for (float l : own) ratios.push_back(contrastRatio(l, background));
+            const auto k = static_cast<std::ptrdiff_t>(static_cast<float>(ratios.size()) * (1 - SAMPLE_PERCENTILE));
+            std::nth_element(ratios.begin(), ratios.begin() + k, ratios.end());
+            result.ratio = ratios[static_cast<size_t>(k)];
+        }
+        out.push_back(result);
+    }
+    return out;
+}
+}  // namespace
+
 std::vector<TextContrast> measureTextContrast(SceneHarness& h) {
     render::OffscreenRenderer first, second;
     first.recordLayout(true);
@@ -87,18 +156,24 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h) {
     // picture's own colours say nothing of how it stands out).
     const engine::Camera* cam = h.engine().mainCamera();
     const float ppu = cam ? static_cast<float>(first.height()) / (2 * cam->orthographicSize) : 0;
-    for (auto& o : h.scene().objects()) {
-        auto* img = o->getComponent<engine::Image>();
-        const bool white = img && img->color.r > 0.95f && img->color.g > 0.95f && img->color.b > 0.95f;
-        if (!cam || !img || !img->sprite || !white || !isGlyphIcon(img->sprite->path) || !o->activeInHierarchy() || !img->enabled() ||
-            img->effectiveAlpha() < 0.95f)
-            continue;
+    auto screenBox = [&](const engine::Image& img) {
         engine::Vec2 centre, size;
-        img->rect()->worldRect(centre, size);
+        img.rect()->worldRect(centre, size);
         const engine::Vec3 c = cam->transform().position();
         const float x = (centre.x - c.x) * ppu + static_cast<float>(first.width()) / 2;
         const float y = static_cast<float>(first.height()) / 2 - (centre.y - c.y) * ppu;
-        probes.push_back({img, "(icon " + img->sprite->path + ")", img->color, {x, y, size.x * ppu, size.y * ppu}});
+        return render::SceneRenderer::Box{x, y, size.x * ppu, size.y * ppu};
+    };
+    // Pictures of many colours laid on the game's pictures with an outline of their own.
+    std::vector<engine::Image*> pictures;
+    for (auto& o : h.scene().objects()) {
+        auto* img = o->getComponent<engine::Image>();
+        if (!cam || !img || !img->sprite || !o->activeInHierarchy() || !img->enabled() || img->effectiveAlpha() < 0.95f) continue;
+        if (!isGlyphIcon(img->sprite->path)) {
+            if (img->outlineWidth > 0) pictures.push_back(img);
+            continue;
+        }
+        probes.push_back({img, "(icon " + img->sprite->path + ")", img->color, screenBox(*img)});
     }
     for (auto& p : probes) {
         engine::Color c = probeFor(p.was);
@@ -163,5 +238,6 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h) {
         }
         out.push_back(result);
     }
+    for (TextContrast& picture : measurePictures(h, first, pictures, screenBox)) out.push_back(std::move(picture));
     return out;
 }

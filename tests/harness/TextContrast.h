@@ -11,7 +11,7 @@
 
 struct TextContrast {
     std::string element;   ///< the text's path below the canvas
-    std::string text;      ///< "(icon PATH)" for an icon
+    std::string text;      ///< "(icon PATH)" for a glyph icon, "(picture PATH)" for a picture
     float ratio = 0;       ///< the contrast nine in ten letter-edge samples reach at least
     int letterPixels = 0;  ///< 0: nothing of the text could be seen at all
 };
@@ -20,6 +20,7 @@ struct TextContrast {
 float relativeLuminance(int r, int g, int b);
 float contrastRatio(float luminanceA, float luminanceB);
 
-/// Every shown, opaque, non-empty text of the current frame, and every one-colour glyph
-/// icon shown in white (the home row's and the HUD's).
+/// Every shown, opaque, non-empty text of the current frame, every one-colour glyph icon
+/// (the home row's and the HUD's, in whatever tint), and every outlined picture of many
+/// colours (gems, badges), this one by its strongest pixels against the ring round it.
 std::vector<TextContrast> measureTextContrast(SceneHarness& h);

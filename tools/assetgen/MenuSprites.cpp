@@ -49,7 +49,13 @@ void roundBadge(const Canvas& c, int r, int g, int b) {
 }
 
 // The dark disc under the free-play HUD's glyphs: they read on snow, paper and night alike.
-void hudBadge(const Canvas& c) { roundBadge(c, 28, 32, 56); }
+// Its white ring stands out on dark pictures, the outline the HUD adds round it on light ones.
+void hudBadge(const Canvas& c) {
+    c.circle(0, 0, 0.56);
+    fill(c, 28, 32, 56);
+    c.circle(0, 0, 0.56);
+    strokeWith(c, 0.09, 255, 255, 255);
+}
 
 void musicOn(const Canvas& c) {
     roundBadge(c, 60, 150, 90);

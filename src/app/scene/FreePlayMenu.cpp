@@ -92,8 +92,9 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
         engine::Button& b = iconButton(s, c, selector, side.name, side.at, SIDE_BUTTON_SIZE, SIDE_BADGE_SPRITE, side.key, side.onClick,
                                        SIDE_BUTTON_LABEL_WIDTH);
         image(s, "Icon", b.gameObject(), {0, 0}, {SIDE_BUTTON_SIZE * 0.8f, SIDE_BUTTON_SIZE * 0.8f}, side.glyph).raycastTarget = false;
-        // The caption lies on the game's picture, like the rest of the HUD.
+        // The caption and the badge lie on the game's picture, like the rest of the HUD.
         outlineTexts(b.gameObject());
+        outlineIcons(b.gameObject());
     }
     engine::GameObject& board = selector.transform().child(2)->gameObject();
     fp.LeaderBoardFreeplayBTN = &board;
