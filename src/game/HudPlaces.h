@@ -16,14 +16,14 @@ constexpr float STARS_Y = -237;         ///< the story's stars (64 tall); free p
 constexpr float PROGRESS_BAR_Y = -291;  ///< the story's progress slider (24 tall)
 constexpr float PROGRESS_TEXT_Y = -329; ///< its figure ("24%"), 44 tall
 constexpr float PROMPT_Y = -435;        ///< the continue prompt's strip (140 tall), clear of the figure and of the bar's overshoot
-constexpr float PROMPT_WIDTH = 450;     ///< narrow enough to leave the free-play buttons their columns
+constexpr float PROMPT_WIDTH = 440;     ///< narrow enough to leave the free-play buttons their columns
 
 // Free play's own buttons stand in the bottom corners, below the big message's largest punch
 // and beside the wheel at every scale it takes; captions under the icons.
 inline constexpr const char* SIDE_BADGE_SPRITE = "Sprites/hud_badge";
-constexpr float SIDE_BUTTON_X = 295;         ///< from the middle, both sides
+constexpr float SIDE_BUTTON_X = 298;         ///< from the middle, both sides
 constexpr float SIDE_BUTTON_SIZE = 80;       ///< the icon
-constexpr float SIDE_BUTTON_LABEL_WIDTH = 100;
+constexpr float SIDE_BUTTON_LABEL_WIDTH = 120;
 constexpr float SIDE_BUTTON_TOP_Y = -237;    ///< the first icon's centre in each corner
 constexpr float SIDE_BUTTON_STEP = 140;      ///< down to the next one (icon and two caption lines)
 }  // namespace HudPlaces

@@ -118,7 +118,7 @@ void buildHud(engine::Scene& s, engine::GameObject& canvas, GameControllerScript
     for (engine::GameObject* o : {&c.scoreText->gameObject(), &c.lastScoreText->gameObject(), &stats, &c.gemsText->gameObject(),
                                   &c.continueText->gameObject(), &story, &level, &bar.gameObject(), &prompt.gameObject()})
         outlineTexts(*o);
-    for (engine::GameObject* o : {&stats, &c.gemsImage->gameObject(), &c.continueImage->gameObject()}) outlineIcons(*o);
+    for (engine::GameObject* o : {&stats, &stars, &c.gemsImage->gameObject(), &c.continueImage->gameObject()}) outlineIcons(*o);
 
     c.HUDHomeScreenButtons = &rect(s, "HUDHomeScreenButtons", canvas, {0, 0}, {720, 1280});
     c.HUDHomeScreenButtons_WP8 = &rect(s, "HUDHomeScreenButtons_WP8", canvas, {0, 0}, {720, 1280});
