@@ -122,6 +122,45 @@ TEST_F(Spacing, FreePlayButtonsStayClearOfTheWheelAndTheMessagesAtEveryScale) {
     watch("lost", 4);
 }
 
+// The story's rows under the wheel (its stars, its bar and figure) through the grown start,
+// the pulse, the rest and the bounce: the wheel never reaches them.
+TEST_F(Spacing, TheStoryRowsStayClearOfTheWheelAtEveryScale) {
+    SceneHarness h;
+    GameControllerScript& g = h.game();
+    ASSERT_TRUE(h.script("play story Circle 3\n"));
+    float largest = 0;
+    auto watch = [&](const std::string& phase, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            h.step();
+            if (h.ballWaiting()) h.aim(true);
+            const engine::Vec3 at = g.myCircle->position();
+            const float scale = std::fabs(g.myCircle->lossyScale().x);
+            largest = std::max(largest, scale / std::fabs(g.myCircle->parent()->lossyScale().x));
+            for (int k = 0; k < g.HUDStars->transform().childCount(); ++k) {
+                const engine::GameObject& star = g.HUDStars->transform().child(k)->gameObject();
+                ASSERT_GE(distance(worldRectOf(star), {at.x, at.y}, EXTENT_RADIUS * scale), MIN_WHEEL_GAP)
+                    << star.name() << " touches the wheel at scale " << scale << " (" << phase << ")";
+            }
+            for (const engine::GameObject* row : {&g.percentageInStory->gameObject(), &g.percentageInStoryText->gameObject()})
+                ASSERT_GE(distance(worldRectOf(*row), {at.x, at.y}, EXTENT_RADIUS * scale), MIN_WHEEL_GAP)
+                    << row->name() << " touches the wheel at scale " << scale << " (" << phase << ")";
+        }
+    };
+    auto scoreUpTo = [&](int score) {
+        g.scoreValue = score - 1;
+        h.throwBall(true);
+        ASSERT_EQ(g.scoreValue, score);
+    };
+    watch("grown to start", 1.5);
+    scoreUpTo(5);
+    watch("pulsing", 3.5);
+    scoreUpTo(10);
+    watch("resting", 1.5);
+    scoreUpTo(15);
+    watch("bouncing", 3);
+    EXPECT_NEAR(largest, 1.5f, 0.03f) << "the pulse never reached its peak";
+}
+
 // The story's figure ("24%") above the prompt's strip, and the prompt above the info bar,
 // each with clear space at every count of the prompt (its button grows to 1.4 times first).
 TEST_F(Spacing, TheStoryFigurePromptAndBarKeepClearSpaceAtEveryCount) {
