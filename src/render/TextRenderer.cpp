@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <iterator>
 #include <climits>
 #include <filesystem>
 #include <set>
@@ -83,12 +84,24 @@ std::string trimmedRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
+// Chinese and Japanese typesetting keeps closing punctuation off the start of a line and
+// opening brackets off its end ("，" never begins one, "「" never ends one).
+bool closesCjk(char32_t c) {
+    static constexpr char32_t CLOSING[] = {U'\u3001', U'\u3002', U'\uFF0C', U'\uFF0E', U'\uFF01', U'\uFF1F', U'\uFF1A', U'\uFF1B',
+                                           U'\u300D', U'\u300F', U'\uFF09', U'\u300B', U'\u3009', U'\u3011', U'\u2026', U'\u30FC',
+                                           U'!',      U'?',      U',',      U'.',      U':',      U';',      U')',      U'%'};
+    return std::find(std::begin(CLOSING), std::end(CLOSING), c) != std::end(CLOSING);
+}
+bool opensCjk(char32_t c) {
+    static constexpr char32_t OPENING[] = {U'\u300C', U'\u300E', U'\uFF08', U'\u300A', U'\u3008', U'\u3010'};
+    return std::find(std::begin(OPENING), std::end(OPENING), c) != std::end(OPENING);
+}
 // The pieces a line may end after: a word with the spaces after it, a word's part up to a
-// hyphen, or one CJK character.
+// hyphen, or one CJK character (with the punctuation that may not start or end a line).
 std::vector<std::string> breakUnits(const std::string& para) {
     std::vector<std::string> units;
     std::string cur;
-    bool endsInSpace = false, cjkUnit = false;
+    bool endsInSpace = false, cjkUnit = false, opening = false;
     for (size_t i = 0; i < para.size();) {
         const size_t start = i;
         const char32_t c = nextCodePoint(para, i);
@@ -97,12 +110,14 @@ std::vector<std::string> breakUnits(const std::string& para) {
             endsInSpace = true;
             continue;
         }
-        if (!cur.empty() && (endsInSpace || cjkUnit || isCjk(c) || cur.back() == '-')) {
+        const bool gluedToCjk = (cjkUnit && !endsInSpace && closesCjk(c)) || (isCjk(c) && closesCjk(c)) || opening;
+        if (!cur.empty() && (endsInSpace || cjkUnit || isCjk(c) || cur.back() == '-') && !gluedToCjk) {
             units.push_back(cur);
             cur.clear();
         }
         endsInSpace = false;
-        cjkUnit = isCjk(c);
+        cjkUnit = isCjk(c) || (cjkUnit && closesCjk(c));
+        opening = opensCjk(c);
         cur.append(para, start, i - start);
     }
     if (!cur.empty()) units.push_back(cur);

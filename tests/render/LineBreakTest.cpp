@@ -1,0 +1,60 @@
+// Where a wrapped text may break: between words, and between Chinese characters, but never so
+// that a line starts with closing punctuation or ends with an opening bracket.
+#include "render/TextRenderer.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+struct SoftwareTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ~SoftwareTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+}  // namespace
+
+TEST(LineBreaks, ChinesePunctuationStaysWithTheCharacterBeforeIt) {
+    SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    render::TextRenderer texts(target.renderer);
+    if (!texts.ready()) GTEST_SKIP() << "no text font installed";
+    const std::string closing[] = {"\uFF0C", "\u3002", "\uFF01", "\uFF1F", "\u3001", "\uFF1A", "\u300D", "\uFF09", "!"};
+    const std::string opening[] = {"\u300C", "\uFF08"};
+    for (const std::string text : {"喜欢 Vantro Wheel 吗？给个好评，或者分享给朋友吧！", "你确定吗？「重置」会清除所有最高分。继续吗？",
+                                   "没有网络（请稍后再试），视频暂时无法播放。", "宝石和复活机会都是你的了。继续加油！"}) {
+        // Every width from a few characters to the whole text: some width puts each mark at a
+        // line's start if nothing keeps it back.
+        int wrapped = 0;
+        for (int width = 60; width <= 600; width += 7) {
+            SCOPED_TRACE(text + " at " + std::to_string(width) + " px");
+            const render::TextRenderer::Fit& fit = texts.fit(text, 30, 30, false, width, 0);
+            if (fit.wordBroken) continue;  // narrower than a character and its marks: cut as a last resort
+            const std::vector<std::string> lines = linesOf(fit.lines);
+            wrapped += lines.size() > 1;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                for (const std::string& mark : closing)
+                    if (i > 0) EXPECT_NE(lines[i].rfind(mark, 0), 0u) << "line " << i + 1 << " starts with " << mark << ": " << lines[i];
+                for (const std::string& mark : opening)
+                    if (i + 1 < lines.size() && lines[i].size() >= mark.size())
+                        EXPECT_NE(lines[i].compare(lines[i].size() - mark.size(), mark.size(), mark), 0)
+                            << "line " << i + 1 << " ends with " << mark << ": " << lines[i];
+            }
+        }
+        EXPECT_GT(wrapped, 10) << "the text was hardly wrapped";
+    }
+}
