@@ -68,6 +68,46 @@ std::vector<std::pair<std::string, Rect>> sideButtons(GameControllerScript& g) {
     }
     return out;
 }
+
+// A game through every animation of the wheel: the grown start, the pulse to its peak, the
+// rest, the bounce. `check` runs after every frame; the largest scale seen comes back.
+template <class Check>
+float throughEveryScale(SceneHarness& h, Check check) {
+    GameControllerScript& g = h.game();
+    float largest = 0;
+    auto watch = [&](const char* phase, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            h.step();
+            if (h.ballWaiting()) h.aim(true);
+            largest = std::max(largest, std::fabs(g.myCircle->lossyScale().x) / std::fabs(g.myCircle->parent()->lossyScale().x));
+            check(phase);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    };
+    auto scoreUpTo = [&](int score) {
+        g.scoreValue = score - 1;
+        h.throwBall(true);
+        EXPECT_EQ(g.scoreValue, score);
+    };
+    watch("grown to start", 1.5);
+    scoreUpTo(5);  // level 2 pulses, its message punches in
+    watch("pulsing", 3.5);
+    scoreUpTo(10);
+    watch("resting", 2.5);
+    scoreUpTo(15);
+    watch("bouncing", 3);
+    return largest;
+}
+
+// The wheel's circle: everything its picture may draw.
+struct WheelCircle {
+    engine::Vec2 centre;
+    float radius;
+};
+WheelCircle wheelCircle(GameControllerScript& g) {
+    const engine::Vec3 at = g.myCircle->position();
+    return {{at.x, at.y}, EXTENT_RADIUS * std::fabs(g.myCircle->lossyScale().x)};
+}
 }  // namespace
 
 // A free-play game through the grown start, the pulse to its peak, the rest and the bounce,
@@ -81,45 +121,28 @@ TEST_F(Spacing, FreePlayButtonsStayClearOfTheWheelAndTheMessagesAtEveryScale) {
     g.restartInFreeplayMode();
     h.run(2.5);
     g.freePlaySelector->transform().child(2)->gameObject().setActive(true);  // the leaderboards, shown once reachable
-    float largest = 0;
     int messageFrames = 0;
-    auto watch = [&](const std::string& phase, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            h.step();
-            if (h.ballWaiting()) h.aim(true);
-            const engine::Vec3 at = g.myCircle->position();
-            const float scale = std::fabs(g.myCircle->lossyScale().x);
-            largest = std::max(largest, scale / std::fabs(g.myCircle->parent()->lossyScale().x));
-            const auto buttons = sideButtons(g);
-            ASSERT_EQ(buttons.size(), 9u) << phase;  // each with its caption and its glyph
-            for (const auto& [name, r] : buttons) {
-                ASSERT_GE(distance(r, {at.x, at.y}, EXTENT_RADIUS * scale), MIN_WHEEL_GAP)
-                    << name << " touches the wheel at scale " << scale << " (" << phase << ")";
-                for (const engine::GameObject* message : {g.levelUpText, g.achievementInfoImage}) {
-                    if (!message->activeInHierarchy()) continue;
-                    ++messageFrames;
-                    ASSERT_FALSE(overlaps(r, worldRectOf(*message))) << message->name() << " lies on " << name << " (" << phase << ")";
-                }
+    auto check = [&](const char* phase) {
+        const WheelCircle wheel = wheelCircle(g);
+        const auto buttons = sideButtons(g);
+        ASSERT_EQ(buttons.size(), 9u) << phase;  // each with its caption and its glyph
+        for (const auto& [name, r] : buttons) {
+            ASSERT_GE(distance(r, wheel.centre, wheel.radius), MIN_WHEEL_GAP) << name << " touches the wheel (" << phase << ")";
+            for (const engine::GameObject* message : {g.levelUpText, g.achievementInfoImage}) {
+                if (!message->activeInHierarchy()) continue;
+                ++messageFrames;
+                ASSERT_FALSE(overlaps(r, worldRectOf(*message))) << message->name() << " lies on " << name << " (" << phase << ")";
             }
         }
     };
-    auto scoreUpTo = [&](int score) {
-        g.scoreValue = score - 1;
-        h.throwBall(true);
-        ASSERT_EQ(g.scoreValue, score);
-    };
-    watch("grown to start", 1.5);
-    scoreUpTo(5);  // level 2 pulses, its message punches in
-    watch("pulsing", 3.5);
-    scoreUpTo(10);
-    watch("resting", 2.5);
-    scoreUpTo(15);
-    watch("bouncing", 3);
-    EXPECT_NEAR(largest, 1.5f, 0.03f) << "the pulse never reached its peak";
+    EXPECT_NEAR(throughEveryScale(h, check), 1.5f, 0.03f) << "the pulse never reached its peak";
     EXPECT_GT(messageFrames, 60) << "no message was seen";
     g.scoreValue = 40;  // a new best score: the bar comes up under the prompt
     h.throwBall(false);
-    watch("lost", 4);
+    for (int i = 0; i < 4 * 60 && !HasFatalFailure(); ++i) {
+        h.step();
+        check("lost");
+    }
 }
 
 // The story's rows under the wheel (its stars, its bar and figure) through the grown start,
@@ -128,37 +151,15 @@ TEST_F(Spacing, TheStoryRowsStayClearOfTheWheelAtEveryScale) {
     SceneHarness h;
     GameControllerScript& g = h.game();
     ASSERT_TRUE(h.script("play story Circle 3\n"));
-    float largest = 0;
-    auto watch = [&](const std::string& phase, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            h.step();
-            if (h.ballWaiting()) h.aim(true);
-            const engine::Vec3 at = g.myCircle->position();
-            const float scale = std::fabs(g.myCircle->lossyScale().x);
-            largest = std::max(largest, scale / std::fabs(g.myCircle->parent()->lossyScale().x));
-            for (int k = 0; k < g.HUDStars->transform().childCount(); ++k) {
-                const engine::GameObject& star = g.HUDStars->transform().child(k)->gameObject();
-                ASSERT_GE(distance(worldRectOf(star), {at.x, at.y}, EXTENT_RADIUS * scale), MIN_WHEEL_GAP)
-                    << star.name() << " touches the wheel at scale " << scale << " (" << phase << ")";
-            }
-            for (const engine::GameObject* row : {&g.percentageInStory->gameObject(), &g.percentageInStoryText->gameObject()})
-                ASSERT_GE(distance(worldRectOf(*row), {at.x, at.y}, EXTENT_RADIUS * scale), MIN_WHEEL_GAP)
-                    << row->name() << " touches the wheel at scale " << scale << " (" << phase << ")";
-        }
+    std::vector<const engine::GameObject*> rows{&g.percentageInStory->gameObject(), &g.percentageInStoryText->gameObject()};
+    for (int k = 0; k < g.HUDStars->transform().childCount(); ++k) rows.push_back(&g.HUDStars->transform().child(k)->gameObject());
+    auto check = [&](const char* phase) {
+        const WheelCircle wheel = wheelCircle(g);
+        for (const engine::GameObject* row : rows)
+            ASSERT_GE(distance(worldRectOf(*row), wheel.centre, wheel.radius), MIN_WHEEL_GAP)
+                << row->name() << " touches the wheel at scale " << wheel.radius / EXTENT_RADIUS << " (" << phase << ")";
     };
-    auto scoreUpTo = [&](int score) {
-        g.scoreValue = score - 1;
-        h.throwBall(true);
-        ASSERT_EQ(g.scoreValue, score);
-    };
-    watch("grown to start", 1.5);
-    scoreUpTo(5);
-    watch("pulsing", 3.5);
-    scoreUpTo(10);
-    watch("resting", 1.5);
-    scoreUpTo(15);
-    watch("bouncing", 3);
-    EXPECT_NEAR(largest, 1.5f, 0.03f) << "the pulse never reached its peak";
+    EXPECT_NEAR(throughEveryScale(h, check), 1.5f, 0.03f) << "the pulse never reached its peak";
 }
 
 // The story's figure ("24%") above the prompt's strip, and the prompt above the info bar,

@@ -1,5 +1,6 @@
 // Texts of any length reach the font library only as far as a texture can show them: a name of
 // megabytes from the network neither crashes nor stalls the frame.
+#include "harness/SoftwareTarget.h"
 #include "render/TextRenderer.h"
 
 #include <SDL.h>
@@ -9,16 +10,6 @@
 #include <string>
 
 namespace {
-
-struct SoftwareTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~SoftwareTarget() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
-
 std::string words(size_t bytes) {
     std::string s;
     while (s.size() < bytes) s += "name ";

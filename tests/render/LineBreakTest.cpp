@@ -1,5 +1,6 @@
 // Where a wrapped text may break: between words, and between Chinese characters, but never so
 // that a line starts with closing punctuation or ends with an opening bracket.
+#include "harness/SoftwareTarget.h"
 #include "render/TextRenderer.h"
 
 #include <SDL.h>
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-struct SoftwareTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~SoftwareTarget() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
