@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -177,7 +178,9 @@ std::vector<GameScreen> buildScreens() {
     s.push_back(dialog("offline", "EARNFROMADS", B::YESNO, key("GAME.MODAL.INTERNETOFF.TRYAGAIN")));
     s.push_back(dialog("no_video", "EARNFROMADS", B::YESNO, key("GAME.MODAL.ADNOTAVAILABLE.TRYAGAIN")));
     s.push_back(dialog("earn_gems", "EARNGEMS", B::EARNNO, [](GameControllerScript& g) {
+        // As the home row asks it: the phrase, which starts in lower case, made a sentence.
         std::string t = g.tr("GUI.GEMS.FREE.50.INFO");
+        if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
         return t + ".";
     }));
     s.push_back(dialog("buy_continue", "BUY_CONTINUE", B::YESNO, keyWith("CODE.GAME.MODAL.BUYCONTINUES", {1, 100})));
