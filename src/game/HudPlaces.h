@@ -12,18 +12,18 @@ constexpr float INFO_BAR_PARKED_Y = -6.0f;  ///< below the screen until it slide
 // The rows under the wheel, canvas reference pixels (720x1280, 0 at the camera's centre).
 // The wheel at its largest pulse ends at -185; the info bar at rest starts at -540. Between
 // them, top to bottom: the story's stars, its bar and figure, then the continue prompt.
-constexpr float STARS_Y = -237;         ///< the story's stars (64 tall); free play's level there too
-constexpr float PROGRESS_BAR_Y = -291;  ///< the story's progress slider (24 tall)
-constexpr float PROGRESS_TEXT_Y = -329; ///< its figure ("24%"), 44 tall
-constexpr float PROMPT_Y = -435;        ///< the continue prompt's strip (140 tall), clear of the figure and of the bar's overshoot
-constexpr float PROMPT_WIDTH = 440;     ///< narrow enough to leave the free-play buttons their columns
+constexpr float STARS_Y = -237;          ///< the story's stars (64 tall); free play's level there too
+constexpr float PROGRESS_BAR_Y = -291;   ///< the story's progress slider (24 tall)
+constexpr float PROGRESS_TEXT_Y = -329;  ///< its figure ("24%"), 44 tall
+constexpr float PROMPT_Y = -435;         ///< the continue prompt's strip (140 tall), clear of the figure and of the bar's overshoot
+constexpr float PROMPT_WIDTH = 440;      ///< narrow enough to leave the free-play buttons their columns
 
 // Free play's own buttons stand in the bottom corners, below the big message's largest punch
 // and beside the wheel at every scale it takes; captions under the icons.
 inline constexpr const char* SIDE_BADGE_SPRITE = "Sprites/hud_badge";
-constexpr float SIDE_BUTTON_X = 298;         ///< from the middle, both sides
-constexpr float SIDE_BUTTON_SIZE = 80;       ///< the icon
+constexpr float SIDE_BUTTON_X = 298;    ///< from the middle, both sides
+constexpr float SIDE_BUTTON_SIZE = 80;  ///< the icon
 constexpr float SIDE_BUTTON_LABEL_WIDTH = 120;
-constexpr float SIDE_BUTTON_TOP_Y = -237;    ///< the first icon's centre in each corner
-constexpr float SIDE_BUTTON_STEP = 140;      ///< down to the next one (icon and two caption lines)
+constexpr float SIDE_BUTTON_TOP_Y = -237;  ///< the first icon's centre in each corner
+constexpr float SIDE_BUTTON_STEP = 140;    ///< down to the next one (icon and two caption lines)
 }  // namespace HudPlaces

@@ -10,9 +10,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <iterator>
 #include <climits>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <vector>
 

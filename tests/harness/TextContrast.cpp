@@ -68,8 +68,8 @@ namespace {
 // own brightest or darkest parts): of the pixels it draws, the most contrasting tenth reach
 // the figure against the background right round it (the median of the ring it leaves).
 template <class BoxOf>
-std::vector<TextContrast> measurePictures(SceneHarness& h, const render::OffscreenRenderer& first, const std::vector<engine::Image*>& pictures,
-                                          BoxOf boxOf) {
+std::vector<TextContrast> measurePictures(SceneHarness& h, const render::OffscreenRenderer& first,
+                                          const std::vector<engine::Image*>& pictures, BoxOf boxOf) {
     std::vector<TextContrast> out;
     if (pictures.empty()) return out;
     render::OffscreenRenderer without;
@@ -89,7 +89,8 @@ std::vector<TextContrast> measurePictures(SceneHarness& h, const render::Offscre
         const render::SceneRenderer::Box b = boxOf(*p);
         const int reach = RING_PX + static_cast<int>(p->outlineWidth) + 2;
         const int x0 = std::max(0, static_cast<int>(b.x - b.w / 2) - reach), x1 = std::min(w - 1, static_cast<int>(b.x + b.w / 2) + reach);
-        const int y0 = std::max(0, static_cast<int>(b.y - b.h / 2) - reach), y1 = std::min(hgt - 1, static_cast<int>(b.y + b.h / 2) + reach);
+        const int y0 = std::max(0, static_cast<int>(b.y - b.h / 2) - reach),
+                  y1 = std::min(hgt - 1, static_cast<int>(b.y + b.h / 2) + reach);
         if (x1 < x0 || y1 < y0) {
             out.push_back(result);
             continue;

@@ -30,7 +30,7 @@ constexpr float BALL_RADIUS_UNITS = 0.28f;
 
 struct Symbol {
     float width = 0, height = 0;
-    float margin = 0;  // from the stroke to the nearest pixel outside the ball, px
+    float margin = 0;                       // from the stroke to the nearest pixel outside the ball, px
     std::array<float, ANGLE_BINS> reach{};  // farthest stroke pixel from the centre, per direction
 };
 
@@ -56,8 +56,8 @@ std::vector<std::pair<int, int>> largestPiece(const std::vector<std::pair<int, i
 // How close the stroke comes to the outside of the ball: the pixels round the ball that it did
 // not change, reached from the edge of a box round it (so a spot inside the ball that happens
 // to match the background is not outside).
-float marginToOutside(const render::OffscreenRenderer& r, const render::OffscreenRenderer& bare, const std::vector<std::pair<int, int>>& stroke,
-                      float cx, float cy, float radiusPx) {
+float marginToOutside(const render::OffscreenRenderer& r, const render::OffscreenRenderer& bare,
+                      const std::vector<std::pair<int, int>>& stroke, float cx, float cy, float radiusPx) {
     const int half = static_cast<int>(radiusPx * 1.6f), side = 2 * half + 1;
     const int x0 = static_cast<int>(cx) - half, y0 = static_cast<int>(cy) - half;
     auto changed = [&](int x, int y) {

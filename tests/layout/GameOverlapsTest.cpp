@@ -302,8 +302,8 @@ TEST_F(Drawn, NothingBehindADialogsCardReadsThroughIt) {
         const char* root;  // the screen's own object below the canvas
         const char* card;
     };
-    for (Row row : {Row{"dialog_quit", "ModalBackdrop", "ModalDialogYesNo"}, Row{"continue_dialog_rich_video", "ContinueDialog", "ContinueCard"},
-                    Row{"spinner", "Spinner", "SpinnerCard"}}) {
+    for (Row row : {Row{"dialog_quit", "ModalBackdrop", "ModalDialogYesNo"},
+                    Row{"continue_dialog_rich_video", "ContinueDialog", "ContinueCard"}, Row{"spinner", "Spinner", "SpinnerCard"}}) {
         SCOPED_TRACE(row.screen);
         const GameScreen& screen = screenNamed(row.screen);
         SceneHarness::Config c;
@@ -345,7 +345,8 @@ TEST_F(Drawn, NothingBehindADialogsCardReadsThroughIt) {
         ASSERT_NE(root, nullptr);
         for (auto& o : h.scene().objects()) {
             const engine::Transform* parent = o->transform().parent();
-            const bool world = !parent && !o->getComponent<engine::Canvas>() && !o->getComponent<engine::Camera>() && o->name() != "GameController";
+            const bool world =
+                !parent && !o->getComponent<engine::Canvas>() && !o->getComponent<engine::Camera>() && o->name() != "GameController";
             const bool besideScreen = parent && !parent->parent() && o.get() != root;
             if (world || besideScreen) o->setActive(false);
         }

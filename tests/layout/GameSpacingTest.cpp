@@ -45,9 +45,7 @@ bool overlaps(const Rect& a, const Rect& b) { return a.left < b.right && b.left 
 
 using Box = render::SceneRenderer::Box;
 // The empty space between two boxes (negative: they overlap), the larger of the two axes.
-float gap(const Box& a, const Box& b) {
-    return std::max(std::fabs(a.x - b.x) - (a.w + b.w) / 2, std::fabs(a.y - b.y) - (a.h + b.h) / 2);
-}
+float gap(const Box& a, const Box& b) { return std::max(std::fabs(a.x - b.x) - (a.w + b.w) / 2, std::fabs(a.y - b.y) - (a.h + b.h) / 2); }
 
 struct Spacing : ::testing::Test {
     static void SetUpTestSuite() {
@@ -64,7 +62,8 @@ std::vector<std::pair<std::string, Rect>> sideButtons(GameControllerScript& g) {
         if (!b.activeInHierarchy()) continue;
         out.push_back({b.name(), worldRectOf(b)});
         for (int k = 0; k < b.transform().childCount(); ++k)
-            out.push_back({b.name() + "/" + b.transform().child(k)->gameObject().name(), worldRectOf(b.transform().child(k)->gameObject())});
+            out.push_back(
+                {b.name() + "/" + b.transform().child(k)->gameObject().name(), worldRectOf(b.transform().child(k)->gameObject())});
     }
     return out;
 }

@@ -4,9 +4,9 @@
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
 #include "game/HudPlaces.h"
+#include "game/scene/ButtonLook.h"
 #include "progress/Settings.h"
 #include "themes/Constants.h"
-#include "game/scene/ButtonLook.h"
 #include "ui/FreePlayController.h"
 #include "ui/FreePlayLockedItems.h"
 
@@ -83,10 +83,17 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
         std::function<void()> onClick;
     };
     const Side sides[] = {
-        {"FreePlayMenuBTN", {SIDE_BUTTON_X, SIDE_BUTTON_TOP_Y}, "Sprites/icon_settings", "GUI.FREEPLAY.TITLE", [&fp] { fp.showFreePlayMenu(); }},
+        {"FreePlayMenuBTN",
+         {SIDE_BUTTON_X, SIDE_BUTTON_TOP_Y},
+         "Sprites/icon_settings",
+         "GUI.FREEPLAY.TITLE",
+         [&fp] { fp.showFreePlayMenu(); }},
         {"FreePlayExitBTN", {-SIDE_BUTTON_X, SIDE_BUTTON_TOP_Y}, "Sprites/icon_home", "GUI.FREEPLAY.EXIT", [&fp] { fp.exitFreePlay(); }},
-        {"LeaderBoardFreeplayBTN", {SIDE_BUTTON_X, SIDE_BUTTON_TOP_Y - SIDE_BUTTON_STEP}, "Sprites/icon_leaderboard",
-         "GUI.FREEPLAY.LEADERBOARDS", [&c] { c.screens().showLeaderBoards(); }},
+        {"LeaderBoardFreeplayBTN",
+         {SIDE_BUTTON_X, SIDE_BUTTON_TOP_Y - SIDE_BUTTON_STEP},
+         "Sprites/icon_leaderboard",
+         "GUI.FREEPLAY.LEADERBOARDS",
+         [&c] { c.screens().showLeaderBoards(); }},
     };
     for (const Side& side : sides) {
         engine::Button& b = iconButton(s, c, selector, side.name, side.at, SIDE_BUTTON_SIZE, SIDE_BADGE_SPRITE, side.key, side.onClick,

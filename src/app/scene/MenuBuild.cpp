@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
-#include "themes/Constants.h"
 #include "game/scene/ButtonLook.h"
+#include "themes/Constants.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "app/scene/ResultsScreen.h"
 
-#include "game/scene/Label.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
+#include "game/scene/Label.h"
 #include "themes/Constants.h"
 #include "ui/WonStarsScreen.h"
 

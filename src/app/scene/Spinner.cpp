@@ -1,8 +1,8 @@
 #include "app/scene/Spinner.h"
 
-#include "game/scene/Label.h"
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
+#include "game/scene/Label.h"
 #include "themes/Constants.h"
 #include "ui/SpinnerController.h"
 

@@ -1,11 +1,11 @@
 #include "game/scene/ContinueDialog.h"
 
-#include "game/scene/Label.h"
 #include "engine/Engine.h"
 #include "game/ContinueController.h"
 #include "game/GameControllerScript.h"
-#include "themes/Constants.h"
 #include "game/scene/ButtonLook.h"
+#include "game/scene/Label.h"
+#include "themes/Constants.h"
 
 using namespace uibuild;
 
@@ -90,10 +90,11 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
         &b.option(dialog, "gemsContinue", top - OPTION_GAP, "GUI.CONTINUE.GEMS", "Sprites/gem", [&](engine::GameObject& info) {
               text(s, "gemsCost", info, {0, 0}, 30, std::to_string(ContinueController::GEMS_PRICE), BOTTOM_BOX);
           }).gameObject();
-    cc.videoAdContinue =
-        &b.option(dialog, "videoAdContinue", top - 2 * OPTION_GAP, "GUI.CONTINUE.VIDEO", "Sprites/earnonads", [&](engine::GameObject& info) {
-              label(s, c, info, "videoCost", {0, 0}, 30, "GUI.CONTINUE.VIDEO.COST", BOTTOM_BOX);
-          }).gameObject();
+    cc.videoAdContinue = &b.option(dialog, "videoAdContinue", top - 2 * OPTION_GAP, "GUI.CONTINUE.VIDEO", "Sprites/earnonads",
+                                   [&](engine::GameObject& info) {
+                                       label(s, c, info, "videoCost", {0, 0}, 30, "GUI.CONTINUE.VIDEO.COST", BOTTOM_BOX);
+                                   })
+                              .gameObject();
     cc.creditsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("credits"); });
     cc.gemsContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("gems"); });
     cc.videoAdContinue->getComponent<engine::Button>()->addListener([&cc] { cc.OnContinueWith("videoad"); });
@@ -134,7 +135,8 @@ void buildContinueDialog(engine::Scene& s, engine::GameObject& canvas, GameContr
     c.continueDialog = &dialog;
 
     if (c.continueTextButton) {
-        engine::Text& tapText = label(s, c, *c.continueTextButton, "continueTextButtonText", {24, 0}, 26, "GUI.CONTINUE.TAPTOCONTINUE", {236, 50});
+        engine::Text& tapText =
+            label(s, c, *c.continueTextButton, "continueTextButtonText", {24, 0}, 26, "GUI.CONTINUE.TAPTOCONTINUE", {236, 50});
         tapText.bold = true;
         // The continue is what the prompt asks for first: the main answer's look.
         if (auto* look = c.continueTextButton->getComponent<engine::Image>()) buttonlook::show(*look, &tapText, true);
