@@ -194,10 +194,39 @@ const TextRenderer::Fit& TextRenderer::fit(const std::string& whole, int pixelSi
         // A box lower than one line still takes one line at the asked size.
         if (px == pixelSize && maxHeight > 0) allowedHeight = std::max(maxHeight, TTF_FontLineSkip(f));
         best = cur;
-        if (whole && (maxHeight < 0 ? cur.lineCount == 1 : maxHeight == 0 || cur.height <= allowedHeight)) break;
+        if (whole && (maxHeight < 0 ? cur.lineCount == 1 : maxHeight == 0 || cur.height <= allowedHeight)) {
+            balance(f, text, best);
+            break;
+        }
         if (px <= minPixelSize) break;
     }
     return fits_[key] = best;
+}
+
+void TextRenderer::balance(TTF_Font* f, const std::string& text, Fit& fit) {
+    // A short text of two or three lines is set as narrow as its line count allows, so its
+    // last line is no lone word or character ("Leave / free play", not "Leave free / play").
+    constexpr int MOST_LINES_BALANCED = 3;
+    if (fit.lineCount < 2 || fit.lineCount > MOST_LINES_BALANCED || fit.wordBroken) return;
+    int narrow = fit.widest / fit.lineCount, wide = fit.widest;  // too narrow, wide enough
+    std::vector<std::string> best;
+    while (wide - narrow > 1) {
+        const int mid = (narrow + wide) / 2;
+        std::vector<std::string> lines;
+        if (wrapLines(f, text, mid, lines) && static_cast<int>(lines.size()) == fit.lineCount) {
+            wide = mid;
+            best = std::move(lines);
+        } else {
+            narrow = mid;
+        }
+    }
+    if (best.empty()) return;
+    fit.widest = 0;
+    fit.lines.clear();
+    for (size_t i = 0; i < best.size(); ++i) {
+        fit.widest = std::max(fit.widest, widthOf(f, best[i]));
+        fit.lines += (i ? "\n" : "") + best[i];
+    }
 }
 
 bool TextRenderer::hasCjk(const std::string& utf8) {

@@ -62,6 +62,7 @@ public:
 private:
     enum class Face { Regular, Bold, Cjk };
     TTF_Font* font(Face face, int pixelSize);
+    static void balance(TTF_Font* f, const std::string& text, Fit& fit);
     static std::string keyOf(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlignment align, bool oneLine,
                              int haloPx);
     /// The text as white ARGB8888 pixels (the caller frees them), or null.

@@ -50,3 +50,29 @@ TEST(LineBreaks, ChinesePunctuationStaysWithTheCharacterBeforeIt) {
         EXPECT_GT(wrapped, 10) << "the text was hardly wrapped";
     }
 }
+
+// A short text on two or three lines is set as narrow as that many lines allow: its last line
+// is no lone word or character.
+TEST(LineBreaks, AShortTextsLinesAreBalanced) {
+    SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    render::TextRenderer texts(target.renderer);
+    if (!texts.ready()) GTEST_SKIP() << "no text font installed";
+    struct Case {
+        const char* text;
+        int pixelSize, width;
+    };
+    for (const Case& c : {Case{"颜色要对上！", 80, 340}, Case{"Leave free play", 18, 120}, Case{"Wyjdź z trybu swobodnego", 18, 160},
+                          Case{"Tap anywhere to drop the ball", 34, 480}, Case{"New best score! +40 gems", 60, 500}}) {
+        SCOPED_TRACE(c.text);
+        const render::TextRenderer::Fit fit = texts.fit(c.text, c.pixelSize, c.pixelSize, true, c.width, 0);
+        ASSERT_GE(fit.lineCount, 2) << "the case should wrap";
+        ASSERT_FALSE(fit.wordBroken);
+        EXPECT_LE(fit.widest, c.width);
+        // One pixel narrower and the text takes another line (or breaks a word).
+        const render::TextRenderer::Fit narrower = texts.fit(c.text, c.pixelSize, c.pixelSize, true, fit.widest - 1, 0);
+        EXPECT_TRUE(narrower.lineCount > fit.lineCount || narrower.wordBroken) << "the lines could be narrower: " << fit.lines;
+        const std::vector<std::string> lines = linesOf(fit.lines);
+        EXPECT_GE(texts.lineWidth(lines.back(), c.pixelSize, true) * 3, fit.widest) << "a lone last line: " << fit.lines;
+    }
+}
