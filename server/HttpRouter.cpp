@@ -52,12 +52,13 @@ void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
 
 }  // namespace
 
-HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, ReplayService& replays, HashPool& hashes, HashPool& campaignReads,
-                       ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, ReplayService& replays, HashPool& hashes, HashPool& reports,
+                       HashPool& campaignReads, ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
     : game_(game),
       accounts_(accounts),
       replays_(replays),
       hashes_(hashes),
+      reports_(reports),
       campaignReads_(campaignReads),
       log_(log),
       accessLog_(accessLog),
@@ -154,12 +155,35 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
         return Answer{};
     });
     if (!admitted) return finish(std::move(refused));
+    if (!std::holds_alternative<LogupdMessage>(admitted->message)) return hashAccountRequest(admitted, path, std::move(finish));
+    // A report first tries the remembered digests in the report lane: a verified player's
+    // report is answered there, without waiting behind the hashes of a signup or login flood.
+    auto tryRemembered = [this, admitted, finish, path] {
+        const HttpRequest inLane{"GET", path, admitted->address};
+        std::optional<Answer> answer;
+        bool ran = false;
+        Answer failure = guarded(inLane, path, [&] {
+            answer = accounts_.performWithoutHash(*admitted);
+            ran = true;
+            return Answer{};
+        });
+        if (!ran) return finish(std::move(failure));
+        if (answer) return finish(std::move(*answer));
+        hashAccountRequest(admitted, path, finish);
+    };
+    if (!reports_.submit(tryRemembered)) {
+        log_.line("account request from " + request.address + " refused: the report queue is full");
+        finish(Answer::error(503));
+    }
+}
+
+void HttpRouter::hashAccountRequest(std::shared_ptr<AccountService::Admitted> admitted, const std::string& path, Done finish) {
     auto job = [this, admitted, finish, path] {
         const HttpRequest inPool{"GET", path, admitted->address};
         finish(guarded(inPool, path, [&] { return accounts_.perform(*admitted); }));
     };
     if (!hashes_.submit(job)) {
-        log_.line("account request from " + request.address + " refused: the hash queue is full");
+        log_.line("account request from " + admitted->address + " refused: the hash queue is full");
         finish(Answer::error(503));
     }
 }
