@@ -80,21 +80,42 @@ void HttpRouter::uploadReplay(const HttpRequest& request, const std::string& pat
         return Answer{};
     });
     if (!admitted) return finish(std::move(refused));
-    // The login hashes, so it runs in the hash pool; the re-play then runs on the verifier.
-    auto job = [this, admitted, finish, path] {
-        const HttpRequest inPool{"POST", path, admitted->address};
+    // A login that hashes runs in the hash pool, one with a remembered digest on the report
+    // lane; the re-play then runs on the verifier.
+    auto answeringOnce = [finish] {
         auto once = std::make_shared<std::atomic<bool>>(false);
-        auto answerOnce = [finish, once](Answer a) {
+        return [finish, once](Answer a) {
             if (!once->exchange(true)) finish(std::move(a));
         };
+    };
+    auto hashed = [this, admitted, finish, path, answeringOnce] {
+        const HttpRequest inPool{"POST", path, admitted->address};
+        auto answerOnce = answeringOnce();
         Answer failed = guarded(inPool, path, [&] {
             replays_.perform(std::move(*admitted), answerOnce);
             return Answer{};
         });
         if (failed.status != 200) answerOnce(std::move(failed));
     };
-    if (!hashes_.submit(job)) {
-        log_.line("replay from " + request.address + " refused: the hash queue is full");
+    auto toHashPool = [this, finish, hashed, address = request.address] {
+        if (!hashes_.submit(hashed)) {
+            log_.line("replay from " + address + " refused: the hash queue is full");
+            finish(Answer::error(503));
+        }
+    };
+    auto tryRemembered = [this, admitted, path, answeringOnce, toHashPool] {
+        const HttpRequest inLane{"POST", path, admitted->address};
+        auto answerOnce = answeringOnce();
+        bool loggedIn = true;
+        Answer failed = guarded(inLane, path, [&] {
+            loggedIn = replays_.performWithoutHash(*admitted, answerOnce);
+            return Answer{};
+        });
+        if (failed.status != 200) return answerOnce(std::move(failed));
+        if (!loggedIn) toHashPool();
+    };
+    if (!reports_.submit(tryRemembered)) {
+        log_.line("replay from " + request.address + " refused: the report queue is full");
         finish(Answer::error(503));
     }
 }

@@ -74,8 +74,13 @@ median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "n/a"; else print a
 declare -A runs
 add() { runs[$1]="${runs[$1]:-} $2"; }
 med() { echo ${runs[$1]:-} | tr ' ' '\n' | grep -v '^$' | median; }
-# A latency line of hey's distribution ("50% in 0.0012 secs") in ms.
-hey_ms() { awk -v p="$2%" '$1 == p && $2 == "in" {printf "%.2f", $3 * 1000}' "$1"; }
+# The p-th percentile (nearest rank) in ms of the answers of a `hey -o csv` run that were 200:
+# hey's own table leaves out the 99th below a hundred answers, and a flooded run has fewer.
+hey_ms() {  # csv-file p
+  awk -F, 'NR > 1 && $7 == 200 {print $1}' "$1" | sort -g |
+    awk -v p="$2" '{a[NR] = $1} END {if (NR == 0) {print "n/a"; exit} i = int((p * NR + 99) / 100); printf "%.2f", a[i] * 1000}'
+}
+answered() { awk -F, 'NR > 1 && $7 == 200' "$1" | wc -l; }
 
 # The flood: wrong passwords of other players (one verify each) between signups of new names
 # (one hash each), sent by one wrk thread so every signup name is new.
@@ -103,18 +108,18 @@ for round in $(seq 1 "$rounds"); do
   # One player's remembered report at 100 reports/s, alone and then beside the flood.
   for side in $flooded; do
     port=${side}_port
-    hey -z "${seconds}s" -c 4 -q 25 "http://127.0.0.1:${!port}$remembered" > "$work/quiet.txt" 2>/dev/null || true
+    hey -z "${seconds}s" -c 4 -q 25 -o csv "http://127.0.0.1:${!port}$remembered" > "$work/quiet.txt" 2>/dev/null || true
     add "${side}_quiet_p50" "$(hey_ms "$work/quiet.txt" 50)"
     add "${side}_quiet_p99" "$(hey_ms "$work/quiet.txt" 99)"
     flood_at "$side" "$round" &
     flood=$!
     sleep 1
-    hey -z "${seconds}s" -c 4 -q 25 "http://127.0.0.1:${!port}$remembered" > "$work/flooded.txt" 2>/dev/null || true
+    hey -z "${seconds}s" -c 4 -q 25 -o csv "http://127.0.0.1:${!port}$remembered" > "$work/flooded.txt" 2>/dev/null || true
     wait $flood || true
     add "${side}_flood_p50" "$(hey_ms "$work/flooded.txt" 50)"
     add "${side}_flood_p99" "$(hey_ms "$work/flooded.txt" 99)"
     add "${side}_flood_rps" "$(awk '/^Requests\/sec/ {print $2}' "$work/flood.txt")"
-    add "${side}_flood_ok" "$(awk '/\[200\]/ {print $2}' "$work/flooded.txt")"
+    add "${side}_flood_ok" "$(answered "$work/flooded.txt")"
   done
 done
 refused=$(grep -c "refused" "$work/server-cached.log" || true)
@@ -147,6 +152,7 @@ for side in $flooded; do
 done
 if [ -n "$before_server" ]; then
   echo
-  echo "flooded, this build / the other: p50 $(ratio "$(med cached_flood_p50)" "$(med before_flood_p50)"), p99 $(ratio "$(med cached_flood_p99)" "$(med before_flood_p99)");" \
-    "remembered reports/s alone $(ratio "$(med cached)" "$(med before)")"
+  echo "flooded, the other / this build (how many times faster): p50 $(ratio "$(med before_flood_p50)" "$(med cached_flood_p50)")," \
+    "p99 $(ratio "$(med before_flood_p99)" "$(med cached_flood_p99)"); answered while flooded $(ratio "$(med cached_flood_ok)" "$(med before_flood_ok)");" \
+    "remembered reports/s alone, this build / the other: $(ratio "$(med cached)" "$(med before)")"
 fi
