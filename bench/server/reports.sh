@@ -5,7 +5,7 @@
 #   bench/server/reports.sh <build-dir>   (run by run.sh after the ranking benchmark)
 # Settings: VANTRO_BENCH_ACCOUNTS (1000000), VANTRO_BENCH_SECONDS (5 per run),
 # VANTRO_BENCH_ROUNDS (3, alternated; medians reported), VANTRO_BENCH_BEFORE_SERVER (another
-# vantro-server binary, say an earlier commit's, measured beside this build's).
+# vantro-server binary, say an earlier commit's from server-at.sh, measured beside this build's).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -150,7 +150,10 @@ for side in $flooded; do
   label="this build"; [ "$side" = before ] && label="$before_server"
   echo "| $label | $(med "${side}_flood_rps") | $(med "${side}_quiet_p50") | $(med "${side}_quiet_p99") | $(med "${side}_flood_p50") | $(med "${side}_flood_p99") | $(med "${side}_flood_ok") |"
 done
-if [ -n "$before_server" ]; then
+if [ -z "$before_server" ]; then
+  echo
+  echo "(for an earlier build beside this one: VANTRO_BENCH_BEFORE_SERVER=\$(bench/server/server-at.sh main) make bench)"
+else
   echo
   echo "flooded, the other / this build (how many times faster): p50 $(ratio "$(med before_flood_p50)" "$(med cached_flood_p50)")," \
     "p99 $(ratio "$(med before_flood_p99)" "$(med cached_flood_p99)"); answered while flooded $(ratio "$(med cached_flood_ok)" "$(med before_flood_ok)");" \
