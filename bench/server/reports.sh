@@ -36,17 +36,32 @@ trap cleanup EXIT
 (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$work/salt")
 sqlite_db=$(seeded_sqlite)
 
-# Each server writes its own copy; the rate limits are lifted, every report is let in.
+# Each server writes its own copy; the rate limits are lifted, every report is let in. A port
+# picked at random may be another program's: a server that could not bind is started again.
 start_server() {  # name binary extra-args...; the port in ${name}_port
-  local name=$1 binary=$2 port; shift 2
-  port=$(free_port)
-  printf -v "${name}_port" '%s' "$port"
+  local name=$1 binary=$2 port pid attempt; shift 2
   cp "$sqlite_db" "$work/$name.db"
-  "$binary" --listen "127.0.0.1:$port" --db "sqlite:$work/$name.db" --salt-file "$work/salt" --no-access-log \
-    --logins-per-minute 1000000000 --account-logins-per-minute 1000000000 --account-failures-per-hour 1000000000 \
-    "$@" >"$work/server-$name.log" 2>&1 &
-  pids+=($!)
-  wait_http "http://127.0.0.1:$port/healthz"
+  for attempt in 1 2 3; do
+    port=$(free_port)
+    "$binary" --listen "127.0.0.1:$port" --db "sqlite:$work/$name.db" --salt-file "$work/salt" --no-access-log \
+      --logins-per-minute 1000000000 --account-logins-per-minute 1000000000 --account-failures-per-hour 1000000000 \
+      "$@" >"$work/server-$name.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 600); do
+      if curl -fs "http://127.0.0.1:$port/healthz" >/dev/null 2>&1 && kill -0 "$pid" 2>/dev/null; then
+        pids+=("$pid")
+        printf -v "${name}_port" '%s' "$port"
+        return 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "reports bench: the $name server did not start on port $port:" >&2
+    tail -n 3 "$work/server-$name.log" >&2 || true
+  done
+  return 1
 }
 sides="hashing cached"
 flooded="cached"
