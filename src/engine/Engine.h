@@ -57,6 +57,8 @@ public:
     RewardedVideoService* rewardedVideos() { return videos_.get(); }
     /// Shared, so a test can keep its own handle on the service it installs.
     void setRewardedVideos(std::shared_ptr<RewardedVideoService> service) { videos_ = std::move(service); }
+    /// The service installed now, to put back after lending its place to another.
+    std::shared_ptr<RewardedVideoService> sharedRewardedVideos() const { return videos_; }
 
     // Scenes
     using SceneBuilder = std::function<void(Scene&)>;

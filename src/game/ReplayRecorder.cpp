@@ -45,12 +45,22 @@ void ReplayRecorder::observe(double step, const engine::Input& input) {
     held_ = input.pointerHeld();
 }
 
-void ReplayRecorder::markContinue() {
-    if (recording_) replay_.events.push_back({replay_.frameCount() - 1, online::ReplayEventKind::Continue});
+void ReplayRecorder::markContinue(int how) {
+    if (recording_ && replay_.frameCount() > 0)
+        replay_.events.push_back({replay_.frameCount() - 1, online::ReplayEventKind::Continue, how});
+}
+
+void ReplayRecorder::markPause(bool paused, bool holdsContinue, bool afterGameStep) {
+    if (!recording_ || replay_.frameCount() == 0) return;
+    const std::uint32_t frame = replay_.frameCount() - 1 + (afterGameStep ? 1 : 0);
+    using K = online::ReplayEventKind;
+    replay_.events.push_back({frame, paused ? K::Pause : K::Resume, paused && holdsContinue ? 1 : 0});
 }
 
 online::Replay ReplayRecorder::snapshot(int score, int level) const {
     online::Replay r = replay_;
+    // A pause that would count from a frame not played yet changes nothing played.
+    while (!r.events.empty() && r.events.back().frame >= r.frameCount()) r.events.pop_back();
     r.score = score;
     r.level = level;
     return r;

@@ -204,3 +204,21 @@ TEST(Replay, AStoryGamePlaysAgainToItsScore) {
     EXPECT_EQ(replay.score, score);
     EXPECT_EQ(simulateReplay(replay).score, score);
 }
+
+// Real games to the end by taps alone: a story stage won at 50 points and a long free-play
+// game, each checked as the server checks it.
+TEST(Replay, GamesWonAndPlayedLongByTapsAlonePlayAgainToTheirScores) {
+    SkilledGameSetup story;
+    story.stage = "Hearts";
+    story.colors = 3;
+    SkilledGameSetup freePlay;
+    freePlay.targetScore = 70;
+    for (const SkilledGameSetup& setup : {story, freePlay}) {
+        const online::Replay replay = recordSkilledGame(setup);
+        ASSERT_EQ(replay.score, setup.targetScore) << setup.stage;
+        const ReplayOutcome out = simulateReplay(replay);
+        ASSERT_TRUE(out.finished);
+        EXPECT_EQ(out.score, replay.score) << setup.stage;
+        EXPECT_EQ(out.level, replay.level) << setup.stage;
+    }
+}

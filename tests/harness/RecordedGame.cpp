@@ -3,6 +3,12 @@
 #include "app/AutoplayBot.h"
 #include "game/ReplayRecorder.h"
 #include "harness/SceneHarness.h"
+#include "progress/Settings.h"
+#include "themes/WheelCatalog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
 
 online::Replay recordBotGame(int targetScore, unsigned seed, double maxSeconds) {
     // The bot misses now and then: each try is the first game of a fresh player, the best kept.
@@ -22,6 +28,162 @@ online::Replay recordBotGame(int targetScore, unsigned seed, double maxSeconds) 
         if (g.replayRecorder && g.scoreValue > best.score) best = g.replayRecorder->snapshot(g.scoreValue, g.levelValue);
     }
     return best;
+}
+
+namespace {
+constexpr float BALL_RADIUS = 0.28f;
+constexpr float FALL_GRAVITY = 2.0f * 9.81f;  // the ball's gravity scale times the world's
+constexpr float MARGIN_DEG = 6.0f;
+constexpr int HISTORY_FRAMES = 150;
+constexpr int MATCH_FRAMES = 40;      // the recent stretch a period must repeat
+constexpr int SHORTEST_PERIOD = 20;   // frames
+constexpr int LONGEST_FALL_FRAMES = 60;
+
+// A player who has watched the wheel a while: it swells, pulses and bounces in a steady
+// rhythm, so its height a moment from now is its height one rhythm before that. The bot
+// throws only when the rhythm is clear and the ball then lands well inside its own colour,
+// a frame early or late alike.
+class SteadyBot {
+public:
+    explicit SteadyBot(GameControllerScript& g) : g_(g) {}
+
+    void watch() {
+        if (!g_.myCircle) return;
+        history_.push_back({g_.myCircle->position().y, std::fabs(g_.myCircle->lossyScale().y)});
+        if (history_.size() > HISTORY_FRAMES) history_.pop_front();
+    }
+
+    bool throwLandsWell() const {
+        if (!g_.ball || !g_.myCircle) return false;
+        const WheelDescription* wheel = WheelCatalog::find(Settings::getWheelNameInCurrentMode(), Settings::getColorsForWheelInCurrentMode());
+        if (!wheel) return false;
+        const int period = rhythm();
+        if (period == 0) return false;
+        const float ballBottom = g_.ball->transform().position().y - BALL_RADIUS;
+        const float z = g_.myCircle->localEulerAngles().z;
+        const std::string tag = g_.ball->tag();
+        const auto angleAfter = [&](int frames) { return z + g_.rotationAngle * static_cast<float>(frames) / 60.0f; };
+        // Frames from now (the tap frame is 0, the fall starts with the next) to the contact.
+        int contact = -1;
+        for (int k = 1; k <= LONGEST_FALL_FRAMES && contact < 0; ++k) {
+            const float t = static_cast<float>(k - 1) / 60.0f;
+            const auto [y, scale] = predicted(k, period);
+            const float local = WheelCatalog::angleUnderBall(angleAfter(k));
+            const engine::Vec2 edge = wheel->bandPoint(local, 1.0f);
+            const float top = y + std::sqrt(edge.x * edge.x + edge.y * edge.y) * scale;
+            if (ballBottom - 0.5f * FALL_GRAVITY * t * t <= top) contact = k;
+        }
+        if (contact < 0) return false;
+        for (int k = contact - 2; k <= contact + 2; ++k)
+            for (float off : {-MARGIN_DEG, 0.0f, MARGIN_DEG})
+                if (WheelCatalog::tagForIndex(wheel->colorIndexAt(WheelCatalog::angleUnderBall(angleAfter(k) + off)), wheel->colors) != tag)
+                    return false;
+        return true;
+    }
+
+private:
+    using Sample = std::pair<float, float>;  // the wheel's height and scale
+
+    static float apart(const Sample& a, const Sample& b) { return std::fabs(a.first - b.first) + std::fabs(a.second - b.second); }
+
+    // The shortest lag over which the recent frames repeat (1 when the wheel holds still); 0
+    // while it changes without a rhythm yet (an animation starting or stopping).
+    int rhythm() const {
+        const int n = static_cast<int>(history_.size());
+        if (n < MATCH_FRAMES + 2) return 0;
+        const auto repeats = [&](int lag) {
+            for (int i = n - MATCH_FRAMES; i < n; ++i)
+                if (apart(history_[i], history_[i - lag]) > 2e-3f) return false;
+            return true;
+        };
+        if (repeats(1)) return 1;
+        for (int lag = SHORTEST_PERIOD; lag + MATCH_FRAMES <= n; ++lag)
+            if (repeats(lag)) return lag;
+        return 0;
+    }
+
+    // Frames from now: the same point of the rhythm, seen before.
+    Sample predicted(int ahead, int period) const {
+        const int n = static_cast<int>(history_.size());
+        int back = period;
+        while (back < ahead) back += period;
+        const int index = n - 1 - (back - ahead);
+        return index >= 0 && index < n ? history_[index] : history_.back();
+    }
+
+    GameControllerScript& g_;
+    std::deque<Sample> history_;
+};
+
+// One frame of a bot that presses for a frame when `wanted` says a throw now lands well.
+template <typename Wanted>
+void botFrame(SceneHarness& h, bool& pressed, Wanted wanted) {
+    auto& in = h.engine().input();
+    if (pressed) {
+        in.releasePointer(in.pointerPosition());
+        pressed = false;
+    } else if (h.ballWaiting() && h.engine().time().time() > h.game().nextFire && wanted()) {
+        in.pressPointer({h.engine().screen().width * 0.5f, h.engine().screen().height * 0.5f});
+        pressed = true;
+    }
+    h.step();
+}
+}  // namespace
+
+bool playWell(SceneHarness& h, int targetScore, double maxSeconds) {
+    auto& g = h.game();
+    SteadyBot bot(g);
+    bool pressed = false;
+    for (long frame = 0; frame < static_cast<long>(maxSeconds * 60) && !g.isGameOver && g.scoreValue < targetScore; ++frame) {
+        bot.watch();
+        botFrame(h, pressed, [&] { return bot.throwLandsWell(); });
+    }
+    if (pressed) {
+        h.engine().input().releasePointer(h.engine().input().pointerPosition());
+        h.step();
+    }
+    return g.scoreValue >= targetScore;
+}
+
+bool throwWell(SceneHarness& h, double maxSeconds) {
+    auto& g = h.game();
+    SteadyBot bot(g);
+    bool pressed = false;
+    for (long frame = 0; frame < static_cast<long>(maxSeconds * 60) && !g.isGameOver; ++frame) {
+        bot.watch();
+        botFrame(h, pressed, [&] { return bot.throwLandsWell(); });
+        if (pressed) {
+            h.engine().input().releasePointer(h.engine().input().pointerPosition());
+            h.step();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool loseByTapping(SceneHarness& h, double maxSeconds) {
+    AutoplayBot bot(h.engine(), 0.0);
+    auto& g = h.game();
+    bool pressed = false;
+    for (long frame = 0; frame < static_cast<long>(maxSeconds * 60) && !g.isGameOver; ++frame)
+        botFrame(h, pressed, [&] { return bot.tapWouldMiss(7.0f, 0.0f); });
+    if (pressed) {
+        h.engine().input().releasePointer(h.engine().input().pointerPosition());
+        h.step();
+    }
+    return g.isGameOver;
+}
+
+online::Replay recordSkilledGame(const SkilledGameSetup& setup) {
+    SceneHarness::Config config;
+    config.seed = setup.seed;
+    SceneHarness h(config);
+    h.script(setup.stage.empty() ? std::string("play freeplay\n")
+                                 : "play story " + setup.stage + " " + std::to_string(setup.colors) + "\n");
+    playWell(h, setup.targetScore, setup.maxSeconds);
+    auto& g = h.game();
+    // A won story game has ended; a free-play game stops here, as a player who leaves does.
+    return g.replayRecorder ? g.replayRecorder->snapshot(g.scoreValue, g.levelValue) : online::Replay{};
 }
 
 ContinuedGame recordContinuedGame() {
