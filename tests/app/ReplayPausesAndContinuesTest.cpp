@@ -4,7 +4,6 @@
 #include "game/ReplaySimulation.h"
 #include "harness/RecordedGame.h"
 #include "harness/SceneHarness.h"
-#include "harness/ScriptedVideoService.h"
 
 #include "app/ReplayPlayback.h"
 #include "progress/Settings.h"
@@ -20,10 +19,6 @@
 namespace {
 using online::ContinuePayment;
 using online::ReplayEventKind;
-
-online::Replay replayOf(GameControllerScript& g) {
-    return g.replayRecorder ? g.replayRecorder->snapshot(g.scoreValue, g.levelValue) : online::Replay{};
-}
 
 int eventsOf(const online::Replay& r, ReplayEventKind kind) {
     return static_cast<int>(std::count_if(r.events.begin(), r.events.end(), [kind](const auto& e) { return e.kind == kind; }));
@@ -42,7 +37,7 @@ void expectPlaysAgain(const online::Replay& replay, int score) {
 // ---- Pauses ----
 struct PauseCase {
     std::string name;
-    std::function<void(GameControllerScript&, SceneHarness&)> open, close;
+    ScreenStep open, close;
     friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -64,37 +59,20 @@ const PauseCase PAUSES[] = {
     {"FocusLost", loseFocus, regainFocus},
 };
 
-struct PausedGame : ::testing::TestWithParam<PauseCase> {};
+struct PausedGameReplay : ::testing::TestWithParam<PauseCase> {};
 }  // namespace
 
 // Paused twice: once with the ball waiting, once with it falling; then played on and lost.
-TEST_P(PausedGame, PlaysAgainToItsScore) {
+TEST_P(PausedGameReplay, PlaysAgainToItsScore) {
     const PauseCase& c = GetParam();
-    SceneHarness h;
-    auto& g = h.game();
-    ASSERT_TRUE(h.script("play freeplay\n"));
-    ASSERT_TRUE(playWell(h, 3));
-    c.open(g, h);
-    h.run(c.name == "FocusLost" ? 0.0 : 1.7);
-    c.close(g, h);
-    ASSERT_TRUE(h.runUntil([&] { return !g.isGamePaused; }, 2));
-    ASSERT_TRUE(playWell(h, 11));
-    // The next throw, paused in its fall (the wheel holds its size at this level).
-    ASSERT_TRUE(throwWell(h));
-    h.step(6);
-    c.open(g, h);
-    h.run(c.name == "FocusLost" ? 0.0 : 1.1);
-    c.close(g, h);
-    ASSERT_TRUE(h.runUntil([&] { return !g.isGamePaused; }, 2));
-    ASSERT_TRUE(h.runUntil([&] { return g.scoreValue == 12; }, 2)) << "the held ball landed where it was thrown";
-    ASSERT_TRUE(playWell(h, g.scoreValue + 2));
-    ASSERT_TRUE(loseByTapping(h));
-    const online::Replay replay = replayOf(g);
-    if (c.name != "FocusLost") EXPECT_EQ(eventsOf(replay, ReplayEventKind::Pause), 2);
-    expectPlaysAgain(replay, g.scoreValue);
+    const bool focus = c.name == "FocusLost";
+    const auto game = recordPausedGame(c.open, c.close, focus ? 0.0 : 1.7);
+    ASSERT_EQ(game.failure, "");
+    if (!focus) EXPECT_EQ(eventsOf(game.replay, ReplayEventKind::Pause), 2);
+    expectPlaysAgain(game.replay, game.score);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replay, PausedGame, ::testing::ValuesIn(PAUSES),
+INSTANTIATE_TEST_SUITE_P(Replay, PausedGameReplay, ::testing::ValuesIn(PAUSES),
                          [](const auto& info) { return info.param.name; });
 
 // ---- Continues ----
@@ -117,44 +95,14 @@ const ContinueCase CONTINUES[] = {
 struct ContinuedGameReplay : ::testing::TestWithParam<ContinueCase> {};
 }  // namespace
 
+// The recording game is gone before the check, as on the server: the video listener is one
+// per process.
 TEST_P(ContinuedGameReplay, PlaysAgainToItsFinalScore) {
     const ContinueCase& c = GetParam();
-    online::Replay replay;
-    int score = 0;
-    {
-        // The recording game is gone before the check, as on the server: the video listener
-        // is one per process.
-        auto videos = std::make_shared<ScriptedVideoService>();
-        SceneHarness::Config config;
-        config.videos = [videos](engine::Engine&) { return videos; };
-        SceneHarness h(config);
-        h.engine().platform().setNetworkReachableOverride(true);
-        auto& g = h.game();
-        ASSERT_TRUE(h.script("play freeplay\n"));
-        Settings::gemsValue = 2000;
-        Settings::bonusContinueCount = c.paid == ContinuePayment::Stock ? 9 : 0;
-        videos->ready = c.paid == ContinuePayment::Video;
-        for (int i = 0; i < c.continues; ++i) {
-            ASSERT_TRUE(playWell(h, g.scoreValue + 1)) << "continue " << i;
-            ASSERT_TRUE(loseByTapping(h)) << "continue " << i;
-            h.run(0.5);
-            ASSERT_TRUE(h.script(std::string("press continueTextButton\nwait 0.6\npress ") + c.option + "\n")) << i;
-            if (c.paid == ContinuePayment::Video) {
-                h.run(1.3);  // watching
-                ASSERT_TRUE(videos->isShowing());
-                videos->close(engine::ShowResult::Finished);
-            }
-            h.run(1.5);
-            ASSERT_FALSE(g.isGameOver) << "continue " << i << " not granted";
-        }
-        ASSERT_TRUE(playWell(h, g.scoreValue + 2));
-        ASSERT_TRUE(loseByTapping(h));
-        h.run(14);  // the last continue offer runs out
-        replay = replayOf(g);
-        score = g.scoreValue;
-    }
-    EXPECT_EQ(replay.continuesPaidWith(c.paid), c.continues);
-    expectPlaysAgain(replay, score);
+    const auto game = recordPaidContinues(c.option, c.paid == ContinuePayment::Video, c.continues);
+    ASSERT_EQ(game.failure, "");
+    EXPECT_EQ(game.replay.continuesPaidWith(c.paid), c.continues);
+    expectPlaysAgain(game.replay, game.score);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, ContinuedGameReplay, ::testing::ValuesIn(CONTINUES),

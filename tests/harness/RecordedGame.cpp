@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "game/ReplayRecorder.h"
 #include "harness/SceneHarness.h"
+#include "harness/ScriptedVideoService.h"
 #include "progress/Settings.h"
 #include "themes/WheelCatalog.h"
 
@@ -208,5 +209,69 @@ ContinuedGame recordContinuedGame() {
         h.run(1.0);
     }
     h.run(14);  // the continue offer runs out
+    return out;
+}
+
+namespace {
+online::Replay replayOf(GameControllerScript& g) {
+    return g.replayRecorder ? g.replayRecorder->snapshot(g.scoreValue, g.levelValue) : online::Replay{};
+}
+}  // namespace
+
+PaidContinues recordPaidContinues(const char* option, bool byVideo, int times) {
+    PaidContinues out;
+    auto videos = std::make_shared<ScriptedVideoService>();
+    SceneHarness::Config config;
+    config.videos = [videos](engine::Engine&) { return videos; };
+    SceneHarness h(config);
+    h.engine().platform().setNetworkReachableOverride(true);
+    auto& g = h.game();
+    h.script("play freeplay\n");
+    Settings::gemsValue = 2000;
+    Settings::bonusContinueCount = 9;
+    videos->ready = byVideo;
+    for (int i = 0; i < times; ++i) {
+        const std::string which = "continue " + std::to_string(i) + ": ";
+        if (!playWell(h, g.scoreValue + 1) || !loseByTapping(h)) return out.failure = which + "the bot did not score and lose", out;
+        h.run(0.5);
+        if (!h.script(std::string("press continueTextButton\nwait 0.6\npress ") + option + "\n"))
+            return out.failure = which + "the dialog's buttons were not there", out;
+        if (byVideo) {
+            h.run(1.3);  // watching
+            if (!videos->isShowing()) return out.failure = which + "no video was shown", out;
+            videos->close(engine::ShowResult::Finished);
+        }
+        h.run(1.5);
+        if (g.isGameOver) return out.failure = which + "not granted", out;
+    }
+    if (!playWell(h, g.scoreValue + 2) || !loseByTapping(h)) return out.failure = "the bot did not score and lose at the end", out;
+    h.run(14);  // the last continue offer runs out
+    out.replay = replayOf(g);
+    out.score = g.scoreValue;
+    return out;
+}
+
+PausedGame recordPausedGame(const ScreenStep& open, const ScreenStep& close, double pausedSeconds) {
+    PausedGame out;
+    SceneHarness h;
+    auto& g = h.game();
+    h.script("play freeplay\n");
+    if (!playWell(h, 3)) return out.failure = "the bot did not reach 3", out;
+    open(g, h);
+    h.run(pausedSeconds);
+    close(g, h);
+    if (!h.runUntil([&] { return !g.isGamePaused; }, 2)) return out.failure = "the first pause did not end", out;
+    if (!playWell(h, 11)) return out.failure = "the bot did not reach 11", out;
+    // The next throw, paused in its fall (the wheel holds its size at this level).
+    if (!throwWell(h)) return out.failure = "no throw", out;
+    h.step(6);
+    open(g, h);
+    h.run(pausedSeconds * 0.6);
+    close(g, h);
+    if (!h.runUntil([&] { return !g.isGamePaused; }, 2)) return out.failure = "the second pause did not end", out;
+    if (!h.runUntil([&] { return g.scoreValue == 12; }, 2)) return out.failure = "the held ball missed", out;
+    if (!playWell(h, g.scoreValue + 2) || !loseByTapping(h)) return out.failure = "the bot did not score and lose at the end", out;
+    out.replay = replayOf(g);
+    out.score = g.scoreValue;
     return out;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "protocol/Replay.h"
 
+#include <functional>
 #include <string>
 
 /// Plays until the score reaches `targetScore` (or `maxSeconds` of game time pass).
@@ -38,3 +39,24 @@ struct ContinuedGame {
     bool continued = false;
 };
 ContinuedGame recordContinuedGame();
+
+class GameControllerScript;
+/// A free-play game lost and continued `times` times, each paid `how` by taps on the dialog
+/// (from a purse that pays for more than a new player's: 2000 gems, 9 continues, a video
+/// always ready), then played on and lost for good. `failure` says what did not happen.
+struct PaidContinues {
+    online::Replay replay;
+    int score = 0;
+    std::string failure;
+};
+PaidContinues recordPaidContinues(const char* option, bool byVideo, int times);
+
+/// A free-play game paused twice by a screen (`open`, then `close` after `pausedSeconds`):
+/// once with the ball waiting, once with it falling; then played on and lost.
+struct PausedGame {
+    online::Replay replay;
+    int score = 0;
+    std::string failure;
+};
+using ScreenStep = std::function<void(GameControllerScript&, SceneHarness&)>;
+PausedGame recordPausedGame(const ScreenStep& open, const ScreenStep& close, double pausedSeconds);
