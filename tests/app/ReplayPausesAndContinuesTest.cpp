@@ -87,7 +87,7 @@ struct ContinueCase {
 
 // More continues than a new player's 500 gems or 5 continues pay for.
 const ContinueCase CONTINUES[] = {
-    {"SixForGems", "gemsContinue", ContinuePayment::Gems, 6},
+    {"TenForGems", "gemsContinue", ContinuePayment::Gems, 10},
     {"SixFromTheStock", "creditsContinue", ContinuePayment::Stock, 6},
     {"TwoForVideos", "videoAdContinue", ContinuePayment::Video, 2},
 };

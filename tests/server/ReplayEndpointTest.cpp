@@ -175,7 +175,7 @@ TEST_P(ProvenScores, WonPausedAndContinuedGamesProveTheirScores) {
         story.colors = 3;
         const online::Replay won = recordSkilledGame(story);
         const auto videos = recordPaidContinues("videoAdContinue", true, 2);
-        const auto gems = recordPaidContinues("gemsContinue", false, 6);
+        const auto gems = recordPaidContinues("gemsContinue", false, 10);
         const auto paused = recordPausedGame([](GameControllerScript& g, SceneHarness&) { g.showStore(0); },
                                              [](GameControllerScript& g, SceneHarness&) { gameStore(&g)->hideStore(true); }, 1.7);
         EXPECT_EQ(videos.failure + gems.failure + paused.failure, "");
