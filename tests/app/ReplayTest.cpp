@@ -58,8 +58,9 @@ TEST(Replay, ALongBotGamePlaysAgainToItsScoreWithAPinnedStateHash) {
     const ReplayOutcome out = playReplay(replay);
     EXPECT_EQ(out.score, replay.score);
     EXPECT_EQ(out.level, replay.level);
-    // Pinned: a change of how the game plays changes this on purpose, and says so.
-    EXPECT_EQ(out.stateHash, "0012ddf651ca77ff48dd387c") << "score " << out.score << " level " << out.level;
+    // Pinned: a change of how the game plays changes this on purpose, and says so. Last:
+    // a ball reaching two segments in one step is met by the one under its middle first.
+    EXPECT_EQ(out.stateHash, "6e91c6e7c6afafed9073e1b2") << "score " << out.score << " level " << out.level;
     EXPECT_EQ(playReplay(replay).stateHash, out.stateHash);
 }
 
