@@ -57,6 +57,10 @@ public:
     RewardedVideoService* rewardedVideos() { return videos_.get(); }
     /// Shared, so a test can keep its own handle on the service it installs.
     void setRewardedVideos(std::shared_ptr<RewardedVideoService> service) { videos_ = std::move(service); }
+    /// Nothing of this engine is ever drawn (a re-play checked on a server): what only shows,
+    /// the particles, is not kept, though its random numbers are still drawn as when shown.
+    void setUnseen(bool unseen) { unseen_ = unseen; }
+    bool unseen() const { return unseen_; }
     /// The service installed now, to put back after lending its place to another.
     std::shared_ptr<RewardedVideoService> sharedRewardedVideos() const { return videos_; }
 
@@ -109,6 +113,7 @@ private:
     Screen screen_;
     Http http_;
     std::shared_ptr<RewardedVideoService> videos_;
+    bool unseen_ = false;
     EventSystem events_{*this};
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;  // last member: its objects use the services above

@@ -137,6 +137,7 @@ std::unique_ptr<engine::Engine> makeReplayEngine(const std::string& assetsFolder
 ReplayOutcome simulateReplay(const online::Replay& replay, const std::string& assetsFolder, const std::function<bool()>& keepGoing) {
     Settings::reset();
     auto engine = makeReplayEngine(assetsFolder);
+    engine->setUnseen(true);
     // The game's own questions to the platform (the network, links) go to this engine's,
     // never to the machine the check runs on.
     Settings::attachStore(nullptr, nullptr, &engine->platform());

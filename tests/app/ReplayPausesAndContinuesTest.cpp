@@ -68,7 +68,9 @@ TEST_P(PausedGameReplay, PlaysAgainToItsScore) {
     const bool focus = c.name == "FocusLost";
     const auto game = recordPausedGame(c.open, c.close, focus ? 0.0 : 1.7);
     ASSERT_EQ(game.failure, "");
-    if (!focus) EXPECT_EQ(eventsOf(game.replay, ReplayEventKind::Pause), 2);
+    if (!focus) {
+        EXPECT_EQ(eventsOf(game.replay, ReplayEventKind::Pause), 2);
+    }
     expectPlaysAgain(game.replay, game.score);
 }
 
