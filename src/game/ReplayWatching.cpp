@@ -13,6 +13,8 @@
 #include "progress/Settings.h"
 #include "progress/SettingsSnapshot.h"
 
+#include <optional>
+
 struct GameControllerScript::ReplayWatch {
     online::Replay replay;
     SettingsSnapshot player;
@@ -26,6 +28,7 @@ struct GameControllerScript::ReplayWatch {
     // A continue paid by a video is watched as recorded; the player's own service waits.
     std::shared_ptr<ReplayVideos> videos;
     std::shared_ptr<engine::RewardedVideoService> playerVideos;
+    std::optional<bool> playerNetwork;  // the platform's own answer comes back after
     bool started = false;
     bool ended = false;
 };
@@ -87,6 +90,9 @@ void GameControllerScript::startWatchedGame() {
         w->videos = std::make_shared<ReplayVideos>(w->replay);
         w->playerVideos = e.sharedRewardedVideos();
         e.setRewardedVideos(w->videos);
+        // Offered online only, as in the recorded game; the watched game asks nothing else.
+        w->playerNetwork = e.platform().networkReachableOverride();
+        e.platform().setNetworkReachableOverride(true);
     }
     w->started = true;
     loadWheelTheme(w->replay.colors, w->replay.stage);
@@ -138,7 +144,10 @@ void GameControllerScript::stopWatchingReplay() {
     e.setStepSource(nullptr);
     e.setFrameObserver(nullptr);
     if (!w->started) return;  // nothing of the player's was touched yet
-    if (w->videos) e.setRewardedVideos(w->playerVideos);
+    if (w->videos) {
+        e.setRewardedVideos(w->playerVideos);
+        e.platform().setNetworkReachableOverride(w->playerNetwork);
+    }
     abandonGameToMenus();
     w->player.restore();
     Settings::attachStore(w->prefs, w->credentials, &Settings::platform());

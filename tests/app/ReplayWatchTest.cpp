@@ -6,6 +6,8 @@
 #include "harness/SceneHarness.h"
 
 #include "progress/Settings.h"
+#include "ui/ScreensOfGame.h"
+#include "ui/StoreController.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,17 @@ const ContinuedGame& continuedGame() {
     return game;
 }
 
+const PaidContinues& videoContinues() {
+    static const PaidContinues game = recordPaidContinues("videoAdContinue", true, 2);
+    return game;
+}
+
+const PausedGame& pausedGame() {
+    static const PausedGame game = recordPausedGame([](GameControllerScript& g, SceneHarness&) { g.showStore(0); },
+                                                    [](GameControllerScript& g, SceneHarness&) { gameStore(&g)->hideStore(true); }, 1.7);
+    return game;
+}
+
 struct Watching : ::testing::Test {
     SceneHarness h;
     int hookCalls = 0;
@@ -28,6 +41,8 @@ struct Watching : ::testing::Test {
     static void SetUpTestSuite() {
         recorded();
         continuedGame();
+        videoContinues();
+        pausedGame();
     }
     void SetUp() override {
         ASSERT_NE(Settings::prefs(), nullptr);
@@ -102,3 +117,24 @@ TEST_F(Watching, NoReplayIsWatchedWhileAGameRuns) {
 }
 
 }  // namespace
+
+// Continues paid by videos are watched as videos watched to the end (the player's own video
+// service and network answer come back after).
+TEST_F(Watching, AGameContinuedByVideosIsWatchedToItsScore) {
+    ASSERT_EQ(videoContinues().failure, "");
+    const auto* playersVideos = h.engine().rewardedVideos();
+    const auto playersNetwork = h.engine().platform().networkReachableOverride();
+    h.game().watchReplay(videoContinues().replay);
+    EXPECT_EQ(watchToTheEnd(), videoContinues().replay.score);
+    EXPECT_EQ(h.engine().rewardedVideos(), playersVideos);
+    EXPECT_EQ(h.engine().platform().networkReachableOverride(), playersNetwork);
+    expectThePlayersOwnState();
+}
+
+// A game paused by the store pauses again where it was paused.
+TEST_F(Watching, AGamePausedByTheStoreIsWatchedToItsScore) {
+    ASSERT_EQ(pausedGame().failure, "");
+    h.game().watchReplay(pausedGame().replay);
+    EXPECT_EQ(watchToTheEnd(), pausedGame().replay.score);
+    expectThePlayersOwnState();
+}
