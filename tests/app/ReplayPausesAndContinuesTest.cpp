@@ -2,19 +2,18 @@
 // check proves the score, not the purse, and a screen that paused the game pauses it again.
 #include "game/ReplayRecorder.h"
 #include "game/ReplaySimulation.h"
+#include "harness/PausingScreens.h"
 #include "harness/RecordedGame.h"
 #include "harness/SceneHarness.h"
 
 #include "app/ReplayPlayback.h"
 #include "progress/Settings.h"
-#include "ui/ScreensOfGame.h"
-#include "ui/StoreController.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 using online::ContinuePayment;
@@ -35,12 +34,6 @@ void expectPlaysAgain(const online::Replay& replay, int score) {
 }
 
 // ---- Pauses ----
-struct PauseCase {
-    std::string name;
-    ScreenStep open, close;
-    friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
-};
-
 // Focus lost as the window's loop has it: no frames while away, a held button let go.
 void loseFocus(GameControllerScript&, SceneHarness& h) {
     h.hold();
@@ -49,22 +42,18 @@ void loseFocus(GameControllerScript&, SceneHarness& h) {
 }
 void regainFocus(GameControllerScript&, SceneHarness& h) { h.engine().notifyApplicationPause(false); }
 
-const PauseCase PAUSES[] = {
-    {"Store", [](GameControllerScript& g, SceneHarness&) { g.showStore(0); },
-     [](GameControllerScript& g, SceneHarness&) { gameStore(&g)->hideStore(true); }},
-    {"FreePlayMenu", [](GameControllerScript& g, SceneHarness&) { g.showFreePlayMenu(); },
-     [](GameControllerScript& g, SceneHarness&) { g.hideFreePlayMenu(); }},
-    {"InfoPanel", [](GameControllerScript& g, SceneHarness&) { g.screens().showInfoCreditsPanel(1); },
-     [](GameControllerScript& g, SceneHarness&) { g.screens().hideInfoCreditsPanel(true); }},
-    {"FocusLost", loseFocus, regainFocus},
-};
+std::vector<PausingScreen> pauses() {
+    std::vector<PausingScreen> all = pausingScreens();
+    all.push_back({"FocusLost", loseFocus, regainFocus});
+    return all;
+}
 
-struct PausedGameReplay : ::testing::TestWithParam<PauseCase> {};
+struct PausedGameReplay : ::testing::TestWithParam<PausingScreen> {};
 }  // namespace
 
 // Paused twice: once with the ball waiting, once with it falling; then played on and lost.
 TEST_P(PausedGameReplay, PlaysAgainToItsScore) {
-    const PauseCase& c = GetParam();
+    const PausingScreen& c = GetParam();
     const bool focus = c.name == "FocusLost";
     const auto game = recordPausedGame(c.open, c.close, focus ? 0.0 : 1.7);
     ASSERT_EQ(game.failure, "");
@@ -74,7 +63,7 @@ TEST_P(PausedGameReplay, PlaysAgainToItsScore) {
     expectPlaysAgain(game.replay, game.score);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replay, PausedGameReplay, ::testing::ValuesIn(PAUSES),
+INSTANTIATE_TEST_SUITE_P(Replay, PausedGameReplay, ::testing::ValuesIn(pauses()),
                          [](const auto& info) { return info.param.name; });
 
 // ---- Continues ----

@@ -2,12 +2,11 @@
 // player's state, and the player's own state, records and replays are left as they were.
 #include "game/GameControllerScript.h"
 #include "game/ReplayRecorder.h"
+#include "harness/PausingScreens.h"
 #include "harness/RecordedGame.h"
 #include "harness/SceneHarness.h"
 
 #include "progress/Settings.h"
-#include "ui/ScreensOfGame.h"
-#include "ui/StoreController.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +28,7 @@ const PaidContinues& videoContinues() {
 }
 
 const PausedGame& pausedGame() {
-    static const PausedGame game = recordPausedGame([](GameControllerScript& g, SceneHarness&) { g.showStore(0); },
-                                                    [](GameControllerScript& g, SceneHarness&) { gameStore(&g)->hideStore(true); }, 1.7);
+    static const PausedGame game = recordPausedGame(theStore().open, theStore().close, 1.7);
     return game;
 }
 

@@ -4,6 +4,7 @@
 #include "BackendTest.h"
 
 #include "engine/Http.h"
+#include "harness/PausingScreens.h"
 #include "harness/RecordedGame.h"
 #include "progress/AppConfig.h"
 #include "protocol/Crypt.h"
@@ -11,11 +12,7 @@
 #include "protocol/ServerMessages.h"
 #include "server/ReplayService.h"
 #include "server/simulation/GameSimulation.h"
-#include "ui/ScreensOfGame.h"
-#include "ui/StoreController.h"
 
-#include "game/GameControllerScript.h"
-#include "harness/SceneHarness.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -176,8 +173,7 @@ TEST_P(ProvenScores, WonPausedAndContinuedGamesProveTheirScores) {
         const online::Replay won = recordSkilledGame(story);
         const auto videos = recordPaidContinues("videoAdContinue", true, 2);
         const auto gems = recordPaidContinues("gemsContinue", false, 10);
-        const auto paused = recordPausedGame([](GameControllerScript& g, SceneHarness&) { g.showStore(0); },
-                                             [](GameControllerScript& g, SceneHarness&) { gameStore(&g)->hideStore(true); }, 1.7);
+        const auto paused = recordPausedGame(theStore().open, theStore().close, 1.7);
         EXPECT_EQ(videos.failure + gems.failure + paused.failure, "");
         return std::vector<std::pair<std::string, online::Replay>>{
             {"won", won}, {"videos", videos.replay}, {"gems", gems.replay}, {"paused", paused.replay}};
