@@ -79,6 +79,8 @@ public:
     /// Runs one frame of `realSeconds`.
     void frame(double realSeconds);
     bool inFrame() const { return inFrame_; }
+    /// A video covered the game at the start of this frame, so its clock stood still.
+    bool clockHeldByVideo() const { return clockHeldByVideo_; }
 
     /// Called once per frame after the tweens (web requests poll here).
     void addPoller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
@@ -129,6 +131,7 @@ private:
     void notifyLifecycle(bool paused, bool quitting);
     unsigned long long nextObjectId_ = 1;
     bool inFrame_ = false;
+    bool clockHeldByVideo_ = false;
     bool loading_ = false;
 };
 

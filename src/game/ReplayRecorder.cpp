@@ -20,6 +20,7 @@ void ReplayRecorder::begin(int mode, const std::string& stage, int colors, std::
     replay_.seed = seed;
     replay_.gamesPlayed = gamesPlayed;
     held_ = engine_.input().pointerHeld();
+    clockHeld_ = false;
     recording_ = true;
     seedGameRandomness(engine_, seed);
     engine_.setFrameObserver([this](double step, engine::Input& input) { observe(step, input); });
@@ -35,6 +36,12 @@ void ReplayRecorder::observe(double step, const engine::Input& input) {
     replay_.addStep(step);
     const std::uint32_t frame = replay_.frameCount() - 1;
     using K = online::ReplayEventKind;
+    if (engine_.clockHeldByVideo() != clockHeld_) {
+        // A video over the game (a continue's, or gems from the store): its frames ran on a
+        // clock that stood still.
+        clockHeld_ = engine_.clockHeldByVideo();
+        replay_.events.push_back({frame, K::ClockHeld, clockHeld_ ? 1 : 0});
+    }
     // The held state, not the edge: a press and release inside one frame still counts.
     if (input.pointerDown() || (input.pointerHeld() && !held_)) {
         const auto at = input.pointerPosition();

@@ -34,6 +34,7 @@ private:
     online::Replay replay_;
     bool recording_ = false;
     bool held_ = false;
+    bool clockHeld_ = false;
 };
 
 /// Seeds everything random in the engine from one number.

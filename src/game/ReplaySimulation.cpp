@@ -119,7 +119,7 @@ ReplayOutcome playLoadedReplay(engine::Engine& engine, const online::Replay& rep
 }
 
 bool useReplayVideos(engine::Engine& engine, const online::Replay& replay) {
-    if (replay.continuesPaidWith(online::ContinuePayment::Video) == 0) return false;
+    if (!ReplayVideos::neededFor(replay)) return false;
     engine.setRewardedVideos(std::make_shared<ReplayVideos>(replay));
     // A video is only offered online; nothing else of a replayed game goes online.
     engine.platform().setNetworkReachableOverride(true);

@@ -86,7 +86,7 @@ void GameControllerScript::startWatchedGame() {
         return w->replay.steps[w->run].seconds;
     });
     e.setFrameObserver([this](double, engine::Input& input) { feedWatchedFrame(input); });
-    if (w->replay.continuesPaidWith(online::ContinuePayment::Video) > 0) {
+    if (ReplayVideos::neededFor(w->replay)) {
         w->videos = std::make_shared<ReplayVideos>(w->replay);
         w->playerVideos = e.sharedRewardedVideos();
         e.setRewardedVideos(w->videos);

@@ -116,7 +116,7 @@ std::string encodeReplay(const Replay& r) {
         if (e.kind == ReplayEventKind::PointerDown) {
             putSigned(out, e.x);
             putSigned(out, e.y);
-        } else if (e.kind == ReplayEventKind::Continue || e.kind == ReplayEventKind::Pause) {
+        } else if (e.kind == ReplayEventKind::Continue || e.kind == ReplayEventKind::Pause || e.kind == ReplayEventKind::ClockHeld) {
             putSigned(out, e.x);
         }
     }
@@ -175,7 +175,7 @@ ReplayDecoded decodeReplay(std::string_view bytes) {
         frame += delta;
         if (frame >= frames) return refuse("event after the last frame");
         const auto k = static_cast<std::uint8_t>(kind[0]);
-        const auto lastKind = format == FIRST_FORMAT ? ReplayEventKind::Continue : ReplayEventKind::Resume;
+        const auto lastKind = format == FIRST_FORMAT ? ReplayEventKind::Continue : ReplayEventKind::ClockHeld;
         if (k > static_cast<std::uint8_t>(lastKind)) return refuse("unknown event");
         e.frame = static_cast<std::uint32_t>(frame);
         e.kind = static_cast<ReplayEventKind>(k);
@@ -184,7 +184,8 @@ ReplayDecoded decodeReplay(std::string_view bytes) {
             (!in.signedValue(e.x) || e.x < 0 || e.x > static_cast<std::int32_t>(ContinuePayment::Video))) {
             return refuse("bad continue");
         }
-        if (e.kind == ReplayEventKind::Pause && (!in.signedValue(e.x) || e.x < 0 || e.x > 1)) return refuse("bad pause");
+        if ((e.kind == ReplayEventKind::Pause || e.kind == ReplayEventKind::ClockHeld) && (!in.signedValue(e.x) || e.x < 0 || e.x > 1))
+            return refuse("bad pause");
         r.events.push_back(e);
     }
     if (!in.atEnd()) return refuse("bytes after the replay");

@@ -19,6 +19,7 @@ enum class ReplayEventKind : std::uint8_t {
     Pause = 4,        // a screen in front of the game stopped it from this frame's game step on
                       // (`x` 1: the continue countdown waits too)
     Resume = 5,       // the screens in front of the game let it go on
+    ClockHeld = 6,    // `x` 1: from this frame on a video covers the game and holds its clock; 0: no more
 };
 
 /// How a continue was paid. Played again, a continue paid by gems or from the stock is

@@ -23,14 +23,19 @@ int eventsOf(const online::Replay& r, ReplayEventKind kind) {
     return static_cast<int>(std::count_if(r.events.begin(), r.events.end(), [kind](const auto& e) { return e.kind == kind; }));
 }
 
-void expectPlaysAgain(const online::Replay& replay, int score) {
-    const auto decoded = online::decodeReplay(online::encodeReplay(replay));
+// To the recording game's score and its very state at the end.
+template <typename Game>
+void expectPlaysAgain(const Game& game) {
+    const auto decoded = online::decodeReplay(online::encodeReplay(game.replay));
     ASSERT_TRUE(decoded) << decoded.error;
     const ReplayOutcome bare = simulateReplay(*decoded.replay);
     EXPECT_TRUE(bare.finished);
-    EXPECT_EQ(bare.score, score);
-    // Watched in the full scene the same.
-    EXPECT_EQ(playReplay(*decoded.replay).score, score);
+    EXPECT_EQ(bare.score, game.score);
+    EXPECT_EQ(bare.stateHash, game.stateHash);
+    // Played back in the full scene the same.
+    const ReplayOutcome full = playReplay(*decoded.replay);
+    EXPECT_EQ(full.score, game.score);
+    EXPECT_EQ(full.stateHash, game.stateHash);
 }
 
 // ---- Pauses ----
@@ -60,7 +65,15 @@ TEST_P(PausedGameReplay, PlaysAgainToItsScore) {
     if (!focus) {
         EXPECT_EQ(eventsOf(game.replay, ReplayEventKind::Pause), 2);
     }
-    expectPlaysAgain(game.replay, game.score);
+    expectPlaysAgain(game);
+}
+
+// A video over the game held its clock: the check holds it in the same frames.
+TEST(Replay, AGameWithAVideoWatchedInTheStorePlaysAgainToItsScore) {
+    const auto game = recordGameWithAVideoInTheStore();
+    ASSERT_EQ(game.failure, "");
+    EXPECT_EQ(eventsOf(game.replay, ReplayEventKind::ClockHeld), 2);
+    expectPlaysAgain(game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, PausedGameReplay, ::testing::ValuesIn(pauses()),
@@ -93,7 +106,7 @@ TEST_P(ContinuedGameReplay, PlaysAgainToItsFinalScore) {
     const auto game = recordPaidContinues(c.option, c.paid == ContinuePayment::Video, c.continues);
     ASSERT_EQ(game.failure, "");
     EXPECT_EQ(game.replay.continuesPaidWith(c.paid), c.continues);
-    expectPlaysAgain(game.replay, game.score);
+    expectPlaysAgain(game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, ContinuedGameReplay, ::testing::ValuesIn(CONTINUES),

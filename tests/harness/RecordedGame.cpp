@@ -2,9 +2,13 @@
 
 #include "app/AutoplayBot.h"
 #include "game/ReplayRecorder.h"
+#include "game/ReplaySimulation.h"
 #include "harness/SceneHarness.h"
+#include "ui/ScreensOfGame.h"
+#include "ui/StoreController.h"
 #include "harness/ScriptedVideoService.h"
 #include "progress/Settings.h"
+#include "progress/VantroUtils.h"
 #include "themes/WheelCatalog.h"
 
 #include <algorithm>
@@ -248,6 +252,34 @@ PaidContinues recordPaidContinues(const char* option, bool byVideo, int times) {
     h.run(14);  // the last continue offer runs out
     out.replay = replayOf(g);
     out.score = g.scoreValue;
+    out.stateHash = gameStateHash(g);
+    return out;
+}
+
+PausedGame recordGameWithAVideoInTheStore() {
+    PausedGame out;
+    auto videos = std::make_shared<ScriptedVideoService>();
+    SceneHarness::Config config;
+    config.videos = [videos](engine::Engine&) { return videos; };
+    SceneHarness h(config);
+    h.engine().platform().setNetworkReachableOverride(true);
+    videos->ready = true;
+    auto& g = h.game();
+    h.script("play freeplay\n");
+    if (!playWell(h, 6)) return out.failure = "the bot did not reach 6", out;
+    g.showStore(0);
+    h.run(0.7);
+    VantroUtils::EarnOnAds("gems");  // the store's offer
+    h.run(1.3);
+    if (!videos->isShowing()) return out.failure = "no video was shown", out;
+    videos->close(engine::ShowResult::Finished);
+    h.run(0.8);
+    gameStore(&g)->hideStore(true);
+    if (!h.runUntil([&] { return !g.isGamePaused; }, 2)) return out.failure = "the pause did not end", out;
+    if (!playWell(h, g.scoreValue + 3) || !loseByTapping(h)) return out.failure = "the bot did not score and lose at the end", out;
+    out.replay = replayOf(g);
+    out.score = g.scoreValue;
+    out.stateHash = gameStateHash(g);
     return out;
 }
 
@@ -273,5 +305,6 @@ PausedGame recordPausedGame(const ScreenStep& open, const ScreenStep& close, dou
     if (!playWell(h, g.scoreValue + 2) || !loseByTapping(h)) return out.failure = "the bot did not score and lose at the end", out;
     out.replay = replayOf(g);
     out.score = g.scoreValue;
+    out.stateHash = gameStateHash(g);
     return out;
 }

@@ -47,6 +47,7 @@ class GameControllerScript;
 struct PaidContinues {
     online::Replay replay;
     int score = 0;
+    std::string stateHash;  // the recording game's at its end
     std::string failure;
 };
 PaidContinues recordPaidContinues(const char* option, bool byVideo, int times);
@@ -56,7 +57,11 @@ PaidContinues recordPaidContinues(const char* option, bool byVideo, int times);
 struct PausedGame {
     online::Replay replay;
     int score = 0;
+    std::string stateHash;  // the recording game's at its end
     std::string failure;
 };
 using ScreenStep = std::function<void(GameControllerScript&, SceneHarness&)>;
 PausedGame recordPausedGame(const ScreenStep& open, const ScreenStep& close, double pausedSeconds);
+/// A free-play game paused by the store while the wheel pulses, a video for gems watched
+/// there to the end, then played on and lost.
+PausedGame recordGameWithAVideoInTheStore();

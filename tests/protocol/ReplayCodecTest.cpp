@@ -103,7 +103,8 @@ TEST(ReplayCodec, RefusesAStepRunThatWouldMakeTheReplayTooLong) {
 // had neither, still reads, its continue paid as its own clicks pay.
 TEST(ReplayCodec, ContinuesKeepTheirPaymentAndTheFirstFormatStillReads) {
     Replay r = sample();
-    r.events = {{5, ReplayEventKind::Pause}, {40, ReplayEventKind::Resume},
+    r.events = {{5, ReplayEventKind::Pause}, {40, ReplayEventKind::Resume}, {60, ReplayEventKind::ClockHeld, 1},
+                {90, ReplayEventKind::ClockHeld, 0},
                 {900, ReplayEventKind::Continue, static_cast<std::int32_t>(online::ContinuePayment::Video)},
                 {1200, ReplayEventKind::Continue, static_cast<std::int32_t>(online::ContinuePayment::Gems)}};
     auto back = online::decodeReplay(online::encodeReplay(r));

@@ -174,9 +174,13 @@ TEST_P(ProvenScores, WonPausedAndContinuedGamesProveTheirScores) {
         const auto videos = recordPaidContinues("videoAdContinue", true, 2);
         const auto gems = recordPaidContinues("gemsContinue", false, 10);
         const auto paused = recordPausedGame(theStore().open, theStore().close, 1.7);
-        EXPECT_EQ(videos.failure + gems.failure + paused.failure, "");
-        return std::vector<std::pair<std::string, online::Replay>>{
-            {"won", won}, {"videos", videos.replay}, {"gems", gems.replay}, {"paused", paused.replay}};
+        const auto storeVideo = recordGameWithAVideoInTheStore();
+        EXPECT_EQ(videos.failure + gems.failure + paused.failure + storeVideo.failure, "");
+        return std::vector<std::pair<std::string, online::Replay>>{{"won", won},
+                                                                   {"videos", videos.replay},
+                                                                   {"gems", gems.replay},
+                                                                   {"paused", paused.replay},
+                                                                   {"storevideo", storeVideo.replay}};
     }();
     for (const auto& [name, replay] : games) {
         ASSERT_GT(replay.score, 0) << name;
