@@ -376,6 +376,11 @@ void Collider2D::attach() {
         // fixtures, and its transform is the one the overlap test uses.
         freeShapes_.assign(static_cast<size_t>(shapeCount()), {});
         freeShapeScale_.assign(freeShapes_.size(), 0);
+        freeBounds_.clear();
+        for (int i = 0; i < shapeCount(); ++i) {
+            auto [centre, radius] = shapeBounds(i);
+            freeBounds_.push_back({centre.x, centre.y, radius});
+        }
         refreshFreeBounds();
         physics.freeTriggers_.push_back(this);
     } else {
@@ -402,11 +407,11 @@ void Collider2D::buildFixtures(b2Body& body) {
 
 void Collider2D::refreshFreeBounds() {
     const float grow = std::max(builtScale_.x, builtScale_.y);
-    freeReach_.resize(freeShapes_.size());
+    freeReach_.resize(freeBounds_.size());
     for (size_t i = 0; i < freeReach_.size(); ++i) {
-        auto [centre, radius] = shapeBounds(static_cast<int>(i));
+        const Reach& b = freeBounds_[i];
         // Polygons carry Box2D's skin around them.
-        freeReach_[i] = {centre.x * builtScale_.x, centre.y * builtScale_.y, radius * grow + 2 * b2_polygonRadius};
+        freeReach_[i] = {b.x * builtScale_.x, b.y * builtScale_.y, b.radius * grow + 2 * b2_polygonRadius};
     }
 }
 

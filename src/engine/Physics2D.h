@@ -163,6 +163,7 @@ private:
     struct Reach {
         float x, y, radius;  // around a shape, scaled, in the body's frame
     };
+    std::vector<Reach> freeBounds_;  // unscaled, found once
     std::vector<Reach> freeReach_;
     unsigned scaleGeneration_ = 1;
 };

@@ -41,6 +41,14 @@ PolygonCollider2D& addSector(GameObject& obj, float from, float to, float inner,
     return poly;
 }
 
+// A round trigger of that radius on the object, and what counts its enters.
+Counter& makeRoundZone(GameObject& zone, float radius) {
+    auto& c = zone.addComponent<CircleCollider2D>();
+    c.isTrigger = true;
+    c.radius = radius;
+    return zone.addComponent<Counter>();
+}
+
 struct PhysicsFixture : ::testing::Test {
     Engine eng{"/nonexistent"};
     Scene& scene = eng.scene();
@@ -93,10 +101,7 @@ TEST_F(PhysicsFixture, TurnedAwaySectorIsMissedAndDeactivatedBodiesStopMoving) {
 
 TEST_F(PhysicsFixture, GrowingTriggerDoesNotReportTheSameBallTwice) {
     auto& zone = scene.create("zone");
-    auto& c = zone.addComponent<CircleCollider2D>();
-    c.isTrigger = true;
-    c.radius = 1.0f;
-    auto& counter = zone.addComponent<Counter>();
+    auto& counter = makeRoundZone(zone, 1.0f);
     makeBall(scene, {0, 0.5f, 0});
     scene.flushAwake();
     run(0.1);
@@ -172,10 +177,7 @@ TEST_F(PhysicsFixture, AScalingTriggerMeetsTheBallItGrowsOntoOncePerArrival) {
 // inside the trigger within the same frame is a new arrival.
 TEST_F(PhysicsFixture, ABallOrTriggerSwitchedOffAndOnInsideEntersAgain) {
     auto& zone = scene.create("zone");
-    auto& c = zone.addComponent<CircleCollider2D>();
-    c.isTrigger = true;
-    c.radius = 1.0f;
-    auto& counter = zone.addComponent<Counter>();
+    auto& counter = makeRoundZone(zone, 1.0f);
     auto& ball = makeBall(scene, {0, 0.5f, 0});
     scene.flushAwake();
     run(0.1);
