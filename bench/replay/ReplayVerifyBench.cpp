@@ -72,6 +72,22 @@ void BM_VerifyRecordedGame(benchmark::State& state) {
 }
 BENCHMARK(BM_VerifyRecordedGame)->ArgName("game")->Arg(0)->Arg(50)->Arg(80)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// What every check pays before its first frame: the engine, the scene without screens, the
+// game started (a replay of one frame).
+void BM_SetUpPerReplay(benchmark::State& state) {
+    engine::Log::setQuiet(true);
+    online::Replay replay = recordedGame(0);
+    replay.steps = {{1.0 / 60.0, 1}};
+    replay.events.clear();
+    long long finished = 0;
+    const double cpuStart = processCpuSeconds();
+    for (auto _ : state) finished += simulateReplay(replay).finished;
+    const double cpu = processCpuSeconds() - cpuStart;
+    state.counters["cpu ms/replay"] = 1000.0 * cpu / static_cast<double>(state.iterations());
+    state.counters["finished"] = static_cast<double>(finished) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SetUpPerReplay)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 // The same games in the full scene: the plain game's own run, every screen built.
 void BM_PlayBackInFullScene(benchmark::State& state) {
     engine::Log::setQuiet(true);
