@@ -207,6 +207,8 @@ TEST_F(Spacing, TheStoryFigurePromptAndBarKeepClearSpaceAtEveryCount) {
                 EXPECT_GE(gap(bar, button), MIN_GAP_PX) << "the bar crowds the prompt's button";
             }
         }
-        if (!story) EXPECT_TRUE(barSeen);
+        if (!story) {
+            EXPECT_TRUE(barSeen);
+        }
     }
 }
