@@ -121,6 +121,8 @@ void buildInfoPanel(engine::Scene& s, engine::GameObject& canvas, GameController
 
     auto& list = rect(s, "WholeHudList", root, {0, 0}, {720, 1280});
     panel.WholeHudList = &list;
+    // Titled as the store and the leaderboards are, with the close button beside the title.
+    label(s, c, list, "InfoTitle", {0, 560}, 56, "GUI.INFO.TITLE", {500, 80}).bold = true;
     auto& close = button(s, "InfoCloseBTN", list, {290, 560}, {90, 90}, "Sprites/icon_close");
     Panel* p = &panel;
     close.addListener([p] { p->hideInfoCreditsPanel(true); });
