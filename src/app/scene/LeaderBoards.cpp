@@ -109,7 +109,7 @@ void userInfoStrip(engine::Scene& s, GameControllerScript& c, engine::GameObject
     // Child 0's child 0 is the player's place.
     auto& placeBox = image(s, "PlaceBox", o, {-285, 0}, {90, 90}, "Sprites/white_panel");
     placeBox.color = engine::Color::rgba8(40, 44, 72, 255);
-    text(s, "Place", placeBox.gameObject(), {0, 0}, 32, "0", {90, 60}).bold = true;
+    text(s, "Place", placeBox.gameObject(), {0, 0}, 32, "0", {78, 60}).bold = true;  // a margin inside its box
     engine::Text& name = text(s, "PlayerName", o, {-40, 24}, 26, "", {380, 40});
     name.alignment = engine::TextAlign::Left;
     name.oneLine = true;
