@@ -131,12 +131,13 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     int index = 2;
     for (const char* bg : THEMED_BACKGROUNDS) b.lockable(theme(bg, index++, std::string("Backgrounds/") + bg), true);
     // A new random colour for the solid theme; not an item of the list, so never locked.
-    // Between the last row of themes and the play button: the random colour on the right, the
-    // two lines on the chosen background beside it.
-    primary(captionButton(s, c, themes, "RandomizeSolid", {250, -190}, {190, 50}, "GUI.FREEPLAY.THEME.RANDOMSOLID",
-                          [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }));
-    fp.GeometricMenuTextInfo = &text(s, "GeometricMenuTextInfo", themes, {-110, -176}, 22, "", {460, 28});
-    fp.GeometricMenuUnlockedTextInfo = &text(s, "GeometricMenuUnlockedTextInfo", themes, {-110, -204}, 18, "", {460, 24});
+    // In the free places of the last row of themes, the width of three; the two lines on the
+    // chosen background under the rows, across the panel.
+    const float lastRowY = FIRST_ROW_Y - ROW_STEP * static_cast<float>((index - 1) / PER_ROW);
+    primary(captionButton(s, c, themes, "RandomizeSolid", {ITEM_STEP * 1.5f, lastRowY}, {ITEM_STEP * 3 - 12, 64},
+                          "GUI.FREEPLAY.THEME.RANDOMSOLID", [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }));
+    fp.GeometricMenuTextInfo = &text(s, "GeometricMenuTextInfo", themes, {0, -176}, 24, "", {680, 30});
+    fp.GeometricMenuUnlockedTextInfo = &text(s, "GeometricMenuUnlockedTextInfo", themes, {0, -206}, 20, "", {680, 26});
     colors.setActive(false);
     themes.setActive(false);
 
