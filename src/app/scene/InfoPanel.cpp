@@ -97,8 +97,9 @@ struct Builder {
             engine::GameObject* self = &b.gameObject();
             b.addListener([p, self] { p->creditsButtons(self); });
         }
-        label(s, c, tab, "VersionCaption", {-60, -400}, 28, "GUI.INFO.VERSION", {200, 40}).alignment = engine::TextAlign::Right;
-        engine::Text& version = text(s, "LBLVersion", tab, {150, -400}, 28, "", {200, 40});
+        // The word and the number meet at the middle of the screen.
+        label(s, c, tab, "VersionCaption", {-105, -400}, 28, "GUI.INFO.VERSION", {200, 40}).alignment = engine::TextAlign::Right;
+        engine::Text& version = text(s, "LBLVersion", tab, {105, -400}, 28, "", {200, 40});
         version.alignment = engine::TextAlign::Left;
         panel.LBLVersion = &version;
     }

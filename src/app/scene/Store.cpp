@@ -106,8 +106,12 @@ struct Builder {
         StoreController* st = &store;
         earnBtn.addListener([st] { st->EarnOnAds(); });
 
-        auto& howTo = rect(s, "GemsHowTo", list, {0, 60}, {640, 360});
-        label(howTo, "GemsHowToTitle", {0, 140}, 36, "GUI.STORE.GEMS.HOWTO", {640, 56}).bold = true;
+        // On a card of its own, as the video's entry above it.
+        engine::Image& howToCard = image(s, "GemsHowTo", list, {0, 60}, {660, 400}, "Sprites/white_panel");
+        howToCard.color = engine::Color::rgba8(58, 62, 96, 255);
+        howToCard.raycastTarget = false;
+        engine::GameObject& howTo = howToCard.gameObject();
+        label(howTo, "GemsHowToTitle", {0, 140}, 36, "GUI.STORE.GEMS.HOWTO", {600, 56}).bold = true;
         const char* lines[] = {"GUI.STORE.GEMS.HOWTO.SCORE", "GUI.STORE.GEMS.HOWTO.LEVEL", "GUI.STORE.GEMS.HOWTO.HIGHSCORE",
                                "GUI.STORE.GEMS.HOWTO.STARS"};
         for (int i = 0; i < 4; ++i) {
