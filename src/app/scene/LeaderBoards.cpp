@@ -249,7 +249,7 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
                                                        [&boards] { boards.OnInviteFriendsBTNClick(); },
                                                        [&boards] { boards.OnShareBTNClick(); }};
     for (size_t i = 0; i < actions.size(); ++i)
-        captionButton(s, c, screen, actions[i].first, {-255.0f + 170.0f * static_cast<float>(i), BUTTONS_Y}, {160, 70}, actions[i].second,
+        captionButton(s, c, screen, actions[i].first, {-261.0f + 174.0f * static_cast<float>(i), BUTTONS_Y}, {168, 70}, actions[i].second,
                       onClick[i]);
 
     auto& swipe = screen.addComponent<SwipeDetector>();

@@ -6,6 +6,7 @@
 #include "themes/Constants.h"
 #include "game/scene/ButtonLook.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace uibuild;
@@ -23,7 +24,9 @@ engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine:
                               engine::Vec2 at, engine::Vec2 size, const std::string& key, std::function<void()> onClick,
                               const std::string& sprite) {
     engine::Button& b = button(s, name, parent, at, size, sprite);
-    label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - 10, size.y - 6}).bold =
+    // Clear of the rounded ends, which grow with the height.
+    const float sides = std::max(10.0f, size.y * 0.3f);
+    label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - sides, size.y - 6}).bold =
         true;
     if (onClick) b.addListener(std::move(onClick));
     return b;
