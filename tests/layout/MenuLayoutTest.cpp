@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuLayout, ::testing::Combine(::testing::Values
 
 // The home screen's buttons: every caption drawn at three quarters of its size or more, so
 // none reads small beside the others, in every language and season.
+namespace {
 struct HomeRow : MenuLayout {};
 
 bool onHomeRow(const engine::Text& t) {
@@ -71,6 +72,7 @@ bool onHomeRow(const engine::Text& t) {
     const engine::Transform* row = button ? button->parent() : nullptr;
     return row && row->gameObject().name() == "HUDHomeScreenButtons";
 }
+}  // namespace
 
 TEST_P(HomeRow, EveryCaptionReadsAtThreeQuartersOfItsSizeOrMore) {
     const auto& [home, season] = GetParam();
