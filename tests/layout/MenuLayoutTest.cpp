@@ -35,6 +35,15 @@ void keepPicture(const render::OffscreenRenderer& drawn, const std::string& name
     if (!drawn.savePng(std::string(folder) + "/" + name + ".png", error)) ADD_FAILURE() << error;
 }
 
+// The menu's frame with its layout recorded, for every check to read; false where none was drawn.
+bool draw(OpenMenu& menu, render::OffscreenRenderer& drawn, const std::string& where) {
+    drawn.recordLayout(true);
+    std::string error;
+    if (drawn.render(menu.harness().engine(), error)) return true;
+    ADD_FAILURE() << where << ": not drawn: " << error;
+    return false;
+}
+
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
 }
@@ -46,9 +55,7 @@ TEST_P(MenuLayout, TextsFitOverlapNothingAndCaptionsReadInEveryLanguage) {
     for (const char* lang : screencases::LANGUAGES) {
         OpenMenu menu(screen, lang, season.date);
         render::OffscreenRenderer drawn;
-        drawn.recordLayout(true);
-        std::string error;
-        ASSERT_TRUE(drawn.render(menu.harness().engine(), error)) << where << " [" << lang << "]: " << error;
+        if (!draw(menu, drawn, where + " [" + lang + "]")) continue;
         keepPicture(drawn, screen.name + "-" + season.name + "-" + lang);
         for (const std::string& fault : layoutFaults(drawn, where, lang))
             if (fault.find(screen.own) != std::string::npos) ADD_FAILURE() << fault;
@@ -79,9 +86,7 @@ TEST_P(HomeRow, EveryCaptionReadsAtThreeQuartersOfItsSizeOrMore) {
     for (const char* lang : screencases::LANGUAGES) {
         OpenMenu menu(home, lang, season.date);
         render::OffscreenRenderer drawn;
-        drawn.recordLayout(true);
-        std::string error;
-        ASSERT_TRUE(drawn.render(menu.harness().engine(), error)) << error;
+        if (!draw(menu, drawn, "home [" + std::string(lang) + "]")) continue;
         const auto captions = std::count_if(drawn.drawnTexts().begin(), drawn.drawnTexts().end(), [](const auto& d) { return onHomeRow(*d.text); });
         EXPECT_EQ(captions, 8) << "every caption of the row is drawn [" << lang << "]";
         for (const std::string& fault : shrunkTextFaults(drawn, "home@" + std::string(season.name), lang, "HUDHomeScreenButtons/", 0.75f))
@@ -91,3 +96,20 @@ TEST_P(HomeRow, EveryCaptionReadsAtThreeQuartersOfItsSizeOrMore) {
 
 INSTANTIATE_TEST_SUITE_P(Seasons, HomeRow, ::testing::Combine(::testing::Values(menuScreens().front()), ::testing::ValuesIn(screencases::SEASONS)),
                          caseName);
+
+// The stages' names on the level menu's cards: one of several words takes two lines rather
+// than shrinking to a size that reads small beside its neighbours.
+TEST(LevelMenuNames, ReadAtSevenTenthsOfTheirSizeOrMoreInEveryLanguage) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const MenuScreen& screen : menuScreens()) {
+        if (screen.name != "levelmenu_page1" && screen.name != "levelmenu_page2") continue;
+        const std::string page = screen.name == "levelmenu_page1" ? "LevelSelector/Page1/" : "LevelSelector/Page2/";
+        for (const char* lang : screencases::LANGUAGES) {
+            OpenMenu menu(screen, lang, screencases::SEASONS[0].date);
+            render::OffscreenRenderer drawn;
+            if (!draw(menu, drawn, screen.name + " [" + lang + "]")) continue;
+            for (const std::string& fault : shrunkTextFaults(drawn, screen.name, lang, page, 0.7f)) ADD_FAILURE() << fault;
+        }
+    }
+}
