@@ -60,11 +60,17 @@ double relativeLuminance(int r, int g, int b) { return 0.2126 * channel(r) + 0.7
 double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope) {
-    std::vector<TextContrast> out;
-    render::OffscreenRenderer withTexts, withoutTexts;
+    render::OffscreenRenderer withTexts;
     withTexts.recordLayout(true);
     std::string error;
-    if (!withTexts.render(h.engine(), error)) return out;
+    if (!withTexts.render(h.engine(), error)) return {};
+    return measureTextContrast(h, withTexts, scope);
+}
+
+std::vector<TextContrast> measureTextContrast(SceneHarness& h, const render::OffscreenRenderer& withTexts, ContrastScope scope) {
+    std::vector<TextContrast> out;
+    render::OffscreenRenderer withoutTexts;
+    std::string error;
     const auto drawn = withTexts.drawnTexts();
     const auto& buttons = withTexts.drawnButtons();
 

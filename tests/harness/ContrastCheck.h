@@ -5,6 +5,7 @@
 // its most contrasting glyph pixels (the cores of the strokes), not from their average.
 #pragma once
 #include "harness/SceneHarness.h"
+#include "render/OffscreenRenderer.h"
 
 #include <functional>
 #include <string>
@@ -34,6 +35,8 @@ enum class ContrastScope {
 
 /// Every text of the current frame in `scope` that changed enough pixels to be read.
 std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope);
+/// The same with the frame `withTexts` already drawn (its layout recorded) from `h`'s scene.
+std::vector<TextContrast> measureTextContrast(SceneHarness& h, const render::OffscreenRenderer& withTexts, ContrastScope scope);
 
 /// One line per text below `minimum`, naming `screen`, the language, the element, its text
 /// and the ratio measured.

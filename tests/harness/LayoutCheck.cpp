@@ -54,8 +54,12 @@ std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen
     render::OffscreenRenderer r;
     r.recordLayout(true);
     std::string error;
-    std::vector<std::string> faults;
     if (!r.render(h.engine(), error)) return {screen + " [" + lang + "]: not drawn: " + error};
+    return layoutFaults(r, screen, lang);
+}
+
+std::vector<std::string> layoutFaults(const render::OffscreenRenderer& r, const std::string& screen, const std::string& lang) {
+    std::vector<std::string> faults;
     const Box canvas{r.width() / 2.0f, r.height() / 2.0f, static_cast<float>(r.width()), static_cast<float>(r.height())};
     const auto& texts = r.drawnTexts();
     const auto& covers = r.drawnCovers();
@@ -79,6 +83,18 @@ std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen
         for (const auto& b : buttons)
             if (!below(t.text->gameObject(), *b.object) && !(owner && below(*b.object, *owner)) && overlap(t.box, b.box))
                 faults.push_back(where + name + ": text overlaps the button " + pathOf(*b.object) + shown);
+    }
+    return faults;
+}
+
+std::vector<std::string> shrunkTextFaults(const render::OffscreenRenderer& r, const std::string& screen, const std::string& lang,
+                                          const std::string& under, float minimumShare) {
+    std::vector<std::string> faults;
+    for (const auto& t : r.drawnTexts()) {
+        const std::string name = pathOf(t.text->gameObject());
+        if (name.rfind(under, 0) != 0 || hidden(t.box, t.order, r.drawnCovers()) || t.sizeShare >= minimumShare) continue;
+        faults.push_back(screen + " [" + lang + "] " + name + ": drawn at " + std::to_string(static_cast<int>(t.sizeShare * 100 + 0.5f)) +
+                         "% of its size \"" + t.text->text + "\"");
     }
     return faults;
 }

@@ -3,6 +3,7 @@
 // element's button on top of each other. Measures the text as laid out and drawn.
 #pragma once
 #include "harness/SceneHarness.h"
+#include "render/OffscreenRenderer.h"
 #include "render/SceneRenderer.h"
 
 #include <string>
@@ -14,3 +15,10 @@ bool coveredLater(const render::SceneRenderer::Box& box, int order, const std::v
 
 /// One line per fault, each naming `screen`, the language and the element.
 std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen, const std::string& lang);
+/// The same for a frame already drawn with its layout recorded, so other checks can share it.
+std::vector<std::string> layoutFaults(const render::OffscreenRenderer& drawn, const std::string& screen, const std::string& lang);
+
+/// One line per visible text below the object `under` (a path from below the canvas) drawn
+/// smaller than `minimumShare` of its font size to fit: a caption a player must squint at.
+std::vector<std::string> shrunkTextFaults(const render::OffscreenRenderer& drawn, const std::string& screen, const std::string& lang,
+                                          const std::string& under, float minimumShare);
