@@ -503,10 +503,13 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * pxPerRef)));
     const int wrap = std::max(0, static_cast<int>(std::lround(rect->size().x * pxPerRef)));
     lastWordBroken_ = false;
+    lastSizeShare_ = 1;
+    const int asked = px;
     if (t.oneLine) {
         // A caption that would not fit on one line gets smaller, a few steps at most.
         if (t.shrinkToFit && wrap > 0)
             for (int step = 0; step < SHRINK_STEPS && px > 1 && texts_.lineWidth(value, px, t.bold) > wrap; ++step) px = px * 15 / 16;
+        lastSizeShare_ = static_cast<float>(px) / static_cast<float>(asked);
         if (halo) *halo = texts_.halo(value, px, t.bold, wrap, alignmentOf(t), true, haloPx(t, pxPerRef));
         return texts_.get(value, px, t.bold, wrap, alignmentOf(t), true);
     }
@@ -519,6 +522,7 @@ const CachedTexture* SceneRenderer::textTexture(const engine::Text& t, const std
         return texts_.get(value, px, t.bold, wrap, alignmentOf(t));
     }
     lastWordBroken_ = fit.wordBroken;
+    lastSizeShare_ = static_cast<float>(fit.pixelSize) / static_cast<float>(asked);
     if (halo) *halo = texts_.halo(fit.lines, fit.pixelSize, t.bold, 0, alignmentOf(t), false, haloPx(t, pxPerRef));
     return texts_.get(fit.lines, fit.pixelSize, t.bold, 0, alignmentOf(t));
 }
@@ -546,7 +550,7 @@ float SceneRenderer::drawText(const engine::Text& t, const std::string& value, e
     ++stats_.texts;
     if (recordLayout_)
         drawnTexts_.push_back(
-            {&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_, drawnOrder_++});
+            {&t, {x, at.y, std::fabs(w), std::fabs(h)}, {at.x, at.y, rectW, size.y * proj_.ppu}, lastWordBroken_, drawnOrder_++, lastSizeShare_});
     return std::fabs(w);
 }
 

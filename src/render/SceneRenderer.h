@@ -62,6 +62,8 @@ public:
         Box box, element;
         bool wordBroken;
         int order = 0;
+        /// The size the letters were drawn at, of the text's own font size (1: not shrunk).
+        float sizeShare = 1;
     };
     struct DrawnButton {
         const engine::GameObject* object;
@@ -156,6 +158,7 @@ private:
     Viewport viewport_;
     Stats stats_;
     bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false;
+    float lastSizeShare_ = 1;  // of the text textTexture set last
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
     std::vector<DrawnCover> drawnCovers_;

@@ -64,10 +64,10 @@ std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope sco
     r.recordLayout(true);
     std::string error;
     if (!r.render(h.engine(), error)) return {};
-    return measureTextContrast(h, scope, r);
+    return measureTextContrast(h, r, scope);
 }
 
-std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope, render::OffscreenRenderer& r) {
+std::vector<TextContrast> measureTextContrast(SceneHarness& h, render::OffscreenRenderer& r, ContrastScope scope) {
     std::vector<TextContrast> out;
     // The frame as drawn, kept: the renderer draws the background into the same picture, and
     // its pictures, already loaded, make that second frame cheap.

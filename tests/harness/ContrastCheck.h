@@ -5,6 +5,7 @@
 // its most contrasting glyph pixels (the cores of the strokes), not from their average.
 #pragma once
 #include "harness/SceneHarness.h"
+#include "render/OffscreenRenderer.h"
 
 #include <functional>
 #include <string>
@@ -12,9 +13,6 @@
 
 namespace engine {
 class Text;
-}
-namespace render {
-class OffscreenRenderer;
 }
 
 /// WCAG relative luminance of an 8-bit sRGB colour, 0 (black) to 1 (white).
@@ -37,9 +35,10 @@ enum class ContrastScope {
 
 /// Every text of the current frame in `scope` that changed enough pixels to be read.
 std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope);
-/// The same for the frame `drawn` holds (drawn with its layout recorded); it is drawn over
-/// with the background, so read what else it tells first.
-std::vector<TextContrast> measureTextContrast(SceneHarness& h, ContrastScope scope, render::OffscreenRenderer& drawn);
+/// The same for the frame `withTexts` already drawn (its layout recorded) from `h`'s scene. The
+/// background is drawn over it, so read what else it tells first; its pictures, already
+/// loaded, make that second frame cheap.
+std::vector<TextContrast> measureTextContrast(SceneHarness& h, render::OffscreenRenderer& withTexts, ContrastScope scope);
 
 /// One line per text below `minimum`, naming `screen`, the language, the element, its text
 /// and the ratio measured.

@@ -86,3 +86,15 @@ std::vector<std::string> layoutFaults(const render::OffscreenRenderer& r, const 
     }
     return faults;
 }
+
+std::vector<std::string> shrunkTextFaults(const render::OffscreenRenderer& r, const std::string& screen, const std::string& lang,
+                                          const std::string& under, float minimumShare) {
+    std::vector<std::string> faults;
+    for (const auto& t : r.drawnTexts()) {
+        const std::string name = pathOf(t.text->gameObject());
+        if (name.rfind(under, 0) != 0 || hidden(t.box, t.order, r.drawnCovers()) || t.sizeShare >= minimumShare) continue;
+        faults.push_back(screen + " [" + lang + "] " + name + ": drawn at " + std::to_string(static_cast<int>(t.sizeShare * 100 + 0.5f)) +
+                         "% of its size \"" + t.text->text + "\"");
+    }
+    return faults;
+}

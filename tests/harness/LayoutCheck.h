@@ -17,3 +17,8 @@ bool coveredLater(const render::SceneRenderer::Box& box, int order, const std::v
 std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen, const std::string& lang);
 /// The same for a frame already drawn with its layout recorded, so other checks can share it.
 std::vector<std::string> layoutFaults(const render::OffscreenRenderer& drawn, const std::string& screen, const std::string& lang);
+
+/// One line per visible text below the object `under` (a path from below the canvas) drawn
+/// smaller than `minimumShare` of its font size to fit: a caption a player must squint at.
+std::vector<std::string> shrunkTextFaults(const render::OffscreenRenderer& drawn, const std::string& screen, const std::string& lang,
+                                          const std::string& under, float minimumShare);

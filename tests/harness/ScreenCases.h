@@ -2,6 +2,7 @@
 // season (SceneHarness::Config::date), with a day outside them all.
 #pragma once
 #include <array>
+#include <ostream>
 
 namespace screencases {
 
@@ -16,5 +17,7 @@ inline constexpr std::array<Season, 5> SEASONS{{{"plain", "2025-03-12"},
                                                 {"school", "2025-09-02"},
                                                 {"halloween", "2025-10-31"},
                                                 {"christmas", "2025-12-24"}}};
+/// How tests name a season in their output.
+inline void PrintTo(const Season& season, std::ostream* os) { *os << season.name; }
 
 }  // namespace screencases

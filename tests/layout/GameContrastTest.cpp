@@ -13,7 +13,7 @@ constexpr double MIN_RATIO = 4.5;  // WCAG AA for text
 std::vector<std::string> ownTextContrastFaults(SceneHarness& h, const GameScreen& screen, const std::string& where, int& measured,
                                                render::OffscreenRenderer& drawn) {
     std::vector<std::string> faults;
-    for (const TextContrast& t : measureTextContrast(h, ContrastScope::All, drawn)) {
+    for (const TextContrast& t : measureTextContrast(h, drawn, ContrastScope::All)) {
         const bool own = std::any_of(screen.ownTexts.begin(), screen.ownTexts.end(),
                                      [&](const std::string& start) { return t.path.rfind(start, 0) == 0; });
         measured += own;

@@ -1,17 +1,26 @@
-// Every menu screen and tab in every language (home on a day of every season too), drawn
-// offscreen and measured: texts inside their elements and the screen, no word broken
-// inside, nothing drawn on top of another text or button.
+// Every menu screen and tab in every language on a day of every season, drawn offscreen and
+// measured from one drawing: texts inside their elements and the screen, no word broken
+// inside, nothing drawn on top of another text or button, and the caption of every button
+// and tab reading against it at 4.5:1 or more. One case per screen and season, so ctest runs
+// them side by side.
 #include "MenuScreens.h"
+#include "harness/ContrastCheck.h"
 #include "harness/LayoutCheck.h"
 #include "harness/ScreenCases.h"
+#include "engine/Transform.h"
+#include "engine/UI.h"
 #include "render/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
-struct MenuLayout : ::testing::TestWithParam<MenuScreen> {
+using Case = std::tuple<MenuScreen, screencases::Season>;
+
+struct MenuLayout : ::testing::TestWithParam<Case> {
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -19,34 +28,88 @@ struct MenuLayout : ::testing::TestWithParam<MenuScreen> {
 };
 
 // VANTRO_LAYOUT_PICTURES=folder keeps a picture of each case measured, to look at.
-void keepPicture(SceneHarness& h, const std::string& name) {
+void keepPicture(const render::OffscreenRenderer& drawn, const std::string& name) {
     const char* folder = std::getenv("VANTRO_LAYOUT_PICTURES");
     if (!folder || !*folder) return;
-    render::OffscreenRenderer r;
     std::string error;
-    if (!r.render(h.engine(), error) || !r.savePng(std::string(folder) + "/" + name + ".png", error)) ADD_FAILURE() << error;
+    if (!drawn.savePng(std::string(folder) + "/" + name + ".png", error)) ADD_FAILURE() << error;
 }
 
-void expectNoFaults(const MenuScreen& screen, const std::string& lang, const screencases::Season& season) {
-    OpenMenu menu(screen, lang, season.date);
-    keepPicture(menu.harness(), screen.name + "-" + season.name + "-" + lang);
-    for (const std::string& fault : layoutFaults(menu.harness(), screen.name + "@" + season.name, lang))
-        if (fault.find(screen.own) != std::string::npos) ADD_FAILURE() << fault;
+// The menu's frame with its layout recorded, for every check to read; false where none was drawn.
+bool draw(OpenMenu& menu, render::OffscreenRenderer& drawn, const std::string& where) {
+    drawn.recordLayout(true);
+    std::string error;
+    if (drawn.render(menu.harness().engine(), error)) return true;
+    ADD_FAILURE() << where << ": not drawn: " << error;
+    return false;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
 }
 }  // namespace
 
-TEST_P(MenuLayout, TextsFitTheirElementsAndOverlapNothingInEveryLanguage) {
-    for (const char* lang : screencases::LANGUAGES) expectNoFaults(GetParam(), lang, screencases::SEASONS[0]);
+TEST_P(MenuLayout, TextsFitOverlapNothingAndCaptionsReadInEveryLanguage) {
+    const auto& [screen, season] = GetParam();
+    const std::string where = screen.name + "@" + season.name;
+    for (const char* lang : screencases::LANGUAGES) {
+        OpenMenu menu(screen, lang, season.date);
+        render::OffscreenRenderer drawn;
+        if (!draw(menu, drawn, where + " [" + lang + "]")) continue;
+        keepPicture(drawn, screen.name + "-" + season.name + "-" + lang);
+        for (const std::string& fault : layoutFaults(drawn, where, lang))
+            if (fault.find(screen.own) != std::string::npos) ADD_FAILURE() << fault;
+        for (const TextContrast& c : measureTextContrast(menu.harness(), drawn, ContrastScope::OnButtons))
+            if (c.path.rfind(screen.own, 0) == 0) {
+                EXPECT_GE(c.ratio, 4.5) << where << " [" << lang << "] " << c.path << " \"" << c.text->text << "\"";
+            }
+    }
 }
 
-// The seasons change the home screen's wheel and background (every language), and the
-// seasonal stages of the menus (the longest and the shortest language).
-TEST_P(MenuLayout, TextsFitTheirElementsOnEverySeasonalDay) {
-    const bool home = GetParam().name == "home";
-    for (const auto& season : screencases::SEASONS)
-        if (season.date != screencases::SEASONS[0].date)
-            for (const char* lang : screencases::LANGUAGES)
-                if (home || std::string(lang) == "en" || std::string(lang) == "de") expectNoFaults(GetParam(), lang, season);
+INSTANTIATE_TEST_SUITE_P(Menus, MenuLayout, ::testing::Combine(::testing::ValuesIn(menuScreens()), ::testing::ValuesIn(screencases::SEASONS)),
+                         caseName);
+
+// The home screen's buttons: every caption drawn at three quarters of its size or more, so
+// none reads small beside the others, in every language and season.
+namespace {
+struct HomeRow : MenuLayout {};
+
+bool onHomeRow(const engine::Text& t) {
+    const engine::Transform* button = t.transform().parent();
+    const engine::Transform* row = button ? button->parent() : nullptr;
+    return row && row->gameObject().name() == "HUDHomeScreenButtons";
+}
+}  // namespace
+
+TEST_P(HomeRow, EveryCaptionReadsAtThreeQuartersOfItsSizeOrMore) {
+    const auto& [home, season] = GetParam();
+    for (const char* lang : screencases::LANGUAGES) {
+        OpenMenu menu(home, lang, season.date);
+        render::OffscreenRenderer drawn;
+        if (!draw(menu, drawn, "home [" + std::string(lang) + "]")) continue;
+        const auto captions = std::count_if(drawn.drawnTexts().begin(), drawn.drawnTexts().end(), [](const auto& d) { return onHomeRow(*d.text); });
+        EXPECT_EQ(captions, 8) << "every caption of the row is drawn [" << lang << "]";
+        for (const std::string& fault : shrunkTextFaults(drawn, "home@" + std::string(season.name), lang, "HUDHomeScreenButtons/", 0.75f))
+            ADD_FAILURE() << fault;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, MenuLayout, ::testing::ValuesIn(menuScreens()), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Seasons, HomeRow, ::testing::Combine(::testing::Values(menuScreens().front()), ::testing::ValuesIn(screencases::SEASONS)),
+                         caseName);
+
+// The stages' names on the level menu's cards: one of several words takes two lines rather
+// than shrinking to a size that reads small beside its neighbours.
+TEST(LevelMenuNames, ReadAtSevenTenthsOfTheirSizeOrMoreInEveryLanguage) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const MenuScreen& screen : menuScreens()) {
+        if (screen.name != "levelmenu_page1" && screen.name != "levelmenu_page2") continue;
+        const std::string page = screen.name == "levelmenu_page1" ? "LevelSelector/Page1/" : "LevelSelector/Page2/";
+        for (const char* lang : screencases::LANGUAGES) {
+            OpenMenu menu(screen, lang, screencases::SEASONS[0].date);
+            render::OffscreenRenderer drawn;
+            if (!draw(menu, drawn, screen.name + " [" + lang + "]")) continue;
+            for (const std::string& fault : shrunkTextFaults(drawn, screen.name, lang, page, 0.7f)) ADD_FAILURE() << fault;
+        }
+    }
+}

@@ -15,7 +15,7 @@ constexpr const char* SALT = "s4ltS4ltS4ltS4ltS4ltS4ltS4ltS4lt";
 constexpr int RANKING_ROWS = 12;
 
 // The longest names and numbers a row can hold: a full-length name without blanks, scores
-// in the millions, a long country.
+// in the millions and proven, a long country.
 std::string longRanking() {
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     for (int i = 1; i <= RANKING_ROWS; ++i) {
@@ -27,7 +27,8 @@ std::string longRanking() {
                        {"ply", std::to_string(123456 - i)},
                        {"tme", "987654"},
                        {"os", i % 3 == 0 ? "ios" : (i % 3 == 1 ? "and" : "win")},
-                       {"country", i % 2 ? "Bosnia and Herzegovina" : "PL"}};
+                       {"country", i % 2 ? "Bosnia and Herzegovina" : "PL"},
+                       {"prv", i % 3 == 1 ? "1" : "0"}};  // a check mark after some scores
     }
     nlohmann::ordered_json reply;
     reply["count"] = 99999;

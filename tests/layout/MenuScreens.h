@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct MenuScreen {
     /// leaves the game's own texts to the game's checks.
     std::string own = "";
 };
+/// How tests name a screen in their output.
+inline void PrintTo(const MenuScreen& screen, std::ostream* os) { *os << screen.name; }
 
 /// Home, the level menu's pages, the stage menu (fresh, a free unlock waiting, finished), the
 /// free-play menu, store and info panel with each tab, settings, the leaderboards' tabs,

@@ -167,3 +167,20 @@ TEST_F(Panel, ShowsTheGamesVersion) {
     ASSERT_NE(panel.LBLVersion, nullptr);
     EXPECT_EQ(panel.LBLVersion->text, "1.9.1.0");
 }
+
+TEST_F(Panel, IsTitledAboveItsTabsOnEveryTab) {
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        open(tab);
+        const engine::Text& title = part<engine::Text>(g.infoCreditsSetting, "InfoTitle");
+        EXPECT_TRUE(title.gameObject().activeInHierarchy());
+        EXPECT_EQ(title.text, g.tr("GUI.INFO.TITLE"));
+        EXPECT_NE(title.text, "GUI.INFO.TITLE") << "translated";
+        engine::Vec2 titleAt, titleSize, tabAt, tabSize;
+        title.rect()->worldRect(titleAt, titleSize);
+        tabButton(tab)->gameObject().getComponent<engine::RectTransform>()->worldRect(tabAt, tabSize);
+        EXPECT_GT(titleAt.y - titleSize.y / 2, tabAt.y + tabSize.y / 2) << "above the tabs, clear of them";
+        panel.showInfoCreditsPanel(tab);
+        h.run(0.4);
+    }
+}

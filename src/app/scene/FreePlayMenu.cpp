@@ -34,11 +34,15 @@ struct Builder {
                              std::function<void()> onChoose) {
         const float x = ITEM_STEP * (static_cast<float>(index % PER_ROW) - (PER_ROW - 1) * 0.5f);
         const float y = FIRST_ROW_Y - ROW_STEP * static_cast<float>(index / PER_ROW);
-        engine::Button& b = button(s, name, list, {x, y}, {ITEM + 4, ITEM + 4}, "Sprites/white_panel");
+        return item(list, name, {x, y}, ITEM, icon, std::move(onChoose));
+    }
+    engine::GameObject& item(engine::GameObject& list, const std::string& name, engine::Vec2 at, float size, const std::string& icon,
+                             std::function<void()> onChoose) {
+        engine::Button& b = button(s, name, list, at, {size + 4, size + 4}, "Sprites/white_panel");
         engine::Image& frame = *b.gameObject().getComponent<engine::Image>();
         frame.color = Constants::colorForActiveTab;
         frame.color.a = 0;
-        image(s, "Icon", b.gameObject(), {0, 0}, {ITEM - 10, ITEM - 10}, icon).raycastTarget = false;
+        image(s, "Icon", b.gameObject(), {0, 0}, {size - 10, size - 10}, icon).raycastTarget = false;
         b.addListener(std::move(onChoose));
         return b.gameObject();
     }
@@ -138,10 +142,13 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     }
 
     engine::GameObject& colors = b.tab(panel, "ColorsTab");
+    // Only four to choose from: large, filling the tab.
+    constexpr float COLOR_ITEM = 140, COLOR_STEP = 165, COLOR_Y = 20;  // the row and its captions midway down the tab
     for (int n = 2; n <= 5; ++n) {
-        engine::GameObject& it = b.item(list(colors), std::to_string(n) + " colors", n - 1,
+        const engine::Vec2 at{COLOR_STEP * (static_cast<float>(n) - 3.5f), COLOR_Y};
+        engine::GameObject& it = b.item(list(colors), std::to_string(n) + " colors", at, COLOR_ITEM,
                                         "PlayerThemes/Colors/Vantro/" + std::to_string(n), [&fp, n] { fp.setFreePlayModeWheelColor(n); });
-        label(s, c, it, "Caption", {0, -66}, 22, "GUI.COLORS." + std::to_string(n), {ITEM_STEP - 4, 30});
+        label(s, c, it, "Caption", {0, -COLOR_ITEM / 2 - 26}, 26, "GUI.COLORS." + std::to_string(n), {COLOR_STEP - 8, 36}).bold = true;
     }
 
     engine::GameObject& themes = b.tab(panel, "ThemesTab");
@@ -155,12 +162,13 @@ void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControl
     int index = 2;
     for (const char* bg : THEMED_BACKGROUNDS) b.lockable(theme(bg, index++, std::string("Backgrounds/") + bg), true);
     // A new random colour for the solid theme; not an item of the list, so never locked.
-    // Between the last row of themes and the play button: the random colour on the right, the
-    // two lines on the chosen background beside it.
-    primary(captionButton(s, c, themes, "RandomizeSolid", {250, -190}, {190, 50}, "GUI.FREEPLAY.THEME.RANDOMSOLID",
-                          [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }));
-    fp.GeometricMenuTextInfo = &text(s, "GeometricMenuTextInfo", themes, {-110, -176}, 22, "", {460, 28});
-    fp.GeometricMenuUnlockedTextInfo = &text(s, "GeometricMenuUnlockedTextInfo", themes, {-110, -204}, 18, "", {460, 24});
+    // In the free places of the last row of themes, the width of three; the two lines on the
+    // chosen background under the rows, across the panel.
+    const float lastRowY = FIRST_ROW_Y - ROW_STEP * static_cast<float>((index - 1) / PER_ROW);
+    primary(captionButton(s, c, themes, "RandomizeSolid", {ITEM_STEP * 1.5f, lastRowY}, {ITEM_STEP * 3 - 12, 64},
+                          "GUI.FREEPLAY.THEME.RANDOMSOLID", [&fp] { fp.setFreePlayModeWheelTheme("RandomizeSolid"); }));
+    fp.GeometricMenuTextInfo = &text(s, "GeometricMenuTextInfo", themes, {0, -176}, 24, "", {680, 30});
+    fp.GeometricMenuUnlockedTextInfo = &text(s, "GeometricMenuUnlockedTextInfo", themes, {0, -206}, 20, "", {680, 26});
     colors.setActive(false);
     themes.setActive(false);
 

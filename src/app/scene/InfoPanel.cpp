@@ -97,8 +97,9 @@ struct Builder {
             engine::GameObject* self = &b.gameObject();
             b.addListener([p, self] { p->creditsButtons(self); });
         }
-        label(s, c, tab, "VersionCaption", {-60, -400}, 28, "GUI.INFO.VERSION", {200, 40}).alignment = engine::TextAlign::Right;
-        engine::Text& version = text(s, "LBLVersion", tab, {150, -400}, 28, "", {200, 40});
+        // The word and the number meet at the middle of the screen.
+        label(s, c, tab, "VersionCaption", {-105, -400}, 28, "GUI.INFO.VERSION", {200, 40}).alignment = engine::TextAlign::Right;
+        engine::Text& version = text(s, "LBLVersion", tab, {105, -400}, 28, "", {200, 40});
         version.alignment = engine::TextAlign::Left;
         panel.LBLVersion = &version;
     }
@@ -121,6 +122,8 @@ void buildInfoPanel(engine::Scene& s, engine::GameObject& canvas, GameController
 
     auto& list = rect(s, "WholeHudList", root, {0, 0}, {720, 1280});
     panel.WholeHudList = &list;
+    // Titled as the store and the leaderboards are, with the close button beside the title.
+    label(s, c, list, "InfoTitle", {0, 560}, 56, "GUI.INFO.TITLE", {500, 80}).bold = true;
     auto& close = button(s, "InfoCloseBTN", list, {290, 560}, {90, 90}, "Sprites/icon_close");
     Panel* p = &panel;
     close.addListener([p] { p->hideInfoCreditsPanel(true); });

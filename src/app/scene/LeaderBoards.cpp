@@ -25,6 +25,7 @@ using namespace menubuild;
 namespace {
 constexpr engine::Color PANEL_COLOR = engine::Color::rgba8(28, 30, 52, 255);
 constexpr engine::Color BOX_COLOR = engine::Color::rgba8(58, 62, 96, 255);
+constexpr engine::Color SHADE_COLOR = engine::Color::rgba8(14, 15, 28, 255);
 constexpr float TAB_Y = 490, STRIP_Y = 385, PODIUM_Y = 205, FILTERS_LABEL_Y = 72, LIST_Y = -265, BUTTONS_Y = -585;
 constexpr engine::Vec2 LIST_SIZE{700, 600};
 constexpr float ROW_WIDTH = 680;
@@ -108,7 +109,7 @@ void userInfoStrip(engine::Scene& s, GameControllerScript& c, engine::GameObject
     // Child 0's child 0 is the player's place.
     auto& placeBox = image(s, "PlaceBox", o, {-285, 0}, {90, 90}, "Sprites/white_panel");
     placeBox.color = engine::Color::rgba8(40, 44, 72, 255);
-    text(s, "Place", placeBox.gameObject(), {0, 0}, 32, "0", {90, 60}).bold = true;
+    text(s, "Place", placeBox.gameObject(), {0, 0}, 32, "0", {78, 60}).bold = true;  // a margin inside its box
     engine::Text& name = text(s, "PlayerName", o, {-40, 24}, 26, "", {380, 40});
     name.alignment = engine::TextAlign::Left;
     name.oneLine = true;
@@ -129,7 +130,7 @@ engine::GameObject& filterGroup(engine::Scene& s, GameControllerScript& c, engin
         auto& o = rect(s, "Toggle" + std::to_string(i), group, {x, 0}, {145, 60});
         o.addComponent<engine::Image>().color = engine::Color::clear();  // what the pointer hits
         auto& t = o.addComponent<engine::Toggle>();
-        label(s, c, t.gameObject(), "Label", {20, 0}, 20, keys[i], {100, 50});
+        label(s, c, t.gameObject(), "Label", {24, 0}, 20, keys[i], {96, 50});  // clear of the box
         checkBox(s, t, {-50, 0}, 36);
         toggles.push_back(&t);
     }
@@ -155,6 +156,8 @@ void filtersPanel(engine::Scene& s, GameControllerScript& c, engine::GameObject&
         {"CODE.LEADERBOARD.PERIOD.TODAY", "CODE.LEADERBOARD.PERIOD.WEEK", "CODE.LEADERBOARD.PERIOD.MONTH", "CODE.LEADERBOARD.PERIOD.ALL"});
     filterGroup(s, c, o, "PlatformToggles", -90,
                 {"GUI.LEADERBOARD.OS.ANDROID", "GUI.LEADERBOARD.OS.IOS", "GUI.LEADERBOARD.OS.WINDOWS", "GUI.LEADERBOARD.OS.ALL"});
+    // Named over the card, on the page that hides the list.
+    label(s, c, o, "FiltersTitle", {0, 350}, 52, "GUI.LEADERBOARD.BTN.FILTERS", {520, 80}).bold = true;
     label(s, c, o, "PeriodLabel", {0, 190}, 30, "GUI.LEADERBOARD.FILTERS.PERIOD", {600, 44}).bold = true;
     label(s, c, o, "PlatformLabel", {0, -10}, 30, "GUI.LEADERBOARD.FILTERS.PLATFORM", {600, 44}).bold = true;
     primary(captionButton(s, c, o, "FiltersApplyBTN", {0, -210}, {260, 70}, "GUI.LEADERBOARD.FILTERS.APPLY",
@@ -246,7 +249,7 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
                                                        [&boards] { boards.OnInviteFriendsBTNClick(); },
                                                        [&boards] { boards.OnShareBTNClick(); }};
     for (size_t i = 0; i < actions.size(); ++i)
-        captionButton(s, c, screen, actions[i].first, {-255.0f + 170.0f * static_cast<float>(i), BUTTONS_Y}, {160, 70}, actions[i].second,
+        captionButton(s, c, screen, actions[i].first, {-261.0f + 174.0f * static_cast<float>(i), BUTTONS_Y}, {168, 70}, actions[i].second,
                       onClick[i]);
 
     auto& swipe = screen.addComponent<SwipeDetector>();
@@ -254,8 +257,9 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     swipe.m_OnSwipeLeft.addListener([&boards] { boards.nextTab(); });
     swipe.m_OnSwipeRight.addListener([&boards] { boards.previousTab(); });
 
-    // Over everything else on the screen; the filters over a dimmed list.
-    engine::GameObject& shade = backdrop(s, "FiltersShade", screen, engine::Color::rgba8(0, 0, 0, 170));
+    // Over everything else on the screen, and opaque: a list half seen round the filters'
+    // rounded corners and margins looks like a fault, an even dark page does not.
+    engine::GameObject& shade = backdrop(s, "FiltersShade", screen, SHADE_COLOR);
     shade.getComponent<engine::Image>()->raycastTarget = false;
     shade.setActive(false);
     filtersPanel(s, c, screen, boards);

@@ -43,7 +43,9 @@ LevelActivity& levelButton(engine::Scene& s, GameControllerScript& c, engine::Ga
     engine::Image& lockIcon = image(s, "LockIcon", lock.gameObject(), iconAt, iconSize, "Sprites/lock");
     lockIcon.preserveAspect = true;
     lockIcon.raycastTarget = false;
-    engine::Text& labelText = label(s, c, obj, "Label", {0, -size.y * 0.3f}, 30, labelKey, {size.x - 10, 40});
+    // A stage's name may take two lines under its icon ("Monde des garçons") rather than shrink.
+    const float labelY = stage ? -size.y * 0.34f : -size.y * 0.3f, labelHeight = stage ? 66 : 40;
+    engine::Text& labelText = label(s, c, obj, "Label", {0, labelY}, 30, labelKey, {size.x - 10, labelHeight});
     labelText.bold = true;
     engine::Text& under = label(s, c, labelText.gameObject(), "UnderLabel", {0, -30}, 20, underKey, {size.x - 10, 28});
     if (stage) labelText.color = under.color = engine::Color{0, 0, 0, 1};

@@ -5,6 +5,7 @@
 #include "game/scene/ButtonLook.h"
 #include "themes/Constants.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace uibuild;
@@ -15,7 +16,9 @@ engine::Button& captionButton(engine::Scene& s, GameControllerScript& c, engine:
                               engine::Vec2 at, engine::Vec2 size, const std::string& key, std::function<void()> onClick,
                               const std::string& sprite) {
     engine::Button& b = button(s, name, parent, at, size, sprite);
-    label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - 10, size.y - 6}).bold =
+    // Clear of the rounded ends, which grow with the height.
+    const float sides = std::max(10.0f, size.y * 0.3f);
+    label(s, c, b.gameObject(), "Text", {0, 0}, static_cast<int>(std::min(size.y * 0.45f, 40.0f)), key, {size.x - sides, size.y - 6}).bold =
         true;
     if (onClick) b.addListener(std::move(onClick));
     return b;
@@ -31,11 +34,12 @@ engine::Button& primary(engine::Button& b) {
 }
 
 engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
-                           float size, const std::string& sprite, const std::string& key, std::function<void()> onClick, float labelWidth) {
+                           float size, const std::string& sprite, const std::string& key, std::function<void()> onClick, float labelWidth,
+                           int labelSize) {
     engine::Button& b = button(s, name, parent, at, {size, size}, sprite);
     // Room for two lines under the icon: a long word shrinks, a long caption wraps.
-    constexpr float LABEL_HEIGHT = 46;
-    label(s, c, b.gameObject(), "Text", {0, -size * 0.5f - 4 - LABEL_HEIGHT * 0.5f}, 18, key,
+    const float LABEL_HEIGHT = std::round(static_cast<float>(labelSize) * 2.55f);
+    label(s, c, b.gameObject(), "Text", {0, -size * 0.5f - 4 - LABEL_HEIGHT * 0.5f}, labelSize, key,
           {labelWidth > 0 ? labelWidth : size + 40, LABEL_HEIGHT});
     if (onClick) b.addListener(std::move(onClick));
     return b;

@@ -21,7 +21,7 @@ engine::Button& primary(engine::Button& b);
 /// An icon button with a small caption under it.
 engine::Button& iconButton(engine::Scene& s, GameControllerScript& c, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
                            float size, const std::string& sprite, const std::string& key, std::function<void()> onClick,
-                           float labelWidth = 0);
+                           float labelWidth = 0, int labelSize = 18);
 /// A box drawn on a toggle at `at`, with the check mark the toggle shows while it is on.
 void checkBox(engine::Scene& s, engine::Toggle& toggle, engine::Vec2 at, float size);
 /// A full-screen panel with a backdrop colour; `restAt` is where it rests while shown.

@@ -57,13 +57,15 @@ struct Builder {
         engine::GameObject& o = b.gameObject();
         // The picture on the left, the caption and the price beside it. An owned item's gem
         // rises 50 units out of the price row onto the picture's corner, clear of the caption.
-        const float pictureX = -size.x / 2 + 30, textLeft = pictureX + 32, textRight = size.x / 2 - 6;
+        // The picture no wider than it must be, so a long one-word name keeps its size.
+        constexpr float PICTURE = 44;
+        const float pictureX = -size.x / 2 + 4 + PICTURE / 2, textLeft = pictureX + PICTURE / 2 + 3, textRight = size.x / 2 - 6;
         const float textX = (textLeft + textRight) / 2, textWidth = textRight - textLeft;
-        image(s, "ItemPicture", o, {pictureX, 10}, {50, 50}, picture).raycastTarget = false;
+        image(s, "ItemPicture", o, {pictureX, 10}, {PICTURE, PICTURE}, picture).raycastTarget = false;
         label(o, "ItemCaption", {textX, 16}, 20, captionKey, {textWidth, 50});
         auto& buySell = rect(s, "BuySell", o, {0, -34}, {size.x - 12, 36});
         text(s, "Price", buySell, {textX, 0}, 24, "", {textWidth, 32}).alignment = engine::TextAlign::Left;
-        image(s, "Icon", buySell, {pictureX + 14, 0}, {28, 28}, "Sprites/gem").raycastTarget = false;
+        image(s, "Icon", buySell, {textLeft - 16, 0}, {28, 28}, "Sprites/gem").raycastTarget = false;  // just before the price
         engine::GameObject* self = &o;
         StoreController* st = &store;  // the builder is gone when the button is pressed
         b.addListener([st, self] { st->buy(self); });
@@ -104,8 +106,12 @@ struct Builder {
         StoreController* st = &store;
         earnBtn.addListener([st] { st->EarnOnAds(); });
 
-        auto& howTo = rect(s, "GemsHowTo", list, {0, 60}, {640, 360});
-        label(howTo, "GemsHowToTitle", {0, 140}, 36, "GUI.STORE.GEMS.HOWTO", {640, 56}).bold = true;
+        // On a card of its own, as the video's entry above it.
+        engine::Image& howToCard = image(s, "GemsHowTo", list, {0, 60}, {660, 400}, "Sprites/white_panel");
+        howToCard.color = engine::Color::rgba8(58, 62, 96, 255);
+        howToCard.raycastTarget = false;
+        engine::GameObject& howTo = howToCard.gameObject();
+        label(howTo, "GemsHowToTitle", {0, 140}, 36, "GUI.STORE.GEMS.HOWTO", {600, 56}).bold = true;
         const char* lines[] = {"GUI.STORE.GEMS.HOWTO.SCORE", "GUI.STORE.GEMS.HOWTO.LEVEL", "GUI.STORE.GEMS.HOWTO.HIGHSCORE",
                                "GUI.STORE.GEMS.HOWTO.STARS"};
         for (int i = 0; i < 4; ++i) {
