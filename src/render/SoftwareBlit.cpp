@@ -1,12 +1,15 @@
 #include "render/SoftwareBlit.h"
 
 #include "render/RowBands.h"
+#include "render/RowPieces.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #ifdef __SSE2__
@@ -319,16 +322,36 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
     }
     SDL_UnlockSurface(&s);
     out.opaque = opaque;
+    if (opaque)
+        out.rings = {0, static_cast<float>(std::min(s.w, s.h) / 2), std::numeric_limits<float>::infinity()};
+    else
+        out.rings = measureRings(out.pixels.data(), s.w, s.h);
     return out;
 }
 
-void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d, RowBands* bands,
+HiddenRing coveredBy(const PremultipliedPixels& src, const TransformedDraw& d) {
+    const PictureRings& r = src.rings;
+    const bool whole = std::min(d.u0, d.u1) == 0 && std::max(d.u0, d.u1) == 1 && std::min(d.v0, d.v1) == 0 && std::max(d.v0, d.v1) == 1;
+    // A tint of the colours keeps an opaque texel opaque; a tint of the alpha does not.
+    const bool fullAlpha = std::lround(std::clamp(d.tint.a, 0.0f, 1.0f) * 256) == 256;
+    if (!whole || !fullAlpha || !r.hasOpaque() || src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0) return {};
+    // Texels per target pixel, the most and the least in any direction.
+    const double su = src.width / std::fabs(static_cast<double>(d.width)), sv = src.height / std::fabs(static_cast<double>(d.height));
+    // Room for the rounding of the positions in floats.
+    constexpr double MARGIN_PX = 0.25;
+    const double outer = (r.opaqueTo - SAMPLE_REACH) / std::max(su, sv) - MARGIN_PX;
+    const double inner = r.opaqueFrom > 0 ? (r.opaqueFrom + SAMPLE_REACH) / std::min(su, sv) + MARGIN_PX : 0.0;
+    if (outer <= inner) return {};
+    return {d.cx, d.cy, static_cast<float>(inner), static_cast<float>(outer)};
+}
+
+long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d, RowBands* bands,
                      TurnedCopy* keep) {
     if (keep) keep->valid = false;
-    if (src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0 || target.format->BytesPerPixel != 4) return;
+    if (src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0 || target.format->BytesPerPixel != 4) return 0;
     SDL_Rect clip{};
     const SDL_Rect whole{0, 0, target.w, target.h};
-    if (!SDL_IntersectRect(&clipIn, &whole, &clip)) return;
+    if (!SDL_IntersectRect(&clipIn, &whole, &clip)) return 0;
 
     const double a = -static_cast<double>(d.degrees) * std::numbers::pi / 180.0;  // screen y points down
     const double cs = std::cos(a), sn = std::sin(a);
@@ -364,6 +387,52 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     const bool wide = !d.onePixelAtATime && canDrawEights();
     const Tint tint{tr, tg, tb, ta};
     const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
+    // Where a picture that is not opaque is clear (nothing to draw) and where it is opaque
+    // (drawn without blending), from its rings in texels about its centre.
+    const PictureRings& rings = src.rings;
+    const bool clearRing = d.useRings && !opaque && std::isfinite(rings.clearFrom);
+    const double opaqueOut = rings.opaqueTo - SAMPLE_REACH, opaqueIn = rings.opaqueFrom > 0 ? rings.opaqueFrom + SAMPLE_REACH : 0.0;
+    const bool opaqueRing = d.useRings && !opaque && !tinted && rings.hasOpaque() && opaqueOut > opaqueIn;
+    const double midU = src.width * 0.5, midV = src.height * 0.5;
+    // Real pixel positions -> pixels of the clip, bounded so that no conversion overflows.
+    auto firstAtOrAfter = [&](double x) { return static_cast<int>(std::ceil(std::clamp(x, -1.0, clip.w + 1.0))); };
+    auto lastAtOrBefore = [&](double x) { return static_cast<int>(std::floor(std::clamp(x, -1.0, clip.w + 1.0))); };
+    // The pixels of a row whose centre the chord holds for certain, and every pixel it touches.
+    auto within = [&](double x1, double x2, int& from, int& to) {
+        from = firstAtOrAfter(x1);
+        to = lastAtOrBefore(x2) + 1;
+    };
+    auto touching = [&](double x1, double x2, int& from, int& to) {
+        from = lastAtOrBefore(x1);
+        to = firstAtOrAfter(x2) + 1;
+    };
+    auto cut = [&](RowPieces& pieces, int y, double u0, double v0) {
+        double x1, x2;
+        int a, b;
+        if (clearRing) {
+            if (!chordOf(u0 - midU, dudx, v0 - midV, dvdx, rings.clearFrom + SAMPLE_REACH, x1, x2)) return pieces.reset(0, 0, false);
+            touching(x1, x2, a, b);
+            pieces.keepWithin(a, b);
+        }
+        if (opaqueRing && chordOf(u0 - midU, dudx, v0 - midV, dvdx, opaqueOut, x1, x2)) {
+            within(x1, x2, a, b);
+            pieces.mark(a, b, true);
+            if (opaqueIn > 0 && chordOf(u0 - midU, dudx, v0 - midV, dvdx, opaqueIn, x1, x2)) {
+                touching(x1, x2, a, b);
+                pieces.mark(a, b, false);
+            }
+        }
+        if (!d.hidden.empty()) {
+            const double p0 = clip.x + 0.5 - d.hidden.cx, q = y + 0.5 - d.hidden.cy;
+            if (!chordOf(p0, 1, q, 0, d.hidden.outer, x1, x2)) return;
+            within(x1, x2, a, b);
+            int holeFrom = b, holeTo = b;
+            if (d.hidden.inner > 0 && chordOf(p0, 1, q, 0, d.hidden.inner, x1, x2)) touching(x1, x2, holeFrom, holeTo);
+            pieces.remove(a, std::min(b, holeFrom));
+            pieces.remove(std::max(a, holeTo), b);
+        }
+    };
+
     // Drawn in tiles of a few rows by a few dozen pixels: a turned picture's texels for one
     // tile stay in the nearest cache, where a whole row would walk across the picture.
     constexpr int TILE_ROWS = 16, TILE_COLUMNS = 64;
@@ -371,8 +440,11 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
         std::uint32_t* row;
         int y, xFrom, xTo;
         std::int64_t u, v;  // 16.16 texel position at xFrom
+        RowPieces pieces;
     };
+    std::atomic<long> drawn{0};
     auto rows = [&](int yFirst, int yLast) {
+        long pixels = 0;
         for (int y0 = yFirst; y0 < yLast; y0 += TILE_ROWS) {
             RowSpan spans[TILE_ROWS];
             int count = 0, left = clip.w, right = 0;
@@ -384,27 +456,35 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                 span(v0, dvdx, vLo, vHi, from, to);
                 const int xFrom = std::max(0, static_cast<int>(std::ceil(from))), xTo = std::min(clip.w, static_cast<int>(std::ceil(to)));
                 if (xFrom >= xTo) continue;
-                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
+                RowSpan& r = spans[count];
+                r.row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
+                r.y = y;
+                r.xFrom = xFrom;
+                r.xTo = xTo;
                 // 16.16 fixed point, sampling between texel centres.
-                spans[count++] = {row,
-                                  y,
-                                  xFrom,
-                                  xTo,
-                                  std::llround((u0 + xFrom * dudx - 0.5) * 65536.0),
-                                  std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0)};
-                left = std::min(left, xFrom);
-                right = std::max(right, xTo);
+                r.u = std::llround((u0 + xFrom * dudx - 0.5) * 65536.0);
+                r.v = std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0);
+                r.pieces.reset(xFrom, xTo, opaque);
+                cut(r.pieces, y, u0, v0);
+                if (r.pieces.empty() && !keep) continue;
+                ++count;
+                if (r.pieces.empty()) continue;
+                for (const RowPiece& p : r.pieces) pixels += p.to - p.from;
+                left = std::min(left, r.pieces.begin()->from);
+                right = std::max(right, (r.pieces.end() - 1)->to);
             }
             for (int tx = left; tx < right; tx += TILE_COLUMNS)
                 for (int i = 0; i < count; ++i) {
                     const RowSpan& r = spans[i];
-                    const int a = std::max(r.xFrom, tx), b = std::min(r.xTo, tx + TILE_COLUMNS);
-                    if (a >= b) continue;
-                    const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
-                    if (opaque)
-                        opaqueSpan(r.row, a, b, u, v, du, dv, source, wide);
-                    else
-                        blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted, wide);
+                    for (const RowPiece& p : r.pieces) {
+                        const int a = std::max(p.from, tx), b = std::min(p.to, tx + TILE_COLUMNS);
+                        if (a >= b) continue;
+                        const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
+                        if (p.opaque)
+                            opaqueSpan(r.row, a, b, u, v, du, dv, source, wide);
+                        else
+                            blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted, wide);
+                    }
                 }
             if (!keep) continue;
             for (int i = 0; i < count; ++i) {
@@ -416,6 +496,7 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                             static_cast<size_t>(r.xTo - r.xFrom) * sizeof(std::uint32_t));
             }
         }
+        drawn += pixels;
     };
     SDL_LockSurface(&target);
     // Small pictures are not worth waking the helpers for.
@@ -436,6 +517,7 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
         keep->targetPitch = target.pitch;
         keep->valid = true;
     }
+    return drawn;
 }
 
 bool redrawKept(SDL_Surface& target, const SDL_Rect& clipIn, const TurnedCopy& keep) {
