@@ -189,14 +189,14 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
         fy = _mm256_add_epi32(fy, _mm256_srli_epi32(fy, 7));
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix), down = _mm256_add_epi32(at, width);
         // A turned walk defeats the hardware's prefetching: ask for the texels a few dozen
-        // pixels ahead (their row and the one below), so their fetch overlaps this work.
-        alignas(32) int ahead[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(ahead),
-                           _mm256_max_epi32(zero, _mm256_min_epi32(_mm256_add_epi32(at, _mm256_set1_epi32(aheadOffset)), lastAhead)));
-        for (int k = 0; k < 8; ++k) {
-            __builtin_prefetch(s.texels + ahead[k]);
-            __builtin_prefetch(s.texels + ahead[k] + s.w);
-        }
+        // pixels ahead (their row and the one below), so their fetch overlaps this work. Only
+        // the first and last lanes': asking for all eight cost more than the waits it saved.
+        const __m256i ahead = _mm256_max_epi32(zero, _mm256_min_epi32(_mm256_add_epi32(at, _mm256_set1_epi32(aheadOffset)), lastAhead));
+        const int first = _mm256_cvtsi256_si32(ahead), last = _mm256_extract_epi32(ahead, 7);
+        __builtin_prefetch(s.texels + first);
+        __builtin_prefetch(s.texels + first + s.w);
+        __builtin_prefetch(s.texels + last);
+        __builtin_prefetch(s.texels + last + s.w);
         __m256i p00, p01, p10, p11;
         neighbours(texels, at, p00, p01);
         neighbours(texels, down, p10, p11);
