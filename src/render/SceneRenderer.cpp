@@ -126,9 +126,10 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         drawWorld(engine, cam->backgroundColor);
 
         canvases_.clear();
+        // Only a root holds a canvas that is drawn: the cheap test first, over every object.
         for (auto& o : engine.scene().objects())
-            if (auto* cv = o->getComponent<engine::Canvas>(); cv && !o->transform().parent() && o->activeInHierarchy() && cv->enabled())
-                canvases_.push_back(cv);
+            if (!o->transform().parent())
+                if (auto* cv = o->getComponent<engine::Canvas>(); cv && o->activeInHierarchy() && cv->enabled()) canvases_.push_back(cv);
         std::stable_sort(canvases_.begin(), canvases_.end(),
                          [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
         const double now = engine.time().realtimePrecise();
