@@ -248,6 +248,12 @@ void byEights(int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t
 #if defined(__x86_64__)
     for (int x = xFrom; x < xTo;) {
         const int stopped = eights<Over>(row, x, xTo, u, v, du, dv, s);
+        if (!Over && stopped == x && xTo - x < 8 && xTo - 8 >= xFrom) {
+            // The last few of an opaque span: the last eight again, as an opaque pixel does
+            // not depend on what it replaces.
+            std::int64_t lastU = u - (x - (xTo - 8)) * du, lastV = v - (x - (xTo - 8)) * dv;
+            if (eights<Over>(row, xTo - 8, xTo, lastU, lastV, du, dv, s) == xTo) return;
+        }
         const int next = stopped == x ? std::min(xTo, x + 8) : stopped;
         pixels(stopped, next);
         x = next;
