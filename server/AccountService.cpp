@@ -134,27 +134,23 @@ Answer AccountService::signup(const SignupMessage& m, const std::string& address
     return status("ok");
 }
 
-AccountService::Login AccountService::login(const std::string& login, const std::string& digest, const std::string& address) {
+std::optional<Answer> AccountService::failureLimited(const std::string& key, const std::string& keyAndAddress,
+                                                     const std::string& address) {
     // Only failures count, so the owner is never locked out by someone else's guesses from
     // other addresses; the loose per-account limit still stops a guessing crowd.
-    const std::string key = loginKey(login);
-    const std::string keyAndAddress = key + '\n' + address;
     if (!failuresByAccountAndAddress_.hasToken(keyAndAddress)) {
         refuse(address, "too many logins failed for this account from this address");
-        return {std::nullopt, Answer::error(429)};
+        return Answer::error(429);
     }
     if (!failuresByAccount_.hasToken(key)) {
         refuse(address, "too many logins failed for this account");
-        return {std::nullopt, Answer::error(429)};
+        return Answer::error(429);
     }
-    auto account = isAcceptableLogin(login) ? store_.findAccount(key) : std::nullopt;
-    const bool remembered = knownGood(account, digest);
-    if (!remembered && !passwordMatches(account, digest)) {
-        failuresByAccountAndAddress_.charge(keyAndAddress);
-        failuresByAccount_.charge(key);
-        log_.line("login from " + address + " refused: unknown user or wrong password");
-        return {std::nullopt, status("nouser")};
-    }
+    return std::nullopt;
+}
+
+AccountService::Login AccountService::admitted(std::optional<AccountAuth> account, bool remembered, const std::string& digest,
+                                               const std::string& address) {
     if (account->banned) {
         verified_.forget(account->id);  // an unban asks for the password's hash again
         log_.line("login from " + address + " for account " + std::to_string(account->id) + " refused: banned");
@@ -164,12 +160,49 @@ AccountService::Login AccountService::login(const std::string& login, const std:
     return {std::move(account), {}};
 }
 
+AccountService::Login AccountService::login(const std::string& login, const std::string& digest, const std::string& address) {
+    const std::string key = loginKey(login);
+    const std::string keyAndAddress = key + '\n' + address;
+    if (auto limited = failureLimited(key, keyAndAddress, address)) return {std::nullopt, std::move(*limited)};
+    auto account = isAcceptableLogin(login) ? store_.findAccount(key) : std::nullopt;
+    const bool remembered = knownGood(account, digest);
+    if (!remembered && !passwordMatches(account, digest)) {
+        failuresByAccountAndAddress_.charge(keyAndAddress);
+        failuresByAccount_.charge(key);
+        log_.line("login from " + address + " refused: unknown user or wrong password");
+        return {std::nullopt, status("nouser")};
+    }
+    return admitted(std::move(account), remembered, digest, address);
+}
+
+std::optional<AccountService::Login> AccountService::loginWithoutHash(const std::string& login, const std::string& digest,
+                                                                      const std::string& address) {
+    const std::string key = loginKey(login);
+    if (auto limited = failureLimited(key, key + '\n' + address, address)) return Login{std::nullopt, std::move(*limited)};
+    auto account = isAcceptableLogin(login) ? store_.findAccount(key) : std::nullopt;
+    // Nothing is charged here: a miss is counted by login() once its hash has told.
+    if (!knownGood(account, digest)) return std::nullopt;
+    return admitted(std::move(account), true, digest, address);
+}
+
 Answer AccountService::logupd(const LogupdMessage& m, const std::string& address) {
     if (!config_.knowsApp(m.appId)) {
         refuse(address, "login for an unknown application");
         return Answer::error();
     }
-    auto checked = login(m.login, m.passwordDigest, address);
+    return record(m, login(m.login, m.passwordDigest, address), address);
+}
+
+std::optional<Answer> AccountService::performWithoutHash(const Admitted& request) {
+    const auto* m = std::get_if<LogupdMessage>(&request.message);
+    if (!m) return std::nullopt;  // a new account's password is always hashed
+    if (!config_.knowsApp(m->appId)) return logupd(*m, request.address);  // refused there before any hash
+    auto checked = loginWithoutHash(m->login, m->passwordDigest, request.address);
+    if (!checked) return std::nullopt;
+    return record(*m, std::move(*checked), request.address);
+}
+
+Answer AccountService::record(const LogupdMessage& m, Login checked, const std::string& address) {
     if (!checked.account) return std::move(checked.refusal);
     const auto& account = checked.account;
     const std::string expected = online::integrityHash(m.highscore, m.gems, m.gamesPlayed, config_.salt);

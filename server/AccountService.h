@@ -10,6 +10,7 @@
 #include "server/Store.h"
 #include "server/VerifiedDigests.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -28,9 +29,13 @@ public:
     std::variant<Answer, Admitted> admit(std::string_view data, std::string_view aid, const std::string& address);
     /// The slow part: hashing and the store.
     Answer perform(const Admitted& request);
+    /// The same for a report whose digest is remembered, with no hash: its answer, or nullopt
+    /// when only perform() can tell (a signup, a digest not remembered). Store calls only.
+    std::optional<Answer> performWithoutHash(const Admitted& request);
     /// Both at once. `data` and `aid` as they came in the query; `address` the client's address.
     Answer handle(std::string_view data, std::string_view aid, const std::string& address);
     const PasswordHasher& hasher() const { return hasher_; }
+    PasswordHasher& hasher() { return hasher_; }
     const VerifiedDigests& verifiedDigests() const { return verified_; }
     /// Requests each limit turned away so far.
     struct Refusals {
@@ -44,12 +49,18 @@ public:
     };
     /// A login as "logupd" checks it (slow hash, failure limits, bans): for the hash pool.
     Login login(const std::string& login, const std::string& digest, const std::string& address);
+    /// The same when the digest is remembered or a failure limit refuses; nullopt when it
+    /// takes the hash (nothing counted then: login() counts the miss).
+    std::optional<Login> loginWithoutHash(const std::string& login, const std::string& digest, const std::string& address);
     /// The packed {"status": word} answer of the account endpoints.
     Answer status(const char* word) const;
 
 private:
     Answer signup(const SignupMessage& m, const std::string& address);
     Answer logupd(const LogupdMessage& m, const std::string& address);
+    Answer record(const LogupdMessage& m, Login checked, const std::string& address);
+    std::optional<Answer> failureLimited(const std::string& key, const std::string& keyAndAddress, const std::string& address);
+    Login admitted(std::optional<AccountAuth> account, bool remembered, const std::string& digest, const std::string& address);
     bool passwordMatches(const std::optional<AccountAuth>& account, const std::string& digest);
     bool knownGood(const std::optional<AccountAuth>& account, const std::string& digest);
     void refuse(const std::string& address, const std::string& why);

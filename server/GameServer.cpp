@@ -46,8 +46,9 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
     log_.line("rankings: " + std::to_string(loaded) + " accounts read from the " + store.kind() + " store");
     replays_ = std::make_unique<ReplayService>(store, rankings_, accounts_, config, log);
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
+    reports_ = std::make_unique<HashPool>(config.reportThreads, config.reportQueue);
     campaignReads_ = std::make_unique<HashPool>(config.campaignReadThreads, config.campaignReadQueue);
-    router_ = std::make_unique<HttpRouter>(*this, accounts_, *replays_, *hashes_, *campaignReads_, log_, config.accessLog, metrics_,
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *replays_, *hashes_, *reports_, *campaignReads_, log_, config.accessLog, metrics_,
                                            config.trustedProxies);
     http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
@@ -55,7 +56,9 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
 GameServer::~GameServer() {
     stop();
     if (feed_.joinable()) feed_.join();
-    // The pools go first: their queued work holds connections of the HTTP layer.
+    // The pools go first: their queued work holds connections of the HTTP layer. The report
+    // lane hands misses to the hash pool, so it stops before it.
+    reports_.reset();
     hashes_.reset();
     campaignReads_.reset();
     replays_.reset();  // after the pool: a login finishing there may still hand it a replay
@@ -111,6 +114,8 @@ Answer GameServer::metricsAnswer(const std::string& client) {
     Metrics::Gauges g;
     g.hashQueue = hashes_->queued();
     g.hashQueueCapacity = config_.hashQueue;
+    g.reportQueue = reports_->queued();
+    g.reportQueueCapacity = config_.reportQueue;
     g.accounts = accountCount_;
     g.rankedAccounts = rankings_.index().size(Ranking::Scores, OsFilter::All, Period::All, rankings_.now());
     g.revision = rankings_.index().lastRev();

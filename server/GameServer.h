@@ -58,6 +58,7 @@ public:
     /// The request glue, for driving the services without sockets.
     HttpRouter& router() { return *router_; }
     const AccountService& accounts() const { return accounts_; }
+    AccountService& accounts() { return accounts_; }
     ReplayService& replays() { return *replays_; }
 
 private:
@@ -73,6 +74,7 @@ private:
     WebGame webGame_;
     std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<HashPool> hashes_;
+    std::unique_ptr<HashPool> reports_;  // verified players' reports, without a hash
     std::unique_ptr<HashPool> campaignReads_;  // the same kind of pool, for disk reads
     std::unique_ptr<HttpRouter> router_;
     std::unique_ptr<HttpServer> http_;

@@ -52,12 +52,13 @@ void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
 
 }  // namespace
 
-HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, ReplayService& replays, HashPool& hashes, HashPool& campaignReads,
-                       ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, ReplayService& replays, HashPool& hashes, HashPool& reports,
+                       HashPool& campaignReads, ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
     : game_(game),
       accounts_(accounts),
       replays_(replays),
       hashes_(hashes),
+      reports_(reports),
       campaignReads_(campaignReads),
       log_(log),
       accessLog_(accessLog),
@@ -79,21 +80,42 @@ void HttpRouter::uploadReplay(const HttpRequest& request, const std::string& pat
         return Answer{};
     });
     if (!admitted) return finish(std::move(refused));
-    // The login hashes, so it runs in the hash pool; the re-play then runs on the verifier.
-    auto job = [this, admitted, finish, path] {
-        const HttpRequest inPool{"POST", path, admitted->address};
+    // A login that hashes runs in the hash pool, one with a remembered digest on the report
+    // lane; the re-play then runs on the verifier.
+    auto answeringOnce = [finish] {
         auto once = std::make_shared<std::atomic<bool>>(false);
-        auto answerOnce = [finish, once](Answer a) {
+        return [finish, once](Answer a) {
             if (!once->exchange(true)) finish(std::move(a));
         };
+    };
+    auto hashed = [this, admitted, finish, path, answeringOnce] {
+        const HttpRequest inPool{"POST", path, admitted->address};
+        auto answerOnce = answeringOnce();
         Answer failed = guarded(inPool, path, [&] {
             replays_.perform(std::move(*admitted), answerOnce);
             return Answer{};
         });
         if (failed.status != 200) answerOnce(std::move(failed));
     };
-    if (!hashes_.submit(job)) {
-        log_.line("replay from " + request.address + " refused: the hash queue is full");
+    auto toHashPool = [this, finish, hashed, address = request.address] {
+        if (!hashes_.submit(hashed)) {
+            log_.line("replay from " + address + " refused: the hash queue is full");
+            finish(Answer::error(503));
+        }
+    };
+    auto tryRemembered = [this, admitted, path, answeringOnce, toHashPool] {
+        const HttpRequest inLane{"POST", path, admitted->address};
+        auto answerOnce = answeringOnce();
+        bool loggedIn = true;
+        Answer failed = guarded(inLane, path, [&] {
+            loggedIn = replays_.performWithoutHash(*admitted, answerOnce);
+            return Answer{};
+        });
+        if (failed.status != 200) return answerOnce(std::move(failed));
+        if (!loggedIn) toHashPool();
+    };
+    if (!reports_.submit(tryRemembered)) {
+        log_.line("replay from " + request.address + " refused: the report queue is full");
         finish(Answer::error(503));
     }
 }
@@ -154,12 +176,35 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
         return Answer{};
     });
     if (!admitted) return finish(std::move(refused));
+    if (!std::holds_alternative<LogupdMessage>(admitted->message)) return hashAccountRequest(admitted, path, std::move(finish));
+    // A report first tries the remembered digests in the report lane: a verified player's
+    // report is answered there, without waiting behind the hashes of a signup or login flood.
+    auto tryRemembered = [this, admitted, finish, path] {
+        const HttpRequest inLane{"GET", path, admitted->address};
+        std::optional<Answer> answer;
+        bool ran = false;
+        Answer failure = guarded(inLane, path, [&] {
+            answer = accounts_.performWithoutHash(*admitted);
+            ran = true;
+            return Answer{};
+        });
+        if (!ran) return finish(std::move(failure));
+        if (answer) return finish(std::move(*answer));
+        hashAccountRequest(admitted, path, finish);
+    };
+    if (!reports_.submit(tryRemembered)) {
+        log_.line("account request from " + request.address + " refused: the report queue is full");
+        finish(Answer::error(503));
+    }
+}
+
+void HttpRouter::hashAccountRequest(std::shared_ptr<AccountService::Admitted> admitted, const std::string& path, Done finish) {
     auto job = [this, admitted, finish, path] {
         const HttpRequest inPool{"GET", path, admitted->address};
         finish(guarded(inPool, path, [&] { return accounts_.perform(*admitted); }));
     };
     if (!hashes_.submit(job)) {
-        log_.line("account request from " + request.address + " refused: the hash queue is full");
+        log_.line("account request from " + admitted->address + " refused: the hash queue is full");
         finish(Answer::error(503));
     }
 }

@@ -1,6 +1,7 @@
 // Which answer a request gets: the glue between the HTTP layer and the services. Quick
 // answers are made on the calling (I/O) thread; account requests, which hash passwords,
-// go to the hash pool and are answered from there; campaign requests, which read the
+// go to the hash pool and are answered from there (a score report tries the remembered
+// digests in a lane of its own first); campaign requests, which read the
 // campaign folder and videos of many megabytes, go to a pool of their own.
 #pragma once
 #include "server/AccountService.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +48,8 @@ public:
     using Done = std::function<void(Answer)>;
 
     /// Requests from `proxies` are taken to come from the client their X-Forwarded-For names.
-    HttpRouter(GameServer& game, AccountService& accounts, class ReplayService& replays, HashPool& hashes, HashPool& campaignReads,
-               ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies);
+    HttpRouter(GameServer& game, AccountService& accounts, class ReplayService& replays, HashPool& hashes, HashPool& reports,
+               HashPool& campaignReads, ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies);
 
     /// The most body a request for `target` may carry (a replay upload; the rest send none).
     static size_t bodyLimit(std::string_view method, std::string_view target, size_t usual);
@@ -68,10 +70,12 @@ private:
 
     GameServer& game_;
     void uploadReplay(const HttpRequest& request, const std::string& path, const class HttpTarget& target, Done finish);
+    void hashAccountRequest(std::shared_ptr<AccountService::Admitted> admitted, const std::string& path, Done finish);
 
     AccountService& accounts_;
     class ReplayService& replays_;
     HashPool& hashes_;
+    HashPool& reports_;  // score reports of verified players: store work only, no hash
     HashPool& campaignReads_;
     ServerLog& log_;
     bool accessLog_;

@@ -52,6 +52,12 @@ Sample gauge(double value, std::vector<Sample::Label> labels = {}) {
     return s;
 }
 
+Family singleGauge(const char* name, const char* help, std::size_t value) {
+    Family f = family(name, help, prometheus::MetricType::Gauge);
+    f.metric.push_back(gauge(static_cast<double>(value)));
+    return f;
+}
+
 Sample counter(double value, std::vector<Sample::Label> labels = {}) {
     Sample s;
     s.label = std::move(labels);
@@ -143,13 +149,13 @@ std::string Metrics::render(const Gauges& g) const {
     limited.metric.push_back(counter(static_cast<double>(g.limitedByAccount), {{"limit", "account_failures"}}));
     all.push_back(std::move(limited));
 
-    Family queue = family("vantro_hash_queue_length", "Account requests waiting for a password hashing thread.", MetricType::Gauge);
-    queue.metric.push_back(gauge(static_cast<double>(g.hashQueue)));
-    all.push_back(std::move(queue));
-    Family capacity =
-        family("vantro_hash_queue_capacity", "Waiting account requests beyond which new ones are refused (503).", MetricType::Gauge);
-    capacity.metric.push_back(gauge(static_cast<double>(g.hashQueueCapacity)));
-    all.push_back(std::move(capacity));
+    all.push_back(singleGauge("vantro_hash_queue_length", "Account requests waiting for a password hashing thread.", g.hashQueue));
+    all.push_back(singleGauge("vantro_hash_queue_capacity", "Waiting account requests beyond which new ones are refused (503).",
+                              g.hashQueueCapacity));
+    all.push_back(singleGauge("vantro_report_queue_length", "Score reports waiting to be checked against the remembered digests.",
+                              g.reportQueue));
+    all.push_back(singleGauge("vantro_report_queue_capacity", "Waiting score reports beyond which new ones are refused (503).",
+                              g.reportQueueCapacity));
 
     Family storeErrors = family("vantro_store_errors_total", "Store calls that failed, by call.", MetricType::Counter);
     Family storeLatency = family("vantro_store_call_duration_seconds", "Time spent in store calls, by call.", MetricType::Histogram);

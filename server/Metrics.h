@@ -58,6 +58,7 @@ public:
     /// What the rest of the server reports at scrape time.
     struct Gauges {
         std::size_t hashQueue = 0, hashQueueCapacity = 0;
+        std::size_t reportQueue = 0, reportQueueCapacity = 0;  // the report lane's
         std::int64_t accounts = -1;  // -1: not counted yet
         std::int64_t rankedAccounts = 0;
         std::int64_t revision = 0;  // the newest store revision applied

@@ -12,6 +12,9 @@ public:
         std::unique_lock lock(h_.mutex_);
         h_.released_.wait(lock, [&] { return h_.free_ > 0; });
         --h_.free_;
+        auto gate = h_.gate_;
+        lock.unlock();
+        if (gate) gate();
     }
     ~Slot() {
         {
@@ -35,6 +38,11 @@ PasswordHasher::Limits PasswordHasher::Limits::fastForTests() {
 
 PasswordHasher::PasswordHasher(Limits limits, int concurrent) : limits_(limits), free_(std::max(1, concurrent)) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+}
+
+void PasswordHasher::setGate(std::function<void()> gate) {
+    std::lock_guard lock(mutex_);
+    gate_ = std::move(gate);
 }
 
 std::optional<std::string> PasswordHasher::hash(std::string_view secret) {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     std::uint64_t verifications() const { return verifications_; }
     /// How many hash() calls ran.
     std::uint64_t hashes() const { return hashes_; }
+    /// A seam for tests: each hash() and verify() calls `gate` in its slot before hashing, so
+    /// a gate held shut keeps the hash pool's threads busy. Empty: none.
+    void setGate(std::function<void()> gate);
 
 private:
     class Slot;
@@ -42,6 +46,7 @@ private:
     std::atomic<std::uint64_t> hashes_{0};
     std::mutex mutex_;
     std::condition_variable released_;
+    std::function<void()> gate_;
 };
 
 }  // namespace server

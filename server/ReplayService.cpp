@@ -58,6 +58,17 @@ std::variant<Answer, ReplayService::Admitted> ReplayService::admit(std::string_v
 
 void ReplayService::perform(Admitted request, std::function<void(Answer)> done) {
     auto checked = accounts_.login(request.message.login, request.message.passwordDigest, request.address);
+    afterLogin(std::move(checked), std::move(request), std::move(done));
+}
+
+bool ReplayService::performWithoutHash(Admitted& request, const std::function<void(Answer)>& done) {
+    auto checked = accounts_.loginWithoutHash(request.message.login, request.message.passwordDigest, request.address);
+    if (!checked) return false;
+    afterLogin(std::move(*checked), std::move(request), done);
+    return true;
+}
+
+void ReplayService::afterLogin(AccountService::Login checked, Admitted request, std::function<void(Answer)> done) {
     if (!checked.account) return done(std::move(checked.refusal));
     const AccountAuth account = *checked.account;
     const auto record = store_.accountRecord(loginKey(request.message.login));

@@ -35,6 +35,9 @@ public:
     /// The login (slow: for the hash pool), then the re-play on the verifier; `done` runs once,
     /// on whichever thread finished.
     void perform(Admitted request, std::function<void(Answer)> done);
+    /// The same when the login needs no hash (a remembered digest, a failure limit); false,
+    /// `request` untouched and `done` not called, when it does.
+    bool performWithoutHash(Admitted& request, const std::function<void(Answer)>& done);
     /// The replay behind a proven high score (a store read by key).
     Answer download(std::string_view data, std::string_view aid, const std::string& address);
 
@@ -42,6 +45,7 @@ public:
     void drain();
 
 private:
+    void afterLogin(AccountService::Login checked, Admitted request, std::function<void(Answer)> done);
     void keep(const AccountAuth& account, const std::string& bytes, std::int64_t score, const ReplayCheck& check);
 
     Store& store_;

@@ -48,6 +48,10 @@ struct ServerConfig {
     int campaignReadThreads = 2;       // threads that read the campaign folder and its videos
     size_t campaignReadQueue = 64;     // campaign requests waiting for them; beyond: 503
     size_t hashQueue = 1000;           // account requests waiting for it; beyond: 503
+    // Score reports are first tried here against the remembered digests, so a verified
+    // player's report never queues behind slow hashes; only a miss goes on to the hash pool.
+    int reportThreads = 2;             // threads of the report lane (a store read and write each)
+    size_t reportQueue = 1000;         // reports waiting for them; beyond: 503
     size_t verifiedDigests = 100000;   // accounts remembered as verified (about 100 bytes each)
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
     double accountCountSeconds = 30;   // how often the accounts are counted for /metrics

@@ -46,7 +46,7 @@ constexpr const char* VALUE_OPTIONS[] = {
     "--listen",   "--db",          "--pg-schema",    "--app-id",          "--newest-version",          "--salt-file",
     "--tls-cert", "--tls-key",     "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
     "--log",      "--campaigns",   "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
-    "--web-dir",  "--cors-origin", "--verified-digests",
+    "--web-dir",  "--cors-origin", "--verified-digests", "--report-threads",
     "--trusted-proxy", "--metrics-from",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log", "--proven-only"};
@@ -106,6 +106,8 @@ std::string serverUsage() {
            "  --hash-threads N         threads hashing passwords for account requests (default 2)\n"
            "  --verified-digests N     accounts whose verified password skips the hash on the next\n"
            "                           reports (default 100000; 0: every report hashes)\n"
+           "  --report-threads N       threads answering the reports of verified players, beside\n"
+           "                           the hash pool (default 2)\n"
            "  --max-connections N      open connections in total (default 10000; beyond: 503)\n"
            "  --connections-per-address N  open connections from one address (default 256)\n"
            "  --db-connections N       database connections (default 8)\n"
@@ -190,6 +192,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             if (!number(c.threads, 1, 256)) return fail("--threads needs a number from 1 to 256");
         } else if (a == "--hash-threads") {
             if (!number(c.concurrentHashes, 1, 256)) return fail("--hash-threads needs a number from 1 to 256");
+        } else if (a == "--report-threads") {
+            if (!number(c.reportThreads, 1, 256)) return fail("--report-threads needs a number from 1 to 256");
         } else if (a == "--verified-digests") {
             if (!number(c.verifiedDigests, 0, 1e8)) return fail("--verified-digests needs a number from 0 to 100000000");
         } else if (a == "--max-connections") {

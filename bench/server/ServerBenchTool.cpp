@@ -1,6 +1,7 @@
 // Helpers for the server benchmark:
 //   seed --db URL --accounts N        fills a fresh store with N accounts that reported totals
 //   url ranking|logupd --salt-file F  prints the path and query the game would request
+//   url signup --prefix P --count N   prints N signups of new names (P1 ... PN)
 //   placecost --db URL                times the place query for the first and the last player
 //   topcost --db URL                  times the top rows of thin and full periods, the index's
 //                                     start-up against reading the feed, and a new account
@@ -162,7 +163,23 @@ int url(const std::string& kind, const Args& a) {
                   << "&aid=com.vantro.wheel\n";
         return 0;
     }
-    std::fprintf(stderr, "url: ranking or logupd\n");
+    if (kind == "signup") {
+        const std::string prefix = get(a, "--prefix", "newcomer");
+        const long long count = std::stoll(get(a, "--count", "1"));
+        for (long long i = 1; i <= count; ++i) {
+            m["op"] = "signup";
+            m["nuid"] = prefix + std::to_string(i);
+            m["npwd"] = online::GetSha256HashOnly(BENCH_PASSWORD);
+            m["npub"] = "";
+            m["nema"] = "";
+            m["nnws"] = "0";
+            m["naid"] = "com.vantro.wheel";
+            std::cout << "/activate/mobile_account.php?data=" << engine::Http::formEncode(online::CryptSimple(m.dump()))
+                      << "&aid=com.vantro.wheel\n";
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "url: ranking, logupd or signup\n");
     return 2;
 }
 

@@ -3,6 +3,7 @@
 #include "ForwardingStore.h"
 #include "RawClient.h"
 #include "ServerHarness.h"
+#include "harness/ShutGate.h"
 
 #include <gtest/gtest.h>
 
@@ -82,43 +83,22 @@ TEST_F(AccountLimits, AnUnknownUserCostsTheSameHashAsAWrongPassword) {
 class GatedStore : public ForwardingStore {
 public:
     using ForwardingStore::ForwardingStore;
-    void shut() {
-        std::lock_guard lock(mutex_);
-        open_ = false;
-    }
-    void open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
+    void shut() { gate_.shut(); }
+    void open() { gate_.open(); }
     CreateResult createAccount(const server::NewAccount& a) override {
-        pass();
+        gate_.pass();
         return inner_.createAccount(a);
     }
     std::optional<server::AccountAuth> findAccount(const std::string& key) override {
-        pass();
+        gate_.pass();
         return inner_.findAccount(key);
     }
 
     /// Callers standing at the shut gate now.
-    int waiting() {
-        std::lock_guard lock(mutex_);
-        return waiting_;
-    }
+    int waiting() { return gate_.waiting(); }
 
 private:
-    void pass() {
-        std::unique_lock lock(mutex_);
-        ++waiting_;
-        opened_.wait(lock, [this] { return open_; });
-        --waiting_;
-    }
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = true;
-    int waiting_ = 0;
+    ShutGate gate_;
 };
 
 TEST(AccountWork, WaitsOnItsOwnPoolWhileRankingsAnswer) {

@@ -73,6 +73,8 @@ TEST(Metrics, TheScrapeKeepsTheFormatsRulesAndCountsWhatHappened) {
     EXPECT_EQ(s.value("vantro_rate_limited_total", {{"limit", "account_failures"}}), 0);
     EXPECT_EQ(s.value("vantro_hash_queue_length"), 0);
     EXPECT_EQ(s.value("vantro_hash_queue_capacity"), static_cast<double>(config.hashQueue));
+    EXPECT_EQ(s.value("vantro_report_queue_length"), 0);
+    EXPECT_EQ(s.value("vantro_report_queue_capacity"), static_cast<double>(config.reportQueue));
     EXPECT_EQ(s.value("vantro_store_call_duration_seconds_count", {{"call", "create_account"}}), 2);
     EXPECT_EQ(s.value("vantro_store_errors_total", {{"call", "create_account"}}), 0);
     EXPECT_EQ(s.value("vantro_accounts"), 2);

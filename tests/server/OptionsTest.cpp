@@ -116,7 +116,7 @@ TEST(Options, TheHttpLayersThreadsAndCaps) {
         return std::string(name) == server::SALT_ENVIRONMENT ? "abcdefghijklmnop0123456789ABCDEF" : nullptr;
     };
     auto p = server::parseServerOptions({"--threads", "3", "--hash-threads", "4", "--max-connections", "500", "--connections-per-address",
-                                         "20", "--account-failures-per-hour", "50", "--verified-digests", "5000"},
+                                         "20", "--account-failures-per-hour", "50", "--verified-digests", "5000", "--report-threads", "3"},
                                         env);
     ASSERT_TRUE(p.config) << p.message;
     EXPECT_EQ(p.config->threads, 3);
@@ -125,6 +125,9 @@ TEST(Options, TheHttpLayersThreadsAndCaps) {
     EXPECT_EQ(p.config->http.connectionsPerAddress, 20);
     EXPECT_EQ(p.config->accountFailuresPerHour, 50);
     EXPECT_EQ(p.config->verifiedDigests, 5000u);
+    EXPECT_EQ(p.config->reportThreads, 3);
+    EXPECT_EQ(server::parseServerOptions({}, env).config->reportThreads, 2);
+    for (const char* bad : {"0", "257"}) EXPECT_FALSE(server::parseServerOptions({"--report-threads", bad}, env).config) << bad;
     EXPECT_EQ(server::parseServerOptions({"--verified-digests", "0"}, env).config->verifiedDigests, 0u) << "0: every report hashes";
     EXPECT_FALSE(server::parseServerOptions({"--verified-digests", "-1"}, env).config);
     EXPECT_EQ(server::parseServerOptions({}, env).config->threads, 0) << "0: one I/O thread per core";

@@ -2,9 +2,11 @@
 // as the game sends it, re-played by the game's own simulation, marked on the rankings and
 // the home page, and fetched again to be watched.
 #include "BackendTest.h"
+#include "RawClient.h"
 
 #include "engine/Http.h"
 #include "harness/RecordedGame.h"
+#include "harness/ShutGate.h"
 #include "progress/AppConfig.h"
 #include "protocol/Crypt.h"
 #include "protocol/MessagePacking.h"
@@ -14,6 +16,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,8 @@ protected:
     }
     std::string bytes() const { return online::encodeReplay(recorded()); }
     int score() const { return recorded().score; }
+
+    ShutGate hashGate_;  // outlives the server: a hash may still stand at it when a test fails
 };
 
 TEST_P(ProvenScores, ARecordedGameProvesTheStoredBestAndCanBeWatched) {
@@ -102,6 +109,27 @@ TEST_P(ProvenScores, ARecordedGameProvesTheStoredBestAndCanBeWatched) {
     EXPECT_NE(page.find("class=\"proven\""), std::string::npos);
     // With VANTRO_SHOTS_DIR set, the page is kept there to be looked at in a browser.
     if (const char* dir = std::getenv("VANTRO_SHOTS_DIR")) std::ofstream(std::string(dir) + "/home-proven-" + GetParam() + ".html") << page;
+}
+
+TEST_P(ProvenScores, AVerifiedPlayersReplayIsCheckedWhileEveryHashIsHeld) {
+    ASSERT_EQ(srv().logupd("Ann", "secret1", score(), 5, 3), "ok");  // the digest is verified here
+    srv().game().accounts().hasher().setGate([this] { hashGate_.pass(); });
+    hashGate_.shut();
+    // Every thread of the hash pool holds a signup's hash at the gate.
+    const int threads = ServerHarness::defaultConfig().concurrentHashes;
+    std::vector<std::unique_ptr<RawClient>> signups;
+    for (int i = 0; i < threads; ++i) {
+        signups.push_back(std::make_unique<RawClient>(srv().port()));
+        signups.back()->send(getRequest(accountTarget(signupMessage("flood" + std::to_string(i), "secret1")), "Connection: close\r\n"));
+    }
+    for (int i = 0; i < 500 && hashGate_.waiting() < threads; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(hashGate_.waiting(), threads);
+    EXPECT_EQ(uploadStatus(bytes(), score()), "proven") << "answered while the hash pool is held";
+    hashGate_.open();
+    for (auto& s : signups) EXPECT_EQ(ServerHarness::statusOf(ServerHarness::parseReply(s->receive(std::chrono::seconds(10)))), "ok");
+    const auto verified = srv().game().accounts().hasher().verifications();
+    EXPECT_EQ(ServerHarness::statusOf(upload(bytes(), score(), "Ann", "wrong")), "nouser");
+    EXPECT_EQ(srv().game().accounts().hasher().verifications(), verified + 1) << "a wrong digest still hashes";
 }
 
 TEST_P(ProvenScores, AMovedTapOrAClaimAboveTheReplayIsRefusedAndChangesNothing) {

@@ -50,10 +50,13 @@ Reply ServerHarness::get(const std::string& pathAndQuery) {
 Reply ServerHarness::getFrom(const std::string& from, const std::string& pathAndQuery) {
     RawClient client(port_, from);
     client.send(getRequest(pathAndQuery, "Connection: close\r\n"));
-    const std::string reply = client.receive(std::chrono::seconds(10));
-    const auto headEnd = reply.find("\r\n\r\n");
-    if (reply.rfind("HTTP/1.1 ", 0) != 0 || headEnd == std::string::npos) return {};
-    return {std::stoi(reply.substr(9, 3)), reply.substr(headEnd + 4)};
+    return parseReply(client.receive(std::chrono::seconds(10)));
+}
+
+Reply ServerHarness::parseReply(const std::string& raw) {
+    const auto headEnd = raw.find("\r\n\r\n");
+    if (raw.rfind("HTTP/1.1 ", 0) != 0 || headEnd == std::string::npos) return {};
+    return {std::stoi(raw.substr(9, 3)), raw.substr(headEnd + 4)};
 }
 
 std::string accountTarget(const ordered_json& message, const std::string& aid) {

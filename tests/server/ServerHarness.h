@@ -41,6 +41,8 @@ public:
     Reply account(const nlohmann::ordered_json& message, const std::string& aid = TEST_APP);
     /// The unpacked "status" of a reply of the account endpoint, or "" for no reply.
     static std::string statusOf(const Reply& reply);
+    /// A whole answer as a RawClient received it (a closed connection's); no status when cut.
+    static Reply parseReply(const std::string& raw);
     std::string signup(const std::string& login, const std::string& password, const std::string& publicName = "",
                        const std::string& os = "");
     std::string logupd(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,

@@ -1,15 +1,21 @@
 // A player's password is hashed once: their later reports are checked against the remembered
 // digest, until the account changes in any process. Counted through the hasher, never timed.
 #include "BackendTest.h"
+#include "PrometheusText.h"
+#include "RawClient.h"
 #include "protocol/Crypt.h"
 #include "server/AdminCommands.h"
+#include "harness/ShutGate.h"
 #include "server/VerifiedDigests.h"
 
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 namespace {
 
 using namespace testing_support;
+using namespace std::chrono_literals;
 
 class VerifiedDigests : public BackendTest {
 protected:
@@ -102,6 +108,89 @@ TEST_P(VerifiedDigests, ATakenNameIsAnsweredWithoutAHash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, VerifiedDigests, ::testing::Values("sqlite", "postgresql"), backendName);
+
+// One hash at a time and two waiting: a few requests fill the pool.
+class RememberedReportsBesideAFullHashPool : public VerifiedDigests {
+protected:
+    server::ServerConfig config() override {
+        auto c = ServerHarness::defaultConfig();
+        c.concurrentHashes = 1;
+        c.hashQueue = 2;
+        return c;
+    }
+    void SetUp() override {
+        VerifiedDigests::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        srv().game().accounts().hasher().setGate([this] { gate_.pass(); });
+        gate_.shut();
+    }
+    void TearDown() override {
+        gate_.open();  // the pool's threads must get out before the server stops
+        VerifiedDigests::TearDown();
+    }
+    // A request sent without waiting for its answer.
+    std::unique_ptr<RawClient> sent(const nlohmann::ordered_json& message) {
+        auto client = std::make_unique<RawClient>(srv().port());
+        client->send(getRequest(accountTarget(message), "Connection: close\r\n"));
+        return client;
+    }
+    double hashQueue() {
+        return parsePrometheusText(srv().get("/metrics").body).value("vantro_hash_queue_length").value_or(-1);
+    }
+    // One request hashing at the gate and `queued` waiting behind it.
+    std::vector<std::unique_ptr<RawClient>> busy(size_t queued) {
+        std::vector<std::unique_ptr<RawClient>> flood;
+        flood.push_back(sent(signupMessage("flood0", "secret1")));
+        for (int i = 0; i < 500 && gate_.waiting() == 0; ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(gate_.waiting(), 1) << "a hash stands at the gate";
+        for (size_t i = 1; i <= queued; ++i) flood.push_back(sent(signupMessage("flood" + std::to_string(i), "secret1")));
+        for (int i = 0; i < 500 && hashQueue() != static_cast<double>(queued); ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(hashQueue(), static_cast<double>(queued));
+        return flood;
+    }
+    static std::string statusOf(RawClient& client, std::chrono::milliseconds wait) {
+        return ServerHarness::statusOf(ServerHarness::parseReply(client.receive(wait)));
+    }
+
+    ShutGate gate_;  // every hash stands here while it is shut, as under a flood
+};
+
+TEST_P(RememberedReportsBesideAFullHashPool, AreAnsweredAtOnceWhileAMissIsRefused) {
+    auto flood = busy(2);
+    const auto refused = sent(logupdMessage("ann", "secret2", 99, 9, 9, 0, "Android", TEST_SALT));
+    EXPECT_EQ(ServerHarness::parseReply(refused->receive(10s)).status, 503) << "a miss needs the full hash pool";
+    // Every hash is still held at the gate: an answer now cannot have waited for one.
+    for (int score = 20; score <= 40; score += 10) ASSERT_EQ(srv().logupd("ann", "secret1", score, 2, 2), "ok");
+    EXPECT_EQ(shownScore(), "40");
+    EXPECT_EQ(gate_.waiting(), 1);
+    gate_.open();
+    for (auto& request : flood) EXPECT_EQ(statusOf(*request, 10s), "ok") << "the flood's signups are answered";
+}
+
+TEST_P(RememberedReportsBesideAFullHashPool, AMissStillWaitsForItsHashAndIsCounted) {
+    auto flood = busy(0);
+    const auto before = verifications();
+    const auto miss = sent(logupdMessage("ann", "secret2", 99, 9, 9, 0, "Android", TEST_SALT));
+    const auto remembered = sent(logupdMessage("ann", "secret1", 30, 3, 3, 0, "Android", TEST_SALT));
+    EXPECT_EQ(srv().logupd("ann", "secret1", 20, 2, 2), "ok");
+    EXPECT_EQ(statusOf(*remembered, 10s), "ok") << "sent after the miss, answered before it";
+    EXPECT_EQ(miss->receive(300ms), "") << "the wrong digest is not answered before its hash";
+    gate_.open();
+    EXPECT_EQ(statusOf(*miss, 10s), "nouser");
+    EXPECT_EQ(verifications(), before + 1);
+    EXPECT_EQ(statusOf(*flood[0], 10s), "ok");
+    // The miss counted as a failure: nine more from this address meet the lockout, which
+    // then refuses the right digest too, without a hash and counted once.
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(srv().logupd("ann", "secret2", 99, 9, 9), "nouser");
+    const auto limited = srv().game().accounts().refusals().failuresByAccountAndAddress;
+    const auto hashed = verifications();
+    EXPECT_EQ(srv().get(accountTarget(logupdMessage("ann", "secret1", 50, 5, 5, 0, "Android", TEST_SALT))).status, 429);
+    EXPECT_EQ(srv().game().accounts().refusals().failuresByAccountAndAddress, limited + 1);
+    EXPECT_EQ(verifications(), hashed);
+    EXPECT_EQ(shownScore(), "30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RememberedReportsBesideAFullHashPool, ::testing::Values("sqlite", "postgresql"), backendName);
 
 // Few places: the players reporting most keep theirs, the memory stays the same.
 class SmallVerifiedDigests : public BackendTest {
