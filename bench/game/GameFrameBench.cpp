@@ -95,8 +95,8 @@ void BM_BallFalling(benchmark::State& state) {
 }
 BENCHMARK(BM_BallFalling)->Unit(benchmark::kMillisecond);
 
-// The wheel growing and shrinking without end while balls fall through it: its colliders are
-// rebuilt at every new size.
+// The wheel growing and shrinking without end while balls fall through it: the segment
+// shapes a ball comes near are remade at every new size.
 void BM_WheelScaling(benchmark::State& state) {
     RunningGame g;
     g.game->startWheelScaling();

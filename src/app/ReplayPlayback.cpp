@@ -13,6 +13,7 @@ ReplayOutcome playReplay(const online::Replay& replay, const std::string& assets
     services.languageForRun = "en";
     services.seed = replay.seed;
     services.open(*engine, ":memory:");
+    useReplayVideos(*engine, replay);
     registerScenes(*engine, services);
     engine->loadScene("game");
     return playLoadedReplay(*engine, replay, keepGoing);

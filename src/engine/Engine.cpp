@@ -50,6 +50,7 @@ void Engine::frame(double realSeconds) {
     inFrame_ = true;
     // A video over the game holds its clock, as a phone holds a game under an ad.
     const bool videoShown = videos_ && videos_->isShowing();
+    clockHeldByVideo_ = videoShown;
     const float scale = time_.timeScale();
     if (stepSource_) {
         auto source = stepSource_;  // it may replace itself

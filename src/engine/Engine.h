@@ -57,6 +57,12 @@ public:
     RewardedVideoService* rewardedVideos() { return videos_.get(); }
     /// Shared, so a test can keep its own handle on the service it installs.
     void setRewardedVideos(std::shared_ptr<RewardedVideoService> service) { videos_ = std::move(service); }
+    /// Nothing of this engine is ever drawn (a re-play checked on a server): what only shows,
+    /// the particles, is not kept, though its random numbers are still drawn as when shown.
+    void setUnseen(bool unseen) { unseen_ = unseen; }
+    bool unseen() const { return unseen_; }
+    /// The service installed now, to put back after lending its place to another.
+    std::shared_ptr<RewardedVideoService> sharedRewardedVideos() const { return videos_; }
 
     // Scenes
     using SceneBuilder = std::function<void(Scene&)>;
@@ -73,6 +79,8 @@ public:
     /// Runs one frame of `realSeconds`.
     void frame(double realSeconds);
     bool inFrame() const { return inFrame_; }
+    /// A video covered the game at the start of this frame, so its clock stood still.
+    bool clockHeldByVideo() const { return clockHeldByVideo_; }
 
     /// Called once per frame after the tweens (web requests poll here).
     void addPoller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
@@ -107,6 +115,7 @@ private:
     Screen screen_;
     Http http_;
     std::shared_ptr<RewardedVideoService> videos_;
+    bool unseen_ = false;
     EventSystem events_{*this};
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;  // last member: its objects use the services above
@@ -122,6 +131,7 @@ private:
     void notifyLifecycle(bool paused, bool quitting);
     unsigned long long nextObjectId_ = 1;
     bool inFrame_ = false;
+    bool clockHeldByVideo_ = false;
     bool loading_ = false;
 };
 

@@ -4,9 +4,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -18,7 +20,30 @@ constexpr int MAX_STEPS_PER_FRAME = 5;
 constexpr size_t PAIRS_RESERVED = 64;
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+// How far apart the shapes' cores are (a circle's is its centre): the smaller, the deeper in.
+float coreGap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, int32 childB, const b2Transform& xb) {
+    b2DistanceInput in;
+    in.proxyA.Set(&a, 0);
+    in.proxyB.Set(&b, childB);
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out.distance;
+}
 }  // namespace
+
+struct ColliderShape {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    bool isCircle = false;
+    bool valid = false;
+    const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : polygon; }
+};
 
 void followTransform(b2Body& body, const Transform& t);
 
@@ -50,6 +75,7 @@ Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, GRAVITY))), 
     world_->SetAllowSleeping(false);
     touching_.reserve(PAIRS_RESERVED);
     carried_.reserve(PAIRS_RESERVED);
+    arrivals_.reserve(PAIRS_RESERVED);
     enters_.reserve(PAIRS_RESERVED);
 }
 
@@ -64,6 +90,7 @@ Physics2D::~Physics2D() {
 
 void Physics2D::removeCollider(Collider2D* c) {
     std::erase(colliders_, c);
+    std::erase(freeTriggers_, c);
     forgetPairsOf(c, false);
     std::erase_if(enters_, [c](const Enter& e) { return e.trigger == c || e.other == c; });
 }
@@ -81,6 +108,15 @@ void Physics2D::forgetPairsOf(Collider2D* c, bool carry) {
         touching_[i] = touching_.back();
         touching_.pop_back();
     }
+}
+
+void Physics2D::forgetTriggerPairsOfBody(const Rigidbody2D* b) {
+    // Box2D ends a disabled body's contacts at once; the triggers tested here do the same, so
+    // a ball switched off and on again inside one frame enters anew.
+    std::erase_if(touching_, [b](const Touch& t) {
+        const auto [x, y] = t.pair;
+        return (x->free_ && y->rigidbody_ == b) || (y->free_ && x->rigidbody_ == b);
+    });
 }
 
 Physics2D::Touch* Physics2D::touchOf(const Pair& key) {
@@ -139,6 +175,7 @@ void Physics2D::step() {
         c->syncOwnBody();
     }
     for (Rigidbody2D* b : bodies_) b->pushTransform();
+    testFreeTriggers();
     world_->Step(FIXED_STEP, 8, 3);
     carried_.clear();
     for (Rigidbody2D* b : bodies_) b->pullTransform();
@@ -156,6 +193,59 @@ void Physics2D::step() {
         }
     }
     enters_.clear();
+}
+
+// Where Box2D would test its sensor contacts in the step (the positions the last step left,
+// the shapes of now) and with its own overlap test: the game sees the same enters.
+// A body that reaches several triggers in one step meets the nearest to its middle first
+// (the segment under the ball, not the neighbour its edge grazes).
+void Physics2D::testFreeTriggers() {
+    arrivals_.clear();
+    for (Collider2D* t : freeTriggers_) testFreeTrigger(*t);
+    for (const Arrival& a : arrivals_) beginContact(a.trigger, a.other);
+}
+
+void Physics2D::testFreeTrigger(Collider2D& trigger) {
+    if (!trigger.ownBody_ || !trigger.ownBody_->IsEnabled()) return;
+    const b2Transform& xt = trigger.ownBody_->GetTransform();
+    for (Collider2D* other : colliders_) {
+        // Box2D only brings a body that moves by itself (a dynamic one) into contact with these.
+        Rigidbody2D* rb = other->rigidbody_;
+        if (other->free_ || !rb || rb->type_ != BodyType::Dynamic || !rb->body_ || !rb->body_->IsEnabled()) continue;
+        const b2Transform& xd = rb->body_->GetTransform();
+        const Pair key = &trigger < other ? Pair{&trigger, other} : Pair{other, &trigger};
+        Touch* t = touchOf(key);
+        bool touching = false;
+        float gap = std::numeric_limits<float>::max();
+        for (b2Fixture* f = rb->body_->GetFixtureList(); f && (!touching || !t); f = f->GetNext()) {
+            if (colliderOf(f) != other) continue;
+            const b2Shape& shape = *f->GetShape();
+            for (int32 child = 0; child < shape.GetChildCount() && (!touching || !t); ++child) {
+                b2AABB box;
+                shape.ComputeAABB(&box, xd, child);
+                const b2Vec2 at = b2MulT(xt, box.GetCenter());
+                const float reach = box.GetExtents().Length();
+                for (size_t i = 0; i < trigger.freeReach_.size(); ++i) {
+                    const Collider2D::Reach& r = trigger.freeReach_[i];
+                    const float dx = at.x - r.x, dy = at.y - r.y, near = reach + r.radius;
+                    if (dx * dx + dy * dy > near * near) continue;
+                    const ColliderShape& mine = trigger.freeShape(static_cast<int>(i));
+                    if (!mine.valid || !b2TestOverlap(&mine.shape(), 0, &shape, child, xt, xd)) continue;
+                    touching = true;
+                    if (t) break;  // already inside: nothing more to know
+                    gap = std::min(gap, coreGap(mine.shape(), xt, shape, child, xd));
+                }
+            }
+        }
+        if (touching && !t) {
+            // Kept in order as they come (std::stable_sort would allocate its buffer).
+            auto at = std::upper_bound(arrivals_.begin(), arrivals_.end(), gap, [](float g, const Arrival& a) { return g < a.gap; });
+            arrivals_.insert(at, {&trigger, other, gap});
+        } else if (!touching && t) {
+            t->fixtures = 1;
+            endContact(&trigger, other);
+        }
+    }
 }
 
 // ---- Rigidbody2D ----
@@ -194,6 +284,7 @@ void Rigidbody2D::onDisable() {
     body_->SetLinearVelocity({0, 0});
     body_->SetAngularVelocity(0);
     body_->SetEnabled(false);
+    engine().physics().forgetTriggerPairsOfBody(this);
 }
 
 void Rigidbody2D::onDestroy() {
@@ -255,6 +346,9 @@ void Rigidbody2D::pullTransform() {
 
 // ---- Collider2D ----
 
+Collider2D::Collider2D() = default;
+Collider2D::~Collider2D() = default;
+
 void Collider2D::awake() { attach(); }
 
 void Collider2D::attach() {
@@ -276,25 +370,63 @@ void Collider2D::attach() {
     }
     Vec3 s = transform().lossyScale();
     builtScale_ = {std::abs(s.x), std::abs(s.y)};
-    buildFixtures(*body, builtScale_, {});
+    free_ = isTrigger && !rigidbody_;
+    if (free_) {
+        // Its body stays in the world fixtureless: Box2D moves it exactly as it moved the
+        // fixtures, and its transform is the one the overlap test uses.
+        freeShapes_.assign(static_cast<size_t>(shapeCount()), {});
+        freeShapeScale_.assign(freeShapes_.size(), 0);
+        freeBounds_.clear();
+        for (int i = 0; i < shapeCount(); ++i) {
+            auto [centre, radius] = shapeBounds(i);
+            freeBounds_.push_back({centre.x, centre.y, radius});
+        }
+        refreshFreeBounds();
+        physics.freeTriggers_.push_back(this);
+    } else {
+        buildFixtures(*body);
+    }
     built_ = true;
     physics.addCollider(this);
     syncOwnBody();
 }
 
-void Collider2D::addFixture(b2Body& body, const void* shape) {
-    b2FixtureDef def;
-    def.shape = static_cast<const b2Shape*>(shape);
-    def.isSensor = isTrigger;
-    def.density = 1.0f;
-    def.friction = 0.0f;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    body.CreateFixture(&def);
+void Collider2D::buildFixtures(b2Body& body) {
+    ColliderShape built;
+    for (int i = 0; i < shapeCount(); ++i) {
+        if (!buildShape(i, builtScale_, built)) continue;
+        b2FixtureDef def;
+        def.shape = &built.shape();
+        def.isSensor = isTrigger;
+        def.density = 1.0f;
+        def.friction = 0.0f;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+        body.CreateFixture(&def);
+    }
+}
+
+void Collider2D::refreshFreeBounds() {
+    const float grow = std::max(builtScale_.x, builtScale_.y);
+    freeReach_.resize(freeBounds_.size());
+    for (size_t i = 0; i < freeReach_.size(); ++i) {
+        const Reach& b = freeBounds_[i];
+        // Polygons carry Box2D's skin around them.
+        freeReach_[i] = {b.x * builtScale_.x, b.y * builtScale_.y, b.radius * grow + 2 * b2_polygonRadius};
+    }
+}
+
+const ColliderShape& Collider2D::freeShape(int i) {
+    const auto k = static_cast<size_t>(i);
+    if (freeShapeScale_[k] != scaleGeneration_) {
+        freeShapes_[k].valid = buildShape(i, builtScale_, freeShapes_[k]);
+        freeShapeScale_[k] = scaleGeneration_;
+    }
+    return freeShapes_[k];
 }
 
 void Collider2D::destroyFixtures() {
     b2Body* body = rigidbody_ ? rigidbody_->body_ : ownBody_;
-    if (!body) return;
+    if (!body || free_) return;
     for (b2Fixture* f = body->GetFixtureList(); f;) {
         b2Fixture* next = f->GetNext();
         if (colliderOf(f) == this) body->DestroyFixture(f);
@@ -307,13 +439,20 @@ void Collider2D::rebuildIfScaled() {
     Vec3 s = transform().lossyScale();
     Vec2 now{std::abs(s.x), std::abs(s.y)};
     if (std::abs(now.x - builtScale_.x) < 1e-4f && std::abs(now.y - builtScale_.y) < 1e-4f) return;
+    if (free_) {
+        // Its shapes are remade when a body comes near them; whoever is inside stays inside.
+        builtScale_ = now;
+        ++scaleGeneration_;
+        refreshFreeBounds();
+        return;
+    }
     b2Body* body = rigidbody_ ? rigidbody_->body_ : ownBody_;
     if (!body) return;
     // A scaled collider is rebuilt; whoever was inside stays inside without a second enter.
     engine().physics().forgetPairsOf(this, true);
     destroyFixtures();
     builtScale_ = now;
-    buildFixtures(*body, now, {});
+    buildFixtures(*body);
 }
 
 void Collider2D::syncOwnBody() {
@@ -356,6 +495,7 @@ void Collider2D::onEnable() {
 
 void Collider2D::onDisable() {
     if (ownBody_) ownBody_->SetEnabled(false);
+    if (free_ && built_) engine().physics().forgetPairsOf(this, false);
 }
 
 void Collider2D::onDestroy() { detach(); }
@@ -373,37 +513,48 @@ void Collider2D::detach() {
     built_ = false;
 }
 
-void CircleCollider2D::buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) {
-    b2CircleShape shape;
-    shape.m_radius = radius * std::max(scale.x, scale.y);
-    shape.m_p.Set((offset.x + shift.x) * scale.x, (offset.y + shift.y) * scale.y);
-    addFixture(body, &shape);
+bool CircleCollider2D::buildShape(int, Vec2 scale, ColliderShape& out) const {
+    out.isCircle = true;
+    out.circle.m_radius = radius * std::max(scale.x, scale.y);
+    out.circle.m_p.Set(offset.x * scale.x, offset.y * scale.y);
+    return true;
 }
 
-void PolygonCollider2D::buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) {
-    for (const auto& path : paths) {
-        if (path.size() < 3 || path.size() > static_cast<size_t>(b2_maxPolygonVertices)) {
-            Log::line("PolygonCollider2D: skipped a path of " + std::to_string(path.size()) + " points on " + gameObject().name());
-            continue;
-        }
-        b2Vec2 pts[b2_maxPolygonVertices];
-        for (size_t i = 0; i < path.size(); ++i)
-            pts[i].Set((path[i].x + offset.x + shift.x) * scale.x, (path[i].y + offset.y + shift.y) * scale.y);
-        // Box2D asserts on degenerate polygons; refuse them here instead.
-        float area2 = 0;
-        for (size_t i = 0; i < path.size(); ++i) {
-            const b2Vec2& a = pts[i];
-            const b2Vec2& b = pts[(i + 1) % path.size()];
-            area2 += a.x * b.y - b.x * a.y;
-        }
-        if (std::abs(area2) < 1e-4f) {
-            Log::line("PolygonCollider2D: degenerate path on " + gameObject().name());
-            continue;
-        }
-        b2PolygonShape shape;
-        shape.Set(pts, static_cast<int32>(path.size()));
-        addFixture(body, &shape);
+std::pair<Vec2, float> CircleCollider2D::shapeBounds(int) const { return {offset, radius}; }
+
+bool PolygonCollider2D::buildShape(int i, Vec2 scale, ColliderShape& out) const {
+    const auto& path = paths[static_cast<size_t>(i)];
+    if (path.size() < 3 || path.size() > static_cast<size_t>(b2_maxPolygonVertices)) {
+        Log::line("PolygonCollider2D: skipped a path of " + std::to_string(path.size()) + " points on " + gameObject().name());
+        return false;
     }
+    b2Vec2 pts[b2_maxPolygonVertices];
+    for (size_t k = 0; k < path.size(); ++k) pts[k].Set((path[k].x + offset.x) * scale.x, (path[k].y + offset.y) * scale.y);
+    // Box2D asserts on degenerate polygons; refuse them here instead.
+    float area2 = 0;
+    for (size_t k = 0; k < path.size(); ++k) {
+        const b2Vec2& a = pts[k];
+        const b2Vec2& b = pts[(k + 1) % path.size()];
+        area2 += a.x * b.y - b.x * a.y;
+    }
+    if (std::abs(area2) < 1e-4f) {
+        Log::line("PolygonCollider2D: degenerate path on " + gameObject().name());
+        return false;
+    }
+    out.isCircle = false;
+    out.polygon.Set(pts, static_cast<int32>(path.size()));
+    return true;
+}
+
+std::pair<Vec2, float> PolygonCollider2D::shapeBounds(int i) const {
+    const auto& path = paths[static_cast<size_t>(i)];
+    if (path.empty()) return {offset, 0};
+    Vec2 centre{};
+    for (const Vec2& p : path) centre = {centre.x + p.x, centre.y + p.y};
+    centre = {centre.x / static_cast<float>(path.size()), centre.y / static_cast<float>(path.size())};
+    float far2 = 0;
+    for (const Vec2& p : path) far2 = std::max(far2, (p.x - centre.x) * (p.x - centre.x) + (p.y - centre.y) * (p.y - centre.y));
+    return {{centre.x + offset.x, centre.y + offset.y}, std::sqrt(far2)};
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // 2D physics on Box2D: rigid bodies with gravity scale, circle and convex polygon colliders,
-// trigger contacts delivered after the step on the main thread.
+// trigger contacts delivered after the step on the main thread. Triggers without a rigid body
+// (the wheel's segments) are tested here against the moving bodies instead of living in
+// Box2D's tree, which would re-sort every piece of a turning wheel each step.
 #pragma once
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -45,10 +47,14 @@ private:
     void beginContact(Collider2D* a, Collider2D* b);
     void endContact(Collider2D* a, Collider2D* b);
     void forgetPairsOf(Collider2D* c, bool carry);
+    void forgetTriggerPairsOfBody(const Rigidbody2D* b);
+    void testFreeTriggers();
+    void testFreeTrigger(Collider2D& trigger);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<class ContactRecorder> recorder_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> freeTriggers_;  // tested by us, see above
     std::vector<Rigidbody2D*> bodies_;
     using Pair = std::pair<Collider2D*, Collider2D*>;
     struct Touch {
@@ -66,6 +72,12 @@ private:
         std::weak_ptr<void> triggerAlive, otherAlive;
     };
     std::vector<Enter> enters_;
+    struct Arrival {
+        Collider2D* trigger;
+        Collider2D* other;
+        float gap;  // between the shapes' cores when they met
+    };
+    std::vector<Arrival> arrivals_;
     float accumulator_ = 0;
     int stepsTaken_ = 0;
 };
@@ -105,8 +117,13 @@ private:
     float lastAngle_ = 0;
 };
 
+/// One shape of a collider, built for a scale; defined beside Box2D in the engine.
+struct ColliderShape;
+
 class Collider2D : public Component {
 public:
+    Collider2D();
+    ~Collider2D() override;
     bool isTrigger = false;
     Vec2 offset{};
     /// The rigid body this collider belongs to, if any (its own object's).
@@ -117,8 +134,12 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-    /// Adds this collider's fixtures for the given world scale, in the body's frame.
-    virtual void buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) = 0;
+    /// How many shapes the collider is made of.
+    virtual int shapeCount() const = 0;
+    /// Shape `i` for the given world scale in the body's frame; false (logged) when it has none.
+    virtual bool buildShape(int i, Vec2 scale, ColliderShape& out) const = 0;
+    /// A circle around shape `i` in the object's unscaled units: {centre, radius}.
+    virtual std::pair<Vec2, float> shapeBounds(int i) const = 0;
 
 private:
     friend class Physics2D;
@@ -126,17 +147,25 @@ private:
     void detach();
     void rebuildIfScaled();
     void syncOwnBody();
+    void buildFixtures(b2Body& body);
     void destroyFixtures();
+    void refreshFreeBounds();
+    const ColliderShape& freeShape(int i);
 
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* ownBody_ = nullptr;  // colliders without a rigid body follow their transform
     Vec2 builtScale_{1, 1};
     bool built_ = false;
-
-protected:
-    friend class CircleCollider2D;
-    friend class PolygonCollider2D;
-    void addFixture(b2Body& body, const void* shape);
+    bool free_ = false;  // a trigger without a rigid body: no fixtures, its shapes are kept here
+    // Built for builtScale_ when first needed: a scaling wheel rebuilds only what a ball nears.
+    std::vector<ColliderShape> freeShapes_;
+    std::vector<unsigned> freeShapeScale_;  // the scale generation each shape was built for
+    struct Reach {
+        float x, y, radius;  // around a shape, scaled, in the body's frame
+    };
+    std::vector<Reach> freeBounds_;  // unscaled, found once
+    std::vector<Reach> freeReach_;
+    unsigned scaleGeneration_ = 1;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -144,7 +173,9 @@ public:
     float radius = 0.5f;
 
 protected:
-    void buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) override;
+    int shapeCount() const override { return 1; }
+    bool buildShape(int i, Vec2 scale, ColliderShape& out) const override;
+    std::pair<Vec2, float> shapeBounds(int i) const override;
 };
 
 /// One or more convex polygons of up to 8 points each, in the object's local units.
@@ -153,7 +184,9 @@ public:
     std::vector<std::vector<Vec2>> paths;
 
 protected:
-    void buildFixtures(b2Body& body, Vec2 scale, Vec2 shift) override;
+    int shapeCount() const override { return static_cast<int>(paths.size()); }
+    bool buildShape(int i, Vec2 scale, ColliderShape& out) const override;
+    std::pair<Vec2, float> shapeBounds(int i) const override;
 };
 
 }  // namespace engine

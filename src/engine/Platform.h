@@ -48,6 +48,7 @@ public:
     bool isNetworkReachable() const;
     /// Overrides reachability (tests, --offline).
     void setNetworkReachableOverride(std::optional<bool> value) { reachableOverride_ = value; }
+    std::optional<bool> networkReachableOverride() const { return reachableOverride_; }
 
     /// $XDG_DATA_HOME/vantro-wheel (or ~/.local/share/vantro-wheel), created if missing.
     static std::string defaultDataFolder();

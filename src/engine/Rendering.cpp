@@ -28,6 +28,15 @@ void ParticleSystem::stop(bool clear) {
 
 void ParticleSystem::emit(int count) {
     auto& rng = engine().random();
+    if (engine().unseen()) {
+        // The same numbers drawn in the same order: the game's own randomness stays in step.
+        for (int i = 0; i < count; ++i) {
+            rng.range(0.0f, 2 * std::numbers::pi_v<float>);
+            rng.range(0.4f, 1.0f);
+            rng.range(0.6f, 1.0f);
+        }
+        return;
+    }
     Vec3 origin = transform().position();
     for (int i = 0; i < count; ++i) {
         float a = rng.range(0.0f, 2 * std::numbers::pi_v<float>);

@@ -6,6 +6,7 @@
 #include "game/GameControllerScript.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "protocol/Replay.h"
 
 void ContinueController::showCostInfo(engine::GameObject* option, bool on) {
     if (!option) return;
@@ -91,12 +92,14 @@ void ContinueController::OnContinueWith(const std::string& how) {
             Settings::gemsValue -= GEMS_PRICE;
             g->updateGemsText();
             Settings::saveUserResults();
+            g->continuePayment = static_cast<int>(online::ContinuePayment::Gems);
             g->restartNowHere(true);
         }
     } else if (g && how == "credits") {
         if (Settings::bonusContinueCount > 0) {
             g->continueAddDel(-1);
             Settings::saveUserResults();
+            g->continuePayment = static_cast<int>(online::ContinuePayment::Stock);
             g->restartNowHere(true);
         }
     } else if (g && how == "videoad") {

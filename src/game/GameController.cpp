@@ -172,11 +172,17 @@ void GameControllerScript::onPlayButtonClick(bool fromContinue) {
     }
 }
 
-void GameControllerScript::overlayVisibilityChanged(bool visible) { isGamePaused = visible ? true : isAnyPausingPaused(); }
+void GameControllerScript::overlayVisibilityChanged(bool visible) {
+    const bool was = isGamePaused;
+    isGamePaused = visible ? true : isAnyPausingPaused();
+    notePauseChange(was, false);
+}
 
 void GameControllerScript::pausingScreenOpens() {
+    const bool was = isGamePaused;
     isContinuePaused = true;
     isGamePaused = true;
+    notePauseChange(was, true);
 }
 
 bool GameControllerScript::isAnyPausingPaused() const {

@@ -139,6 +139,8 @@ public:
     /// Records every game as a replay; a played-back replay sets the seed its game starts from.
     std::shared_ptr<ReplayRecorder> replayRecorder;
     std::optional<std::uint32_t> nextGameSeed;
+    /// How the continue about to be granted was paid (an online::ContinuePayment value).
+    int continuePayment = 0;
     /// A game that raised the high score ended; here is its replay.
     std::function<void(const online::Replay&)> highScoreReplayHook;
 
@@ -212,6 +214,10 @@ public:
     void stopWatchingReplay();
     void beginReplay();
     void markReplayContinue();
+    /// A screen changed whether the game is paused (it was `wasPaused`): kept in the replay.
+    void notePauseChange(bool wasPaused, bool holdsContinue);
+    /// A recorded pause or its end, played again where the screens are not there.
+    void applyRecordedPause(bool paused, bool holdsContinue);
     void endReplayWithHighScore();
     engine::Routine countContinue(float waitFor);
     void continueAddDel(int countToAddDel);
@@ -380,6 +386,8 @@ private:
     std::shared_ptr<ReplayWatch> watch_;
 
     void frameStep();
+    /// The recorder's frame (plus one) whose frame step has run; 0 before any.
+    std::uint32_t replayFrameStepped_ = 0;
     engine::Routine hideMenusNextFrame();
     engine::Routine PlayFireworksForPefrect();
     void handleBackKey();

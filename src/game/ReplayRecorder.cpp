@@ -20,6 +20,7 @@ void ReplayRecorder::begin(int mode, const std::string& stage, int colors, std::
     replay_.seed = seed;
     replay_.gamesPlayed = gamesPlayed;
     held_ = engine_.input().pointerHeld();
+    clockHeld_ = false;
     recording_ = true;
     seedGameRandomness(engine_, seed);
     engine_.setFrameObserver([this](double step, engine::Input& input) { observe(step, input); });
@@ -35,6 +36,12 @@ void ReplayRecorder::observe(double step, const engine::Input& input) {
     replay_.addStep(step);
     const std::uint32_t frame = replay_.frameCount() - 1;
     using K = online::ReplayEventKind;
+    if (engine_.clockHeldByVideo() != clockHeld_) {
+        // A video over the game (a continue's, or gems from the store): its frames ran on a
+        // clock that stood still.
+        clockHeld_ = engine_.clockHeldByVideo();
+        replay_.events.push_back({frame, K::ClockHeld, clockHeld_ ? 1 : 0});
+    }
     // The held state, not the edge: a press and release inside one frame still counts.
     if (input.pointerDown() || (input.pointerHeld() && !held_)) {
         const auto at = input.pointerPosition();
@@ -45,12 +52,22 @@ void ReplayRecorder::observe(double step, const engine::Input& input) {
     held_ = input.pointerHeld();
 }
 
-void ReplayRecorder::markContinue() {
-    if (recording_) replay_.events.push_back({replay_.frameCount() - 1, online::ReplayEventKind::Continue});
+void ReplayRecorder::markContinue(int how) {
+    if (recording_ && replay_.frameCount() > 0)
+        replay_.events.push_back({replay_.frameCount() - 1, online::ReplayEventKind::Continue, how});
+}
+
+void ReplayRecorder::markPause(bool paused, bool holdsContinue, bool afterGameStep) {
+    if (!recording_ || replay_.frameCount() == 0) return;
+    const std::uint32_t frame = replay_.frameCount() - 1 + (afterGameStep ? 1 : 0);
+    using K = online::ReplayEventKind;
+    replay_.events.push_back({frame, paused ? K::Pause : K::Resume, paused && holdsContinue ? 1 : 0});
 }
 
 online::Replay ReplayRecorder::snapshot(int score, int level) const {
     online::Replay r = replay_;
+    // A pause that would count from a frame not played yet changes nothing played.
+    while (!r.events.empty() && r.events.back().frame >= r.frameCount()) r.events.pop_back();
     r.score = score;
     r.level = level;
     return r;

@@ -16,8 +16,14 @@ public:
 
     /// A game begins; the frames from the next one on are the replay.
     void begin(int mode, const std::string& stage, int colors, std::uint32_t seed, int gamesPlayed);
-    /// The player took a continue: the game goes on in the same replay.
-    void markContinue();
+    /// The player took a continue paid `how` (an online::ContinuePayment): the game goes on in
+    /// the same replay.
+    void markContinue(int how);
+    /// A screen in front of the game paused it (or let it go on). `afterGameStep`: the game's
+    /// frame step of this frame has run, so the change counts from the next frame.
+    void markPause(bool paused, bool holdsContinue, bool afterGameStep);
+    /// The frame being played (the one the last step began).
+    std::uint32_t currentFrame() const { return replay_.frameCount() - 1; }
     /// The replay so far, ending on `score` and `level`.
     online::Replay snapshot(int score, int level) const;
     bool recording() const { return recording_; }
@@ -28,6 +34,7 @@ private:
     online::Replay replay_;
     bool recording_ = false;
     bool held_ = false;
+    bool clockHeld_ = false;
 };
 
 /// Seeds everything random in the engine from one number.

@@ -1,12 +1,16 @@
 #include "game/ReplaySimulation.h"
 
+#include "game/ContinueController.h"
 #include "game/GameControllerScript.h"
 #include "game/ReplayRecorder.h"
+#include "game/ReplayVideos.h"
+#include "game/VideoAdListener.h"
 #include "game/scene/ContinueDialog.h"
 #include "game/scene/GameWorld.h"
 #include "progress/Settings.h"
 #include "protocol/Crypt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -19,12 +23,15 @@ void append(std::string& text, float v) {
     text += buf;
 }
 
-// The game objects without a single screen; the continue dialog is the game's own.
-void buildSimulationScene(engine::Scene& scene) {
+// The game objects without a single screen; the continue dialog is the game's own, and the
+// video listener is there when a continue was paid by a video.
+void buildSimulationScene(engine::Scene& scene, bool withVideos) {
     auto [camera, c] = buildCameraAndController(scene);
     auto& canvas = buildGameWorld(scene, camera, c);
     buildContinueDialog(scene, canvas, c);
+    if (withVideos) scene.create("VideoAdListener").addComponent<VideoAdListener>();
 }
+
 }  // namespace
 
 std::string gameStateHash(GameControllerScript& g) {
@@ -48,7 +55,15 @@ void applyReplayEvent(engine::Input& input, const online::ReplayEvent& e) {
         case K::PointerUp: input.releasePointer(input.pointerPosition()); break;
         case K::TapKey: input.pressSpace(); break;
         case K::Continue: break;  // the continue's own clicks are in the replay
+        case K::Pause:
+        case K::Resume: break;  // the game's, not the input's
     }
+}
+
+void applyReplayEvent(engine::Input& input, GameControllerScript& game, const online::ReplayEvent& e) {
+    using K = online::ReplayEventKind;
+    if (e.kind == K::Pause || e.kind == K::Resume) game.applyRecordedPause(e.kind == K::Pause, e.x == 1);
+    else applyReplayEvent(input, e);
 }
 
 void startReplayedGame(GameControllerScript& game, const online::Replay& replay) {
@@ -58,18 +73,26 @@ void startReplayedGame(GameControllerScript& game, const online::Replay& replay)
     Settings::freePlayWheelName = replay.stage;
     Settings::freePlayWheelColors = replay.colors;
     Settings::gamesPlayedValue = replay.gamesPlayed;
+    // Continues are granted as they were paid, whatever a new player's purse holds.
+    using P = online::ContinuePayment;
+    Settings::gemsValue = std::max(Settings::gemsValue, ContinueController::GEMS_PRICE * replay.continuesPaidWith(P::Gems));
+    Settings::bonusContinueCount = std::max(Settings::bonusContinueCount, replay.continuesPaidWith(P::Stock));
     game.nextGameSeed = replay.seed;
     if (replay.mode == static_cast<int>(GameMode::STORYMODE)) game.RestartGameInStoryMode();
     else game.restartInFreeplayMode();
 }
 
-bool runReplayFrames(engine::Engine& engine, const online::Replay& replay, const std::function<bool()>& keepGoing) {
+bool runReplayFrames(engine::Engine& engine, GameControllerScript& game, const online::Replay& replay,
+                     const std::function<bool()>& keepGoing) {
     std::size_t next = 0;
     std::uint32_t frame = 0;
+    auto* videos = dynamic_cast<ReplayVideos*>(engine.rewardedVideos());
     for (const auto& run : replay.steps) {
         for (std::uint32_t i = 0; i < run.frames; ++i, ++frame) {
             if (frame % BUDGET_CHECK_FRAMES == 0 && keepGoing && !keepGoing()) return false;
-            while (next < replay.events.size() && replay.events[next].frame == frame) applyReplayEvent(engine.input(), replay.events[next++]);
+            while (next < replay.events.size() && replay.events[next].frame == frame)
+                applyReplayEvent(engine.input(), game, replay.events[next++]);
+            if (videos) videos->setFrame(frame);
             engine.frame(run.seconds);
         }
     }
@@ -83,7 +106,7 @@ ReplayOutcome playLoadedReplay(engine::Engine& engine, const online::Replay& rep
     if (!game) return out;
     engine.frame(1.0 / 60.0);  // the scene starts, as a player's does before the play button
     startReplayedGame(*game, replay);
-    if (runReplayFrames(engine, replay, keepGoing)) {
+    if (runReplayFrames(engine, *game, replay, keepGoing)) {
         out.finished = true;
         out.score = game->scoreValue;
         out.level = game->levelValue;
@@ -93,6 +116,14 @@ ReplayOutcome playLoadedReplay(engine::Engine& engine, const online::Replay& rep
     game->replayRecorder.reset();
     engine.scene().beginLoad("");
     return out;
+}
+
+bool useReplayVideos(engine::Engine& engine, const online::Replay& replay) {
+    if (!ReplayVideos::neededFor(replay)) return false;
+    engine.setRewardedVideos(std::make_shared<ReplayVideos>(replay));
+    // A video is only offered online; nothing else of a replayed game goes online.
+    engine.platform().setNetworkReachableOverride(true);
+    return true;
 }
 
 std::unique_ptr<engine::Engine> makeReplayEngine(const std::string& assetsFolder) {
@@ -106,7 +137,12 @@ std::unique_ptr<engine::Engine> makeReplayEngine(const std::string& assetsFolder
 ReplayOutcome simulateReplay(const online::Replay& replay, const std::string& assetsFolder, const std::function<bool()>& keepGoing) {
     Settings::reset();
     auto engine = makeReplayEngine(assetsFolder);
-    engine->registerScene("replay", [](engine::Scene& scene) { buildSimulationScene(scene); });
+    engine->setUnseen(true);
+    // The game's own questions to the platform (the network, links) go to this engine's,
+    // never to the machine the check runs on.
+    Settings::attachStore(nullptr, nullptr, &engine->platform());
+    const bool videos = useReplayVideos(*engine, replay);
+    engine->registerScene("replay", [videos](engine::Scene& scene) { buildSimulationScene(scene, videos); });
     engine->loadScene("replay");
     const ReplayOutcome out = playLoadedReplay(*engine, replay, keepGoing);
     Settings::reset();

@@ -27,12 +27,19 @@ ReplayOutcome simulateReplay(const online::Replay& replay, const std::string& as
 /// Puts the replay's start (mode, wheel, games played, seed) into Settings and the game, and
 /// starts its game as the menus would.
 void startReplayedGame(GameControllerScript& game, const online::Replay& replay);
-/// One recorded input edge, handed to the engine's input before its frame runs.
+/// One recorded input edge, handed to the engine's input before its frame runs; a recorded
+/// pause goes to `game`.
 void applyReplayEvent(engine::Input& input, const online::ReplayEvent& event);
-/// Runs every frame of `replay` on `engine`; false when `keepGoing` stopped it first.
-bool runReplayFrames(engine::Engine& engine, const online::Replay& replay, const std::function<bool()>& keepGoing);
+void applyReplayEvent(engine::Input& input, GameControllerScript& game, const online::ReplayEvent& event);
+/// Runs every frame of `replay` on `engine` (its rewarded videos, when they are a replay's,
+/// told the frame); false when `keepGoing` stopped it first.
+bool runReplayFrames(engine::Engine& engine, GameControllerScript& game, const online::Replay& replay,
+                     const std::function<bool()>& keepGoing);
 /// An engine for a replay: no links opened, no network, the day every replay is played on.
 std::unique_ptr<engine::Engine> makeReplayEngine(const std::string& assetsFolder);
+/// A replay with continues paid by videos gets them from the replay (true); the engine must
+/// then have a video listener in its scene.
+bool useReplayVideos(engine::Engine& engine, const online::Replay& replay);
 /// On an engine whose game scene is loaded: a frame for the scene to start, then the replay's
 /// game from its start to its last frame (the scene is let go of afterwards).
 ReplayOutcome playLoadedReplay(engine::Engine& engine, const online::Replay& replay, const std::function<bool()>& keepGoing);

@@ -5,12 +5,15 @@
 #include "game/GameControllerScript.h"
 #include "game/ReplayRecorder.h"
 #include "game/ReplaySimulation.h"
+#include "game/ReplayVideos.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "l10n/FormatText.h"
 #include "progress/Settings.h"
 #include "progress/SettingsSnapshot.h"
+
+#include <optional>
 
 struct GameControllerScript::ReplayWatch {
     online::Replay replay;
@@ -22,6 +25,10 @@ struct GameControllerScript::ReplayWatch {
     std::uint32_t inRun = 0;  // frames of that run already played
     std::size_t nextEvent = 0;
     engine::Input input;  // what the watched game sees
+    // A continue paid by a video is watched as recorded; the player's own service waits.
+    std::shared_ptr<ReplayVideos> videos;
+    std::shared_ptr<engine::RewardedVideoService> playerVideos;
+    std::optional<bool> playerNetwork;  // the platform's own answer comes back after
     bool started = false;
     bool ended = false;
 };
@@ -79,6 +86,14 @@ void GameControllerScript::startWatchedGame() {
         return w->replay.steps[w->run].seconds;
     });
     e.setFrameObserver([this](double, engine::Input& input) { feedWatchedFrame(input); });
+    if (ReplayVideos::neededFor(w->replay)) {
+        w->videos = std::make_shared<ReplayVideos>(w->replay);
+        w->playerVideos = e.sharedRewardedVideos();
+        e.setRewardedVideos(w->videos);
+        // Offered online only, as in the recorded game; the watched game asks nothing else.
+        w->playerNetwork = e.platform().networkReachableOverride();
+        e.platform().setNetworkReachableOverride(true);
+    }
     w->started = true;
     loadWheelTheme(w->replay.colors, w->replay.stage);
     startReplayedGame(*this, w->replay);
@@ -99,10 +114,12 @@ void GameControllerScript::feedWatchedFrame(engine::Input& input) {
         return;
     }
     const auto& events = w->replay.events;
-    while (w->nextEvent < events.size() && events[w->nextEvent].frame == w->frame) applyReplayEvent(w->input, events[w->nextEvent++]);
+    while (w->nextEvent < events.size() && events[w->nextEvent].frame == w->frame)
+        applyReplayEvent(w->input, *this, events[w->nextEvent++]);
     input = w->input;
     w->input.endFrame();
     ++w->frame;
+    if (w->videos) w->videos->setFrame(w->frame);  // read at the start of the next frame
     if (++w->inRun >= w->replay.steps[w->run].frames) {
         w->inRun = 0;
         if (++w->run >= w->replay.steps.size()) {
@@ -127,6 +144,10 @@ void GameControllerScript::stopWatchingReplay() {
     e.setStepSource(nullptr);
     e.setFrameObserver(nullptr);
     if (!w->started) return;  // nothing of the player's was touched yet
+    if (w->videos) {
+        e.setRewardedVideos(w->playerVideos);
+        e.platform().setNetworkReachableOverride(w->playerNetwork);
+    }
     abandonGameToMenus();
     w->player.restore();
     Settings::attachStore(w->prefs, w->credentials, &Settings::platform());

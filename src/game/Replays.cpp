@@ -18,7 +18,19 @@ void GameControllerScript::beginReplay() {
 }
 
 void GameControllerScript::markReplayContinue() {
-    if (replayRecorder) replayRecorder->markContinue();
+    if (replayRecorder) replayRecorder->markContinue(continuePayment);
+    continuePayment = 0;
+}
+
+void GameControllerScript::notePauseChange(bool wasPaused, bool holdsContinue) {
+    if (wasPaused == isGamePaused || !replayRecorder || !replayRecorder->recording() || isWatchingReplay()) return;
+    const bool stepped = replayFrameStepped_ == replayRecorder->currentFrame() + 1;
+    replayRecorder->markPause(isGamePaused, holdsContinue, stepped);
+}
+
+void GameControllerScript::applyRecordedPause(bool paused, bool holdsContinue) {
+    isGamePaused = paused;
+    if (paused && holdsContinue) isContinuePaused = true;
 }
 
 void GameControllerScript::endReplayWithHighScore() {

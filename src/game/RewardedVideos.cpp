@@ -4,6 +4,7 @@
 #include "game/VideoAdListener.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
+#include "protocol/Replay.h"
 
 #include <string>
 #include <vector>
@@ -63,7 +64,10 @@ void VantroUtils::AdWatchedCompletely(const std::string& network) {
     GameControllerScript* game = theGame();
     if (key == "restartFromVideoAd") {
         Settings::saveUserResults();
-        if (game) game->restartNowHere(true);
+        if (game) {
+            game->continuePayment = static_cast<int>(online::ContinuePayment::Video);
+            game->restartNowHere(true);
+        }
         return;
     }
     const bool gems = key == "vantro.earnonvideoads.50";

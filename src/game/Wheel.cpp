@@ -5,6 +5,7 @@
 #include "engine/Rendering.h"
 #include "engine/TweenShortcuts.h"
 #include "game/BallComponents.h"
+#include "game/ReplayRecorder.h"
 #include "game/Tweens.h"
 #include "game/WheelScales.h"
 #include "progress/Settings.h"
@@ -14,6 +15,7 @@
 
 void GameControllerScript::frameStep() {
     auto& e = engine();
+    if (replayRecorder && replayRecorder->recording()) replayFrameStepped_ = replayRecorder->currentFrame() + 1;
     timer += e.time().deltaTime();
     // While a game runs the press key is the tap: a vanished focus is not handed on.
     e.events().setAutoFocus(isGameOver || isGamePaused);

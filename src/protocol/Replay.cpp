@@ -7,7 +7,12 @@
 namespace online {
 namespace {
 constexpr std::string_view MAGIC = "VWR";
-constexpr std::uint8_t FORMAT = 1;
+// 2: a continue says how it was paid, pauses are kept. 1 is still read.
+constexpr std::uint8_t FORMAT = 2;
+constexpr std::uint8_t FIRST_FORMAT = 1;
+// The smallest an event or a step run takes in the bytes: what a count may reserve.
+constexpr std::size_t MIN_EVENT_BYTES = 2;
+constexpr std::size_t MIN_STEP_RUN_BYTES = 9;
 
 void putVarint(std::string& out, std::uint64_t v) {
     while (v >= 0x80) {
@@ -53,6 +58,7 @@ public:
         return true;
     }
     bool atEnd() const { return p_ == b_.size(); }
+    std::size_t left() const { return b_.size() - p_; }
 
 private:
     std::string_view b_;
@@ -66,6 +72,12 @@ std::uint32_t Replay::frameCount() const {
     std::uint64_t n = 0;
     for (const auto& r : steps) n += r.frames;
     return static_cast<std::uint32_t>(n);
+}
+
+int Replay::continuesPaidWith(ContinuePayment how) const {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [how](const ReplayEvent& e) {
+        return e.kind == ReplayEventKind::Continue && e.x == static_cast<std::int32_t>(how);
+    }));
 }
 
 void Replay::addStep(double seconds) {
@@ -104,6 +116,8 @@ std::string encodeReplay(const Replay& r) {
         if (e.kind == ReplayEventKind::PointerDown) {
             putSigned(out, e.x);
             putSigned(out, e.y);
+        } else if (e.kind == ReplayEventKind::Continue || e.kind == ReplayEventKind::Pause || e.kind == ReplayEventKind::ClockHeld) {
+            putSigned(out, e.x);
         }
     }
     return out;
@@ -112,7 +126,8 @@ std::string encodeReplay(const Replay& r) {
 ReplayDecoded decodeReplay(std::string_view bytes) {
     if (bytes.size() > MAX_REPLAY_BYTES) return refuse("replay larger than " + std::to_string(MAX_REPLAY_BYTES) + " bytes");
     if (bytes.size() < MAGIC.size() + 1 || bytes.substr(0, MAGIC.size()) != MAGIC) return refuse("not a replay");
-    if (static_cast<std::uint8_t>(bytes[MAGIC.size()]) != FORMAT) return refuse("unknown replay format");
+    const auto format = static_cast<std::uint8_t>(bytes[MAGIC.size()]);
+    if (format < FIRST_FORMAT || format > FORMAT) return refuse("unknown replay format");
     Reader in(bytes.substr(MAGIC.size() + 1));
     Replay r;
     std::uint32_t len, mode, stage, colors, score, level, runs, events;
@@ -132,7 +147,8 @@ ReplayDecoded decodeReplay(std::string_view bytes) {
     r.level = static_cast<int>(level);
     if (!in.bounded(MAX_REPLAY_FRAMES, runs)) return refuse("too many step runs");
     std::uint64_t frames = 0;
-    r.steps.reserve(runs);
+    // A count is only a claim: room for no more than the bytes left can hold.
+    r.steps.reserve(std::min<std::size_t>(runs, in.left() / MIN_STEP_RUN_BYTES));
     for (std::uint32_t i = 0; i < runs; ++i) {
         ReplayStepRun s;
         std::string raw;
@@ -150,7 +166,7 @@ ReplayDecoded decodeReplay(std::string_view bytes) {
     }
     if (!in.bounded(MAX_REPLAY_FRAMES * 4ull, events)) return refuse("too many events");
     std::uint64_t frame = 0;
-    r.events.reserve(events);
+    r.events.reserve(std::min<std::size_t>(events, in.left() / MIN_EVENT_BYTES));
     for (std::uint32_t i = 0; i < events; ++i) {
         ReplayEvent e;
         std::uint32_t delta;
@@ -159,10 +175,17 @@ ReplayDecoded decodeReplay(std::string_view bytes) {
         frame += delta;
         if (frame >= frames) return refuse("event after the last frame");
         const auto k = static_cast<std::uint8_t>(kind[0]);
-        if (k > static_cast<std::uint8_t>(ReplayEventKind::Continue)) return refuse("unknown event");
+        const auto lastKind = format == FIRST_FORMAT ? ReplayEventKind::Continue : ReplayEventKind::ClockHeld;
+        if (k > static_cast<std::uint8_t>(lastKind)) return refuse("unknown event");
         e.frame = static_cast<std::uint32_t>(frame);
         e.kind = static_cast<ReplayEventKind>(k);
         if (e.kind == ReplayEventKind::PointerDown && (!in.signedValue(e.x) || !in.signedValue(e.y))) return refuse("bad pointer");
+        if (e.kind == ReplayEventKind::Continue && format > FIRST_FORMAT &&
+            (!in.signedValue(e.x) || e.x < 0 || e.x > static_cast<std::int32_t>(ContinuePayment::Video))) {
+            return refuse("bad continue");
+        }
+        if ((e.kind == ReplayEventKind::Pause || e.kind == ReplayEventKind::ClockHeld) && (!in.signedValue(e.x) || e.x < 0 || e.x > 1))
+            return refuse("bad pause");
         r.events.push_back(e);
     }
     if (!in.atEnd()) return refuse("bytes after the replay");

@@ -15,7 +15,21 @@ enum class ReplayEventKind : std::uint8_t {
     PointerDown = 0,  // with the pointer position in screen pixels
     PointerUp = 1,
     TapKey = 2,       // the press key, not taken by a widget
-    Continue = 3,     // the player took the offered continue; the game goes on in this replay
+    Continue = 3,     // the player took the offered continue (`x`: how it was paid); the game goes on
+    Pause = 4,        // a screen in front of the game stopped it from this frame's game step on
+                      // (`x` 1: the continue countdown waits too)
+    Resume = 5,       // the screens in front of the game let it go on
+    ClockHeld = 6,    // `x` 1: from this frame on a video covers the game and holds its clock; 0: no more
+};
+
+/// How a continue was paid. Played again, a continue paid by gems or from the stock is
+/// granted whatever the new player's purse holds, and one paid by a video is played as a
+/// video watched to the end: a replay proves the score, not the purse.
+enum class ContinuePayment : std::int32_t {
+    Unknown = 0,  // a replay of a game that did not say: its own clicks pay as they can
+    Stock = 1,
+    Gems = 2,
+    Video = 3,
 };
 
 struct ReplayEvent {
@@ -45,6 +59,8 @@ struct Replay {
     std::vector<ReplayEvent> events;  // in frame order
 
     std::uint32_t frameCount() const;
+    /// Continues paid with `how`.
+    int continuesPaidWith(ContinuePayment how) const;
     /// Appends one frame's step, joining it to the last run when equal.
     void addStep(double seconds);
     bool operator==(const Replay&) const = default;

@@ -9,16 +9,16 @@ bool HiddenWhileShown::covered() const {
 }
 
 void HiddenWhileShown::awake() {
-    if (!gameObject().getComponent<engine::CanvasGroup>()) gameObject().addComponent<engine::CanvasGroup>();
+    group_ = gameObject().getComponent<engine::CanvasGroup>();
+    if (!group_) group_ = &gameObject().addComponent<engine::CanvasGroup>();
 }
 
 void HiddenWhileShown::update() { apply(); }
 
 void HiddenWhileShown::apply() {
-    auto* group = gameObject().getComponent<engine::CanvasGroup>();
-    if (!group) return;
+    if (!group_) return;
     const bool hide = covered();
-    group->alpha = hide ? 0.0f : 1.0f;
-    group->interactable = !hide;
-    group->blocksRaycasts = !hide;
+    group_->alpha = hide ? 0.0f : 1.0f;
+    group_->interactable = !hide;
+    group_->blocksRaycasts = !hide;
 }

@@ -7,6 +7,10 @@
 
 #include <vector>
 
+namespace engine {
+class CanvasGroup;
+}
+
 class HiddenWhileShown : public engine::Component {
 public:
     /// The screens that hide this object while any of them is active.
@@ -23,4 +27,6 @@ protected:
 
 private:
     void apply();
+    // Found once: asking the object for it every frame was a tenth of a game frame.
+    engine::CanvasGroup* group_ = nullptr;
 };

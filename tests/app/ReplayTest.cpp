@@ -58,8 +58,9 @@ TEST(Replay, ALongBotGamePlaysAgainToItsScoreWithAPinnedStateHash) {
     const ReplayOutcome out = playReplay(replay);
     EXPECT_EQ(out.score, replay.score);
     EXPECT_EQ(out.level, replay.level);
-    // Pinned: a change of how the game plays changes this on purpose, and says so.
-    EXPECT_EQ(out.stateHash, "0012ddf651ca77ff48dd387c") << "score " << out.score << " level " << out.level;
+    // Pinned: a change of how the game plays changes this on purpose, and says so. Last:
+    // a ball reaching two segments in one step is met by the one under its middle first.
+    EXPECT_EQ(out.stateHash, "6e91c6e7c6afafed9073e1b2") << "score " << out.score << " level " << out.level;
     EXPECT_EQ(playReplay(replay).stateHash, out.stateHash);
 }
 
@@ -203,4 +204,22 @@ TEST(Replay, AStoryGamePlaysAgainToItsScore) {
     EXPECT_EQ(replay.stage, "Hearts");
     EXPECT_EQ(replay.score, score);
     EXPECT_EQ(simulateReplay(replay).score, score);
+}
+
+// Real games to the end by taps alone: a story stage won at 50 points and a long free-play
+// game, each checked as the server checks it.
+TEST(Replay, GamesWonAndPlayedLongByTapsAlonePlayAgainToTheirScores) {
+    SkilledGameSetup story;
+    story.stage = "Hearts";
+    story.colors = 3;
+    SkilledGameSetup freePlay;
+    freePlay.targetScore = 70;
+    for (const SkilledGameSetup& setup : {story, freePlay}) {
+        const online::Replay replay = recordSkilledGame(setup);
+        ASSERT_EQ(replay.score, setup.targetScore) << setup.stage;
+        const ReplayOutcome out = simulateReplay(replay);
+        ASSERT_TRUE(out.finished);
+        EXPECT_EQ(out.score, replay.score) << setup.stage;
+        EXPECT_EQ(out.level, replay.level) << setup.stage;
+    }
 }

@@ -2,6 +2,7 @@
 // player's state, and the player's own state, records and replays are left as they were.
 #include "game/GameControllerScript.h"
 #include "game/ReplayRecorder.h"
+#include "harness/PausingScreens.h"
 #include "harness/RecordedGame.h"
 #include "harness/SceneHarness.h"
 
@@ -21,6 +22,16 @@ const ContinuedGame& continuedGame() {
     return game;
 }
 
+const PaidContinues& videoContinues() {
+    static const PaidContinues game = recordPaidContinues("videoAdContinue", true, 2);
+    return game;
+}
+
+const PausedGame& pausedGame() {
+    static const PausedGame game = recordPausedGame(theStore().open, theStore().close, 1.7);
+    return game;
+}
+
 struct Watching : ::testing::Test {
     SceneHarness h;
     int hookCalls = 0;
@@ -28,6 +39,8 @@ struct Watching : ::testing::Test {
     static void SetUpTestSuite() {
         recorded();
         continuedGame();
+        videoContinues();
+        pausedGame();
     }
     void SetUp() override {
         ASSERT_NE(Settings::prefs(), nullptr);
@@ -102,3 +115,24 @@ TEST_F(Watching, NoReplayIsWatchedWhileAGameRuns) {
 }
 
 }  // namespace
+
+// Continues paid by videos are watched as videos watched to the end (the player's own video
+// service and network answer come back after).
+TEST_F(Watching, AGameContinuedByVideosIsWatchedToItsScore) {
+    ASSERT_EQ(videoContinues().failure, "");
+    const auto* playersVideos = h.engine().rewardedVideos();
+    const auto playersNetwork = h.engine().platform().networkReachableOverride();
+    h.game().watchReplay(videoContinues().replay);
+    EXPECT_EQ(watchToTheEnd(), videoContinues().replay.score);
+    EXPECT_EQ(h.engine().rewardedVideos(), playersVideos);
+    EXPECT_EQ(h.engine().platform().networkReachableOverride(), playersNetwork);
+    expectThePlayersOwnState();
+}
+
+// A game paused by the store pauses again where it was paused.
+TEST_F(Watching, AGamePausedByTheStoreIsWatchedToItsScore) {
+    ASSERT_EQ(pausedGame().failure, "");
+    h.game().watchReplay(pausedGame().replay);
+    EXPECT_EQ(watchToTheEnd(), pausedGame().replay.score);
+    expectThePlayersOwnState();
+}

@@ -41,6 +41,14 @@ PolygonCollider2D& addSector(GameObject& obj, float from, float to, float inner,
     return poly;
 }
 
+// A round trigger of that radius on the object, and what counts its enters.
+Counter& makeRoundZone(GameObject& zone, float radius) {
+    auto& c = zone.addComponent<CircleCollider2D>();
+    c.isTrigger = true;
+    c.radius = radius;
+    return zone.addComponent<Counter>();
+}
+
 struct PhysicsFixture : ::testing::Test {
     Engine eng{"/nonexistent"};
     Scene& scene = eng.scene();
@@ -93,10 +101,7 @@ TEST_F(PhysicsFixture, TurnedAwaySectorIsMissedAndDeactivatedBodiesStopMoving) {
 
 TEST_F(PhysicsFixture, GrowingTriggerDoesNotReportTheSameBallTwice) {
     auto& zone = scene.create("zone");
-    auto& c = zone.addComponent<CircleCollider2D>();
-    c.isTrigger = true;
-    c.radius = 1.0f;
-    auto& counter = zone.addComponent<Counter>();
+    auto& counter = makeRoundZone(zone, 1.0f);
     makeBall(scene, {0, 0.5f, 0});
     scene.flushAwake();
     run(0.1);
@@ -106,6 +111,87 @@ TEST_F(PhysicsFixture, GrowingTriggerDoesNotReportTheSameBallTwice) {
         eng.frame(1.0 / 60);
     }
     EXPECT_EQ(counter.enters, 1);
+}
+
+// The order of what a step's enters tell: trigger tag and the step it came in.
+struct Met : Component {
+    std::vector<std::pair<std::string, int>>* log = nullptr;
+    void onTriggerEnter2D(Collider2D&) override { log->push_back({gameObject().tag(), engine().physics().stepsTaken()}); }
+};
+
+TEST_F(PhysicsFixture, ABallReachingTwoSegmentsInOneStepMeetsTheOneUnderItsMiddleFirst) {
+    struct Case {
+        float ballX;
+        const char* first;
+    };
+    // The segments meet on top, at x = 0: blue to the right of it, red to the left.
+    for (const Case& c : {Case{0.06f, "BlueBall"}, Case{-0.06f, "RedBall"}, Case{0.12f, "BlueBall"}, Case{-0.12f, "RedBall"}}) {
+        Engine eng{"/nonexistent"};
+        Scene& s = eng.scene();
+        std::vector<std::pair<std::string, int>> log;
+        auto& wheel = s.create("circle");
+        for (auto [tag, from] : {std::pair{"BlueBall", 30.0f}, std::pair{"RedBall", 90.0f}}) {
+            auto& segment = s.create(tag, &wheel);
+            segment.setTag(tag);
+            addSector(segment, from, from + 60, 2.2f, 2.8f);
+            segment.addComponent<Met>().log = &log;
+        }
+        auto& ball = makeBall(s, {c.ballX, 7, 0});
+        s.flushAwake();
+        ball.getComponent<Rigidbody2D>()->setGravityScale(2);
+        for (int i = 0; i < 60 && log.size() < 2; ++i) eng.frame(1.0 / 60);
+        ASSERT_EQ(log.size(), 2u) << "x " << c.ballX;
+        ASSERT_EQ(log[0].second, log[1].second) << "x " << c.ballX << ": both in one step, or this shows no order";
+        EXPECT_EQ(log[0].first, c.first) << "x " << c.ballX;
+    }
+}
+
+// A scaling trigger is tested at the size it has now, however often it changes.
+TEST_F(PhysicsFixture, AScalingTriggerMeetsTheBallItGrowsOntoOncePerArrival) {
+    auto& zone = scene.create("zone");
+    auto& square = zone.addComponent<PolygonCollider2D>();
+    square.isTrigger = true;
+    square.paths = {{{-1, -1}, {0, -1}, {0, 1}, {-1, 1}}, {{0, -1}, {1, -1}, {1, 1}, {0, 1}}};
+    auto& counter = zone.addComponent<Counter>();
+    makeBall(scene, {1.6f, 0, 0});  // waits beside the square
+    scene.flushAwake();
+    auto scaleTo = [&](float from, float to) {
+        for (int i = 0; i <= 30; ++i) {
+            const float k = from + (to - from) * static_cast<float>(i) / 30;
+            zone.transform().setLocalScale({k, k, 1});
+            eng.frame(1.0 / 60);
+        }
+    };
+    run(0.2);
+    EXPECT_EQ(counter.enters, 0);
+    scaleTo(1, 1.6f);
+    EXPECT_EQ(counter.enters, 1);
+    scaleTo(1.6f, 1.7f);  // still inside
+    EXPECT_EQ(counter.enters, 1);
+    scaleTo(1.7f, 0.8f);  // away from it
+    scaleTo(0.8f, 1.5f);  // and onto it again
+    EXPECT_EQ(counter.enters, 2);
+}
+
+// Switching either side off ends the contact at once, as Box2D ends its own: back on
+// inside the trigger within the same frame is a new arrival.
+TEST_F(PhysicsFixture, ABallOrTriggerSwitchedOffAndOnInsideEntersAgain) {
+    auto& zone = scene.create("zone");
+    auto& counter = makeRoundZone(zone, 1.0f);
+    auto& ball = makeBall(scene, {0, 0.5f, 0});
+    scene.flushAwake();
+    run(0.1);
+    ASSERT_EQ(counter.enters, 1);
+    ball.setActive(false);
+    ball.setActive(true);
+    run(0.1);
+    EXPECT_EQ(counter.enters, 2);
+    zone.setActive(false);
+    zone.setActive(true);
+    run(0.1);
+    EXPECT_EQ(counter.enters, 3);
+    run(0.5);
+    EXPECT_EQ(counter.enters, 3);  // staying inside is no arrival
 }
 
 // The step's profile is never read: its dozen clock reads a step are not made at all.

@@ -1,5 +1,5 @@
 // A running game frame allocates nothing: not while the ball waits, not while it falls
-// through the wheel's segments, not while the wheel scales (its colliders are rebuilt).
+// through the wheel's segments, not while the wheel scales (its segment shapes are remade).
 // Heap allocations are counted for the whole program, so this suite has a binary of its own.
 #include "common/AllocationCounter.h"
 

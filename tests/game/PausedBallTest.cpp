@@ -2,6 +2,7 @@
 // it waits in the air and falls on when the screen closes, whichever screen it was; one that
 // slipped through uncounted anyway is replaced.
 #include "harness/DialogAnswers.h"
+#include "harness/PausingScreens.h"
 #include "harness/SceneHarness.h"
 
 #include "progress/Settings.h"
@@ -11,31 +12,24 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
-struct PauseCase {
-    std::string name;
-    std::function<void(GameControllerScript&, SceneHarness&)> open, close;
-    friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
-};
+using PauseCase = PausingScreen;
 
 void answerNo(GameControllerScript& g) { answerDialog(*gameDialog(&g), "NO"); }
 
-const PauseCase CASES[] = {
-    {"AbandonQuestion", [](GameControllerScript&, SceneHarness& h) { h.back(); },
-     [](GameControllerScript& g, SceneHarness&) {
-         ASSERT_EQ(gameDialog(&g)->messageID, "GOTO_LEVELSELECTOR");
-         answerNo(g);
-     }},
-    {"Store", [](GameControllerScript& g, SceneHarness&) { g.showStore(0); },
-     [](GameControllerScript& g, SceneHarness&) { gameStore(&g)->hideStore(true); }},
-    {"FreePlayMenu", [](GameControllerScript& g, SceneHarness&) { g.showFreePlayMenu(); },
-     [](GameControllerScript& g, SceneHarness&) { g.hideFreePlayMenu(); }},
-    {"InfoPanel", [](GameControllerScript& g, SceneHarness&) { g.screens().showInfoCreditsPanel(1); },
-     [](GameControllerScript& g, SceneHarness&) { g.screens().hideInfoCreditsPanel(true); }},
-};
+// The abandon question, then every pausing screen.
+const std::vector<PauseCase> CASES = [] {
+    std::vector<PauseCase> cases = {{"AbandonQuestion", [](GameControllerScript&, SceneHarness& h) { h.back(); },
+                                     [](GameControllerScript& g, SceneHarness&) {
+                                         ASSERT_EQ(gameDialog(&g)->messageID, "GOTO_LEVELSELECTOR");
+                                         answerNo(g);
+                                     }}};
+    cases.insert(cases.end(), pausingScreens().begin(), pausingScreens().end());
+    return cases;
+}();
 
 struct BallFallsWhilePaused : ::testing::TestWithParam<PauseCase> {
     SceneHarness h;

@@ -65,6 +65,7 @@ TEST(ReplayCodec, RefusesMalformedInputWithAReason) {
         {"empty", ""},
         {"other magic", "XYZ\x01"},
         {"future format", std::string("VWR\x02", 4)},
+        {"later format", online::encodeReplay(sample()).replace(3, 1, "\x03")},
         {"truncated", good.substr(0, good.size() - 3)},
         {"trailing bytes", good + "x"},
         {"colour count", wrongColors},
@@ -96,4 +97,51 @@ TEST(ReplayCodec, RefusesAStepRunThatWouldMakeTheReplayTooLong) {
     EXPECT_FALSE(online::decodeReplay(online::encodeReplay(r)));
     r.steps.pop_back();
     EXPECT_TRUE(online::decodeReplay(online::encodeReplay(r)));
+}
+
+// A continue says how it was paid and pauses are kept; a replay of the first format, which
+// had neither, still reads, its continue paid as its own clicks pay.
+TEST(ReplayCodec, ContinuesKeepTheirPaymentAndTheFirstFormatStillReads) {
+    Replay r = sample();
+    r.events = {{5, ReplayEventKind::Pause}, {40, ReplayEventKind::Resume}, {60, ReplayEventKind::ClockHeld, 1},
+                {90, ReplayEventKind::ClockHeld, 0},
+                {900, ReplayEventKind::Continue, static_cast<std::int32_t>(online::ContinuePayment::Video)},
+                {1200, ReplayEventKind::Continue, static_cast<std::int32_t>(online::ContinuePayment::Gems)}};
+    auto back = online::decodeReplay(online::encodeReplay(r));
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(*back.replay, r);
+    EXPECT_EQ(back.replay->continuesPaidWith(online::ContinuePayment::Video), 1);
+    EXPECT_EQ(back.replay->continuesPaidWith(online::ContinuePayment::Gems), 1);
+
+    Replay old = sample();
+    old.events = {{900, ReplayEventKind::Continue}};
+    std::string firstFormat = online::encodeReplay(old);
+    ASSERT_EQ(firstFormat.back(), '\0');  // the payment: unknown
+    firstFormat.pop_back();
+    firstFormat[3] = '\x01';
+    auto read = online::decodeReplay(firstFormat);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(*read.replay, old);
+
+    // The first format had no pauses; a later format no payment past the known ones.
+    std::string pauseInFirst = online::encodeReplay([] {
+        Replay p = sample();
+        p.events = {{5, ReplayEventKind::Pause}};
+        return p;
+    }());
+    pauseInFirst[3] = '\x01';
+    EXPECT_FALSE(online::decodeReplay(pauseInFirst));
+    Replay unknownPay = sample();
+    unknownPay.events = {{900, ReplayEventKind::Continue, 7}};
+    EXPECT_FALSE(online::decodeReplay(online::encodeReplay(unknownPay)));
+}
+
+// Counts claim room the bytes after them cannot fill: refused, not reserved.
+TEST(ReplayCodec, AHugeCountInAFewBytesIsRefused) {
+    Replay r = sample();
+    r.events.clear();
+    std::string bytes = online::encodeReplay(r);
+    bytes.pop_back();  // the event count
+    bytes += std::string("\x80\xea\x30", 3);  // 800,000 events claimed, none there
+    EXPECT_FALSE(online::decodeReplay(bytes));
 }

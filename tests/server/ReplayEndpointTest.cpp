@@ -5,6 +5,7 @@
 #include "RawClient.h"
 
 #include "engine/Http.h"
+#include "harness/PausingScreens.h"
 #include "harness/RecordedGame.h"
 #include "harness/ShutGate.h"
 #include "progress/AppConfig.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -185,6 +187,37 @@ TEST_P(ProvenScores, AnUnknownVersionIsKeptUnverifiableAndBadUploadsAreRefusedCl
     EXPECT_EQ(srv().get(std::string(online::REPLAY_UPLOAD_ENDPOINT)).status, 404) << "an upload is a POST";
     // The download refuses what is not a packed query.
     EXPECT_EQ(srv().get(std::string(online::REPLAY_DOWNLOAD_ENDPOINT) + "?data=%%%&aid=" + TEST_APP).body, "error");
+}
+
+// A story stage won at 50 points by taps alone, and games the player paused (the store) or
+// continued by videos or beyond a new player's purse: each proves its score over HTTP.
+TEST_P(ProvenScores, WonPausedAndContinuedGamesProveTheirScores) {
+    static const auto games = [] {
+        SkilledGameSetup story;
+        story.stage = "Hearts";
+        story.colors = 3;
+        const online::Replay won = recordSkilledGame(story);
+        const auto videos = recordPaidContinues("videoAdContinue", true, 2);
+        const auto gems = recordPaidContinues("gemsContinue", false, 10);
+        const auto paused = recordPausedGame(theStore().open, theStore().close, 1.7);
+        const auto storeVideo = recordGameWithAVideoInTheStore();
+        EXPECT_EQ(videos.failure + gems.failure + paused.failure + storeVideo.failure, "");
+        return std::vector<std::pair<std::string, online::Replay>>{{"won", won},
+                                                                   {"videos", videos.replay},
+                                                                   {"gems", gems.replay},
+                                                                   {"paused", paused.replay},
+                                                                   {"storevideo", storeVideo.replay}};
+    }();
+    for (const auto& [name, replay] : games) {
+        ASSERT_GT(replay.score, 0) << name;
+        ASSERT_EQ(srv().signup(name, "secret9"), "ok");
+        ASSERT_EQ(srv().logupd(name, "secret9", replay.score, replay.level, 3), "ok");
+        EXPECT_EQ(ServerHarness::statusOf(upload(online::encodeReplay(replay), replay.score, name, "secret9")), "proven") << name;
+        const json watched = download(name);
+        EXPECT_EQ(watched["status"], "ok") << name;
+        EXPECT_EQ(watched["scr"], std::to_string(replay.score)) << name;
+    }
+    EXPECT_EQ(games[0].second.score, 50);
 }
 
 class ProvenOnly : public ProvenScores {
