@@ -173,10 +173,12 @@ void Physics2D::step() {
         Collider2D* c = colliders_[i];
         c->rebuildIfScaled();
         c->syncOwnBody();
+        c->syncFreePose();
     }
     for (Rigidbody2D* b : bodies_) b->pushTransform();
     testFreeTriggers();
     world_->Step(FIXED_STEP, 8, 3);
+    moveFreeTriggers();
     carried_.clear();
     for (Rigidbody2D* b : bodies_) b->pullTransform();
     ++stepsTaken_;
@@ -205,9 +207,36 @@ void Physics2D::testFreeTriggers() {
     for (const Arrival& a : arrivals_) beginContact(a.trigger, a.other);
 }
 
+// Box2D's integration of a kinematic body in its island, step for step.
+void Physics2D::moveFreeTriggers() {
+    constexpr float h = FIXED_STEP;
+    for (Collider2D* c : freeTriggers_) {
+        Collider2D::Pose& p = c->pose_;
+        if (!p.enabled) continue;
+        b2Vec2 v{p.vx, p.vy};
+        float w = p.spin;
+        const b2Vec2 translation = h * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared) v *= b2_maxTranslation / translation.Length();
+        const float rotation = h * w;
+        if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
+        b2Vec2 at{p.x, p.y};
+        at += h * v;
+        p.x = at.x;
+        p.y = at.y;
+        p.angle += h * w;
+        const b2Rot q(p.angle);
+        p.sin = q.s;
+        p.cos = q.c;
+    }
+}
+
 void Physics2D::testFreeTrigger(Collider2D& trigger) {
-    if (!trigger.ownBody_ || !trigger.ownBody_->IsEnabled()) return;
-    const b2Transform& xt = trigger.ownBody_->GetTransform();
+    const Collider2D::Pose& pose = trigger.pose_;
+    if (!pose.enabled) return;
+    b2Transform xt;
+    xt.p.Set(pose.x, pose.y);
+    xt.q.s = pose.sin;
+    xt.q.c = pose.cos;
     for (Collider2D* other : colliders_) {
         // Box2D only brings a body that moves by itself (a dynamic one) into contact with these.
         Rigidbody2D* rb = other->rigidbody_;
@@ -355,11 +384,12 @@ void Collider2D::attach() {
     if (built_) return;
     auto& physics = engine().physics();
     rigidbody_ = gameObject().getComponent<Rigidbody2D>();
+    free_ = isTrigger && !rigidbody_;
     b2Body* body = nullptr;
     if (rigidbody_) {
         rigidbody_->ensureBody();
         body = rigidbody_->body_;
-    } else {
+    } else if (!free_) {
         if (!ownBody_) {
             b2BodyDef def;
             def.type = b2_kinematicBody;
@@ -370,10 +400,7 @@ void Collider2D::attach() {
     }
     Vec3 s = transform().lossyScale();
     builtScale_ = {std::abs(s.x), std::abs(s.y)};
-    free_ = isTrigger && !rigidbody_;
     if (free_) {
-        // Its body stays in the world fixtureless: Box2D moves it exactly as it moved the
-        // fixtures, and its transform is the one the overlap test uses.
         freeShapes_.assign(static_cast<size_t>(shapeCount()), {});
         freeShapeScale_.assign(freeShapes_.size(), 0);
         freeBounds_.clear();
@@ -389,6 +416,7 @@ void Collider2D::attach() {
     built_ = true;
     physics.addCollider(this);
     syncOwnBody();
+    syncFreePose();
 }
 
 void Collider2D::buildFixtures(b2Body& body) {
@@ -469,32 +497,76 @@ void Collider2D::syncOwnBody() {
     followTransform(*ownBody_, transform());
 }
 
-void followTransform(b2Body& body, const Transform& t) {
-    // Kinematic bodies reach their transform by velocity within the step, the way Box2D
-    // moves them cheapest (SetTransform would move every fixture's proxy a second time).
-    // Jumps are teleported.
+namespace {
+// Kinematic bodies reach their transform by velocity within the step, the way Box2D moves
+// them cheapest (SetTransform would move every fixture's proxy a second time). Jumps are
+// teleported.
+struct Follow {
+    bool jump;
+    b2Vec2 position;  // of a jump
+    float angle;
+    b2Vec2 velocity;  // otherwise
+    float spin;
+};
+
+Follow follow(b2Vec2 now, float angleNow, const Transform& t) {
     Vec3 p = t.position();
     float angle = t.eulerAngles().z * DEG;
-    b2Vec2 now = body.GetPosition();
-    float da = std::remainder(angle - body.GetAngle(), 2 * std::numbers::pi_v<float>);
+    float da = std::remainder(angle - angleNow, 2 * std::numbers::pi_v<float>);
     b2Vec2 dp{p.x - now.x, p.y - now.y};
-    if (dp.LengthSquared() > 1.0f || std::abs(da) > 0.6f) {
-        body.SetTransform({p.x, p.y}, angle);
+    if (dp.LengthSquared() > 1.0f || std::abs(da) > 0.6f) return {true, {p.x, p.y}, angle, {0, 0}, 0};
+    return {false, {}, 0, {dp.x / Physics2D::FIXED_STEP, dp.y / Physics2D::FIXED_STEP}, da / Physics2D::FIXED_STEP};
+}
+}  // namespace
+
+void Collider2D::Pose::place(float atX, float atY, float angleRadians) {
+    x = atX;
+    y = atY;
+    angle = angleRadians;
+    const b2Rot q(angleRadians);
+    sin = q.s;
+    cos = q.c;
+}
+
+void followTransform(b2Body& body, const Transform& t) {
+    const Follow f = follow(body.GetPosition(), body.GetAngle(), t);
+    if (f.jump) {
+        body.SetTransform(f.position, f.angle);
         body.SetLinearVelocity({0, 0});
         body.SetAngularVelocity(0);
         return;
     }
-    body.SetLinearVelocity({dp.x / Physics2D::FIXED_STEP, dp.y / Physics2D::FIXED_STEP});
-    body.SetAngularVelocity(da / Physics2D::FIXED_STEP);
+    body.SetLinearVelocity(f.velocity);
+    body.SetAngularVelocity(f.spin);
+}
+
+void Collider2D::syncFreePose() {
+    if (!free_ || !built_) return;
+    const bool active = isActiveAndEnabled();
+    if (pose_.enabled != active) {
+        pose_.enabled = active;
+        if (active) {
+            Vec3 p = transform().position();
+            pose_.place(p.x, p.y, transform().eulerAngles().z * DEG);
+        }
+    }
+    if (!active) return;
+    const Follow f = follow({pose_.x, pose_.y}, pose_.angle, transform());
+    if (f.jump) pose_.place(f.position.x, f.position.y, f.angle);
+    pose_.vx = f.velocity.x;
+    pose_.vy = f.velocity.y;
+    pose_.spin = f.spin;
 }
 
 void Collider2D::onEnable() {
     attach();
     syncOwnBody();
+    syncFreePose();
 }
 
 void Collider2D::onDisable() {
     if (ownBody_) ownBody_->SetEnabled(false);
+    pose_.enabled = false;
     if (free_ && built_) engine().physics().forgetPairsOf(this, false);
 }
 

@@ -49,6 +49,7 @@ private:
     void forgetPairsOf(Collider2D* c, bool carry);
     void forgetTriggerPairsOfBody(const Rigidbody2D* b);
     void testFreeTriggers();
+    void moveFreeTriggers();
     void testFreeTrigger(Collider2D& trigger);
 
     std::unique_ptr<b2World> world_;
@@ -147,6 +148,7 @@ private:
     void detach();
     void rebuildIfScaled();
     void syncOwnBody();
+    void syncFreePose();
     void buildFixtures(b2Body& body);
     void destroyFixtures();
     void refreshFreeBounds();
@@ -165,6 +167,15 @@ private:
     };
     std::vector<Reach> freeBounds_;  // unscaled, found once
     std::vector<Reach> freeReach_;
+    // It moves as Box2D moves a kinematic body, to the same bits, without being one: a body
+    // of its own would cost an island in every step.
+    struct Pose {
+        float x = 0, y = 0, angle = 0;
+        float sin = 0, cos = 1;  // of the angle
+        float vx = 0, vy = 0, spin = 0;
+        bool enabled = false;
+        void place(float atX, float atY, float angleRadians);
+    } pose_;
     unsigned scaleGeneration_ = 1;
 };
 
