@@ -1,5 +1,6 @@
 // Drawing a running game offscreen at 540x960 with the software renderer (target: under
-// 4 ms a frame; the worst turning background under 3 ms on one core), and the start-up from process start to the first drawn frame of the
+// 4 ms a frame; the worst turning background's whole frame under 3 ms on one core; beside
+// another build's, bench/render/compare-builds.sh), and the start-up from process start to the first drawn frame of the
 // home screen against a bare SDL program that opens a window and draws one frame (target: at most 2x). The start-up needs a display; the
 // sound goes to the dummy driver.
 #include "app/Application.h"
@@ -59,7 +60,9 @@ void withoutOutlines(engine::Scene& scene) {
             if (auto* g = dynamic_cast<engine::Graphic*>(c.get())) g->outlineWidth = 0;
 }
 
-void BM_DrawRunningGameOffscreen(benchmark::State& state) {
+// With `everyPixel`, turned pictures draw every pixel (nothing the wheel covers or its clear
+// corners left out): beside the ordinary drawing, what leaving them out saves.
+void drawRunningGame(benchmark::State& state, bool everyPixel) {
     const int look = static_cast<int>(state.range(0));
     const bool oneCore = state.range(1) == 1;
     const bool onePixelAtATime = state.range(2) == 1;
@@ -92,6 +95,7 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
     {
         render::OffscreenRenderer r;
         r.turnOnePixelAtATime(onePixelAtATime);
+        r.drawEveryPixel(everyPixel);
         std::string error;
         r.render(app->engine(), error);  // textures and texts loaded once
         // What the frame does not show is decoded in the background; not while measuring.
@@ -120,8 +124,11 @@ void BM_DrawRunningGameOffscreen(benchmark::State& state) {
                     : look == 1 ? "Christmas"
                                 : wheel) +
                    (wheel ? ", turning background" : "") + (oneCore ? ", one core" : "") +
-                   (onePixelAtATime ? ", turned one pixel at a time" : "") + (outlines ? "" : ", no outlines"));
+                   (onePixelAtATime ? ", turned one pixel at a time" : "") + (everyPixel ? ", every pixel turned" : "") +
+                   (outlines ? "" : ", no outlines"));
 }
+void BM_DrawRunningGameOffscreen(benchmark::State& state) { drawRunningGame(state, false); }
+void BM_DrawRunningGameEveryPixelTurned(benchmark::State& state) { drawRunningGame(state, true); }
 // Look, one core, one pixel at a time, outlines. The ordinary day and Christmas come twice,
 // the second time with every outline taken off: what the outlines cost.
 BENCHMARK(BM_DrawRunningGameOffscreen)
@@ -138,6 +145,13 @@ BENCHMARK(BM_DrawRunningGameOffscreen)
     ->Args({2, 1, 1, 1})
     ->Args({3, 1, 1, 1})
     ->Args({4, 1, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+// The three turning frames on one core again, drawing every pixel of the turned pictures.
+BENCHMARK(BM_DrawRunningGameEveryPixelTurned)
+    ->Args({2, 1, 0, 1})
+    ->Args({3, 1, 0, 1})
+    ->Args({4, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

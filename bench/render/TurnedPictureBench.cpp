@@ -1,6 +1,8 @@
 // The turned pictures of a running game alone, on one thread: a turning background (opaque,
-// larger than the screen) and a wheel (with clear corners, blended), each drawn eight pixels
-// at once and one at a time in the same run. The ratio of the two is the speed-up.
+// larger than the screen) and a wheel (an opaque disc with clear corners), each drawn eight
+// pixels at once and one at a time in the same run: the ratio of the two is the speed-up.
+// The wheel once more with every pixel blended (its rings unused), and the background with
+// the wheel's disc left out, as in the game.
 #include "render/SoftwareBlit.h"
 
 #include <SDL.h>
@@ -24,6 +26,7 @@ constexpr Picture PICTURES[] = {
 void BM_TurnedPicture(benchmark::State& state) {
     const Picture& p = PICTURES[state.range(0)];
     const bool wide = state.range(1) == 1;
+    const bool useRings = state.range(2) == 1;
     SDL_Surface* loaded = IMG_Load((std::string(VANTRO_BUILD_ASSETS_DIR) + "/" + p.file).c_str());
     if (!loaded) {
         state.SkipWithError("the picture is missing (build the assets first)");
@@ -41,6 +44,9 @@ void BM_TurnedPicture(benchmark::State& state) {
     d.cy = 480;
     d.width = d.height = p.size;
     d.onePixelAtATime = !wide;
+    d.useRings = useRings;
+    // Under the wheel, drawn where the game draws it, as large as in the game.
+    if (useRings && pixels.opaque) d.hidden = {270, 356, 0, 183};
     float degrees = 0;
     for (auto _ : state) {
         d.degrees = degrees;
@@ -48,10 +54,11 @@ void BM_TurnedPicture(benchmark::State& state) {
         render::drawTransformed(*target, clip, pixels, d);
     }
     SDL_FreeSurface(target);
-    state.SetLabel(std::string(p.file) + (pixels.opaque ? ", opaque" : ", blended") + (wide ? ", eight at once" : ", one at a time"));
+    state.SetLabel(std::string(p.file) + (pixels.opaque ? ", opaque" : ", blended") + (wide ? ", eight at once" : ", one at a time") +
+                   (!useRings ? (pixels.opaque ? "" : ", every pixel blended") : (pixels.opaque ? ", the wheel's disc left out" : "")));
 }
 BENCHMARK(BM_TurnedPicture)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

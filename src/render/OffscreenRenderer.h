@@ -49,6 +49,8 @@ public:
     void recordLayout(bool on) { recordLayout_ = on; }
     /// Turned pictures one pixel at a time (the same picture, slower): for comparing.
     void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
+    /// See SceneRenderer::drawEveryPixel.
+    void drawEveryPixel(bool on) { drawEveryPixel_ = on; }
     const std::vector<SceneRenderer::DrawnText>& drawnTexts() const;
     const std::vector<SceneRenderer::DrawnButton>& drawnButtons() const;
     const std::vector<SceneRenderer::DrawnCover>& drawnCovers() const;
@@ -60,7 +62,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     SceneRenderer::Stats noStats_;
     bool recordLayout_ = false;
-    bool onePixelAtATime_ = false;
+    bool onePixelAtATime_ = false, drawEveryPixel_ = false;
 };
 
 }  // namespace render

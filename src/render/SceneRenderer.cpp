@@ -38,7 +38,7 @@ constexpr float KEPT_TURN_DEGREES = 0.1f;
 // The same draw but for a turn of less than KEPT_TURN_DEGREES.
 bool nearlySameTurn(const TransformedDraw& kept, const TransformedDraw& now) {
     return kept.cx == now.cx && kept.cy == now.cy && kept.width == now.width && kept.height == now.height && kept.u0 == now.u0 &&
-           kept.u1 == now.u1 && kept.v0 == now.v0 && kept.v1 == now.v1 && kept.tint == now.tint &&
+           kept.u1 == now.u1 && kept.v0 == now.v0 && kept.v1 == now.v1 && kept.tint == now.tint && kept.hidden == now.hidden &&
            std::fabs(std::remainder(kept.degrees - now.degrees, 360.0f)) < KEPT_TURN_DEGREES;
 }
 
@@ -126,9 +126,10 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         drawWorld(engine, cam->backgroundColor);
 
         canvases_.clear();
+        // Only a root holds a canvas that is drawn: the cheap test first, over every object.
         for (auto& o : engine.scene().objects())
-            if (auto* cv = o->getComponent<engine::Canvas>(); cv && !o->transform().parent() && o->activeInHierarchy() && cv->enabled())
-                canvases_.push_back(cv);
+            if (!o->transform().parent())
+                if (auto* cv = o->getComponent<engine::Canvas>(); cv && o->activeInHierarchy() && cv->enabled()) canvases_.push_back(cv);
         std::stable_sort(canvases_.begin(), canvases_.end(),
                          [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
         const double now = engine.time().realtimePrecise();
@@ -246,18 +247,8 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     // Turned or mirrored: our own filtered drawing, after everything queued so far.
     SDL_RenderFlush(renderer_);
     const SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-    TransformedDraw d;
-    d.cx = q.x + static_cast<float>(viewport_.x);
-    d.cy = q.y + static_cast<float>(viewport_.y);
-    d.width = std::fabs(q.w);
-    d.height = std::fabs(q.h);
-    d.degrees = q.degrees;
-    d.u0 = q.w < 0 ? q.u1 : q.u0;
-    d.u1 = q.w < 0 ? q.u0 : q.u1;
-    d.v0 = q.h < 0 ? q.v1 : q.v0;
-    d.v1 = q.h < 0 ? q.v0 : q.v1;
-    d.tint = colour;
-    d.onePixelAtATime = onePixelAtATime_;
+    TransformedDraw d = turnedDraw(q, colour);
+    d.hidden = hidden_;
     // A whole-screen opaque picture turning by less than a tenth of a degree since it was last
     // turned (a paused game, a slow spin) is written again as it was, not turned anew.
     TurnedCopy* keep = nullptr;
@@ -273,8 +264,48 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
         turnedSource_ = tex.premultiplied;
         lastTurn_ = d;
     }
-    drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get(), keep);
+    stats_.turnedPixels += drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get(), keep);
     return true;
+}
+
+TransformedDraw SceneRenderer::turnedDraw(const Quad& q, engine::Color colour) const {
+    TransformedDraw d;
+    d.cx = q.x + static_cast<float>(viewport_.x);
+    d.cy = q.y + static_cast<float>(viewport_.y);
+    d.width = std::fabs(q.w);
+    d.height = std::fabs(q.h);
+    d.degrees = q.degrees;
+    d.u0 = q.w < 0 ? q.u1 : q.u0;
+    d.u1 = q.w < 0 ? q.u0 : q.u1;
+    d.v0 = q.h < 0 ? q.v1 : q.v0;
+    d.v1 = q.h < 0 ? q.v0 : q.v1;
+    d.tint = colour;
+    d.onePixelAtATime = onePixelAtATime_;
+    d.useRings = !drawEveryPixel_;
+    return d;
+}
+
+void SceneRenderer::findCover() {
+    cover_ = {};
+    coverAt_ = items_.size();
+    if (!direct_ || drawEveryPixel_) return;
+    auto area = [](const HiddenRing& r) { return r.empty() ? 0.0f : r.outer * r.outer - r.inner * r.inner; };
+    bool turnedBefore = false;  // a picture our own turned drawing draws comes earlier
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const engine::SpriteRenderer* sprite = items_[i].sprite;
+        if (!sprite) continue;
+        const std::optional<Quad> q = spriteQuad(*sprite);
+        const CachedTexture* tex = q ? textures_.get(*sprite->sprite) : nullptr;
+        if (!tex || !tex->texture || !tex->premultiplied) continue;
+        // Upright pictures are drawn by SDL's blit, whose blend may not replace exactly.
+        if (straight(q->degrees) && q->w > 0 && q->h > 0) continue;
+        const HiddenRing r = coveredBy(*tex->premultiplied, turnedDraw(*q, sprite->color));
+        if (turnedBefore && area(r) > area(cover_)) {
+            cover_ = r;
+            coverAt_ = i;
+        }
+        turnedBefore = true;
+    }
 }
 
 bool SceneRenderer::onScreen(engine::Vec2 worldCentre, float worldReach) const {
@@ -375,12 +406,16 @@ void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) 
         SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
         SDL_RenderFillRect(renderer_, nullptr);
     }
-    for (const WorldItem& it : items_) {
-        if (it.sprite)
-            drawSprite(*it.sprite);
+    // What is drawn before a turned opaque disc (the wheel) need not be drawn under it.
+    findCover();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        hidden_ = i < coverAt_ ? cover_ : HiddenRing{};
+        if (items_[i].sprite)
+            drawSprite(*items_[i].sprite);
         else
-            drawParticles(*it.particles);
+            drawParticles(*items_[i].particles);
     }
+    hidden_ = {};
 }
 
 void SceneRenderer::drawSprite(const engine::SpriteRenderer& r) {

@@ -48,6 +48,7 @@ public:
 
     struct Stats {
         int sprites = 0, particles = 0, graphics = 0, texts = 0;
+        long turnedPixels = 0;  // drawn by our own turned drawing
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
@@ -79,6 +80,9 @@ public:
     };
     void recordLayout(bool on) { recordLayout_ = on; }
     void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
+    /// Every pixel of a turned picture drawn, none skipped where a picture is clear or a
+    /// later one covers it (the same picture, slower): to compare.
+    void drawEveryPixel(bool on) { drawEveryPixel_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
     const std::vector<DrawnCover>& drawnCovers() const { return drawnCovers_; }
@@ -143,6 +147,11 @@ private:
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
+    /// How drawDirect turns the quad.
+    TransformedDraw turnedDraw(const Quad& q, engine::Color colour) const;
+    /// Of the world's sprites, the one whose turned opaque ring covers the most: the items
+    /// before it leave that ring undrawn.
+    void findCover();
     bool outside(const Quad& q) const;
     void drawQuad(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap = false);
     /// A turned picture with an opaque middle: `vertex(u, v)` places a texture point on screen.
@@ -157,7 +166,7 @@ private:
     Projection proj_;
     Viewport viewport_;
     Stats stats_;
-    bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false;
+    bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false, drawEveryPixel_ = false;
     float lastSizeShare_ = 1;  // of the text textTexture set last
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
@@ -173,6 +182,9 @@ private:
     TurnedCopy turned_;                                        // the last whole-screen opaque turned picture
     TransformedDraw lastTurn_;                                 // how it was drawn last
     std::shared_ptr<const PremultipliedPixels> turnedSource_;  // its pixels, held while kept
+    HiddenRing cover_;                                         // the ring a later world item paints over
+    std::size_t coverAt_ = 0;                                  // that item's place in items_
+    HiddenRing hidden_;                                        // what the item being drawn may leave
     bool snap_ = false;                                        // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;

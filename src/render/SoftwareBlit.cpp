@@ -1,12 +1,15 @@
 #include "render/SoftwareBlit.h"
 
 #include "render/RowBands.h"
+#include "render/RowPieces.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #ifdef __SSE2__
@@ -137,6 +140,20 @@ __attribute__((target("avx2"))) inline __m256i mix16(__m256i a, __m256i b, __m25
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
 }
 
+// The texels at `at` (eight indexes) and each one's right neighbour: a gather costs about a
+// load per element, so each texel and its neighbour come as one 64-bit element.
+__attribute__((target("avx2"))) inline void neighbours(const int* texels, __m256i at, __m256i& left, __m256i& right) {
+    const auto* base = reinterpret_cast<const long long*>(texels);
+    // Pixels 0-3 and 4-7, each as (texel, neighbour) pairs.
+    const __m256i a = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(at), 4);
+    const __m256i b = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(at, 1), 4);
+    // Evens and odds, in the order 0 1 4 5 | 2 3 6 7, then put back in order.
+    const __m256 even = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256 odd = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+    left = _mm256_permute4x64_epi64(_mm256_castps_si256(even), _MM_SHUFFLE(3, 1, 2, 0));
+    right = _mm256_permute4x64_epi64(_mm256_castps_si256(odd), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
 // Eight pixels of a span at once where the CPU has AVX2, with the arithmetic of mix() and
 // bilinear() (each channel mixed across, then down, in 16 bits) and of blendedSpan()'s "over":
 // the same bytes as one at a time. Over: an untinted picture over what is there; else an
@@ -157,7 +174,7 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
     const __m256i stepU = _mm256_set1_epi32(static_cast<int>(du * 8)), stepV = _mm256_set1_epi32(static_cast<int>(dv * 8));
     const __m256i width = _mm256_set1_epi32(s.w), lastX = _mm256_set1_epi32(s.w - 2), lastY = _mm256_set1_epi32(s.h - 2);
     const __m256i byte = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(256), zero = _mm256_setzero_si256();
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), one = _mm256_set1_epi32(1);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const int* texels = reinterpret_cast<const int*>(s.texels);
     constexpr std::int64_t AHEAD_PIXELS = 32;
     const int aheadOffset = static_cast<int>((AHEAD_PIXELS * du) >> 16) + static_cast<int>((AHEAD_PIXELS * dv) >> 16) * s.w;
@@ -172,16 +189,17 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
         fy = _mm256_add_epi32(fy, _mm256_srli_epi32(fy, 7));
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix), down = _mm256_add_epi32(at, width);
         // A turned walk defeats the hardware's prefetching: ask for the texels a few dozen
-        // pixels ahead (their row and the one below), so their fetch overlaps this work.
-        alignas(32) int ahead[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(ahead),
-                           _mm256_max_epi32(zero, _mm256_min_epi32(_mm256_add_epi32(at, _mm256_set1_epi32(aheadOffset)), lastAhead)));
-        for (int k = 0; k < 8; ++k) {
-            __builtin_prefetch(s.texels + ahead[k]);
-            __builtin_prefetch(s.texels + ahead[k] + s.w);
-        }
-        const __m256i p00 = _mm256_i32gather_epi32(texels, at, 4), p01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(at, one), 4);
-        const __m256i p10 = _mm256_i32gather_epi32(texels, down, 4), p11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(down, one), 4);
+        // pixels ahead (their row and the one below), so their fetch overlaps this work. Only
+        // the first and last lanes': asking for all eight cost more than the waits it saved.
+        const __m256i ahead = _mm256_max_epi32(zero, _mm256_min_epi32(_mm256_add_epi32(at, _mm256_set1_epi32(aheadOffset)), lastAhead));
+        const int first = _mm256_cvtsi256_si32(ahead), last = _mm256_extract_epi32(ahead, 7);
+        __builtin_prefetch(s.texels + first);
+        __builtin_prefetch(s.texels + first + s.w);
+        __builtin_prefetch(s.texels + last);
+        __builtin_prefetch(s.texels + last + s.w);
+        __m256i p00, p01, p10, p11;
+        neighbours(texels, at, p00, p01);
+        neighbours(texels, down, p10, p11);
         __m256i wxLo, wxHi, ixLo, ixHi, wyLo, wyHi, iyLo, iyHi;
         spread(fx, wxLo, wxHi);
         spread(_mm256_sub_epi32(full, fx), ixLo, ixHi);
@@ -230,6 +248,12 @@ void byEights(int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t
 #if defined(__x86_64__)
     for (int x = xFrom; x < xTo;) {
         const int stopped = eights<Over>(row, x, xTo, u, v, du, dv, s);
+        if (!Over && stopped == x && xTo - x < 8 && xTo - 8 >= xFrom) {
+            // The last few of an opaque span: the last eight again, as an opaque pixel does
+            // not depend on what it replaces.
+            std::int64_t lastU = u - (x - (xTo - 8)) * du, lastV = v - (x - (xTo - 8)) * dv;
+            if (eights<Over>(row, xTo - 8, xTo, lastU, lastV, du, dv, s) == xTo) return;
+        }
         const int next = stopped == x ? std::min(xTo, x + 8) : stopped;
         pixels(stopped, next);
         x = next;
@@ -319,16 +343,36 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
     }
     SDL_UnlockSurface(&s);
     out.opaque = opaque;
+    if (opaque)
+        out.rings = {0, static_cast<float>(std::min(s.w, s.h) / 2), std::numeric_limits<float>::infinity()};
+    else
+        out.rings = measureRings(out.pixels.data(), s.w, s.h);
     return out;
 }
 
-void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d, RowBands* bands,
+HiddenRing coveredBy(const PremultipliedPixels& src, const TransformedDraw& d) {
+    const PictureRings& r = src.rings;
+    const bool whole = std::min(d.u0, d.u1) == 0 && std::max(d.u0, d.u1) == 1 && std::min(d.v0, d.v1) == 0 && std::max(d.v0, d.v1) == 1;
+    // A tint of the colours keeps an opaque texel opaque; a tint of the alpha does not.
+    const bool fullAlpha = std::lround(std::clamp(d.tint.a, 0.0f, 1.0f) * 256) == 256;
+    if (!whole || !fullAlpha || !r.hasOpaque() || src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0) return {};
+    // Texels per target pixel, the most and the least in any direction.
+    const double su = src.width / std::fabs(static_cast<double>(d.width)), sv = src.height / std::fabs(static_cast<double>(d.height));
+    // Room for the rounding of the positions in floats.
+    constexpr double MARGIN_PX = 0.25;
+    const double outer = (r.opaqueTo - SAMPLE_REACH) / std::max(su, sv) - MARGIN_PX;
+    const double inner = r.opaqueFrom > 0 ? (r.opaqueFrom + SAMPLE_REACH) / std::min(su, sv) + MARGIN_PX : 0.0;
+    if (outer <= inner) return {};
+    return {d.cx, d.cy, static_cast<float>(inner), static_cast<float>(outer)};
+}
+
+long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const PremultipliedPixels& src, const TransformedDraw& d, RowBands* bands,
                      TurnedCopy* keep) {
     if (keep) keep->valid = false;
-    if (src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0 || target.format->BytesPerPixel != 4) return;
+    if (src.width <= 0 || src.height <= 0 || d.width == 0 || d.height == 0 || target.format->BytesPerPixel != 4) return 0;
     SDL_Rect clip{};
     const SDL_Rect whole{0, 0, target.w, target.h};
-    if (!SDL_IntersectRect(&clipIn, &whole, &clip)) return;
+    if (!SDL_IntersectRect(&clipIn, &whole, &clip)) return 0;
 
     const double a = -static_cast<double>(d.degrees) * std::numbers::pi / 180.0;  // screen y points down
     const double cs = std::cos(a), sn = std::sin(a);
@@ -364,6 +408,52 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     const bool wide = !d.onePixelAtATime && canDrawEights();
     const Tint tint{tr, tg, tb, ta};
     const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
+    // Where a picture that is not opaque is clear (nothing to draw) and where it is opaque
+    // (drawn without blending), from its rings in texels about its centre.
+    const PictureRings& rings = src.rings;
+    const bool clearRing = d.useRings && !opaque && std::isfinite(rings.clearFrom);
+    const double opaqueOut = rings.opaqueTo - SAMPLE_REACH, opaqueIn = rings.opaqueFrom > 0 ? rings.opaqueFrom + SAMPLE_REACH : 0.0;
+    const bool opaqueRing = d.useRings && !opaque && !tinted && rings.hasOpaque() && opaqueOut > opaqueIn;
+    const double midU = src.width * 0.5, midV = src.height * 0.5;
+    // Real pixel positions -> pixels of the clip, bounded so that no conversion overflows.
+    auto firstAtOrAfter = [&](double x) { return static_cast<int>(std::ceil(std::clamp(x, -1.0, clip.w + 1.0))); };
+    auto lastAtOrBefore = [&](double x) { return static_cast<int>(std::floor(std::clamp(x, -1.0, clip.w + 1.0))); };
+    // The pixels of a row whose centre the chord holds for certain, and every pixel it touches.
+    auto within = [&](double x1, double x2, int& from, int& to) {
+        from = firstAtOrAfter(x1);
+        to = lastAtOrBefore(x2) + 1;
+    };
+    auto touching = [&](double x1, double x2, int& from, int& to) {
+        from = lastAtOrBefore(x1);
+        to = firstAtOrAfter(x2) + 1;
+    };
+    auto cut = [&](RowPieces& pieces, int y, double u0, double v0) {
+        double x1, x2;
+        int a, b;
+        if (clearRing) {
+            if (!chordOf(u0 - midU, dudx, v0 - midV, dvdx, rings.clearFrom + SAMPLE_REACH, x1, x2)) return pieces.reset(0, 0, false);
+            touching(x1, x2, a, b);
+            pieces.keepWithin(a, b);
+        }
+        if (opaqueRing && chordOf(u0 - midU, dudx, v0 - midV, dvdx, opaqueOut, x1, x2)) {
+            within(x1, x2, a, b);
+            pieces.mark(a, b, true);
+            if (opaqueIn > 0 && chordOf(u0 - midU, dudx, v0 - midV, dvdx, opaqueIn, x1, x2)) {
+                touching(x1, x2, a, b);
+                pieces.mark(a, b, false);
+            }
+        }
+        if (!d.hidden.empty()) {
+            const double p0 = clip.x + 0.5 - d.hidden.cx, q = y + 0.5 - d.hidden.cy;
+            if (!chordOf(p0, 1, q, 0, d.hidden.outer, x1, x2)) return;
+            within(x1, x2, a, b);
+            int holeFrom = b, holeTo = b;
+            if (d.hidden.inner > 0 && chordOf(p0, 1, q, 0, d.hidden.inner, x1, x2)) touching(x1, x2, holeFrom, holeTo);
+            pieces.remove(a, std::min(b, holeFrom));
+            pieces.remove(std::max(a, holeTo), b);
+        }
+    };
+
     // Drawn in tiles of a few rows by a few dozen pixels: a turned picture's texels for one
     // tile stay in the nearest cache, where a whole row would walk across the picture.
     constexpr int TILE_ROWS = 16, TILE_COLUMNS = 64;
@@ -371,8 +461,11 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
         std::uint32_t* row;
         int y, xFrom, xTo;
         std::int64_t u, v;  // 16.16 texel position at xFrom
+        RowPieces pieces;
     };
+    std::atomic<long> drawn{0};
     auto rows = [&](int yFirst, int yLast) {
+        long pixels = 0;
         for (int y0 = yFirst; y0 < yLast; y0 += TILE_ROWS) {
             RowSpan spans[TILE_ROWS];
             int count = 0, left = clip.w, right = 0;
@@ -384,27 +477,35 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                 span(v0, dvdx, vLo, vHi, from, to);
                 const int xFrom = std::max(0, static_cast<int>(std::ceil(from))), xTo = std::min(clip.w, static_cast<int>(std::ceil(to)));
                 if (xFrom >= xTo) continue;
-                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
+                RowSpan& r = spans[count];
+                r.row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch) + clip.x;
+                r.y = y;
+                r.xFrom = xFrom;
+                r.xTo = xTo;
                 // 16.16 fixed point, sampling between texel centres.
-                spans[count++] = {row,
-                                  y,
-                                  xFrom,
-                                  xTo,
-                                  std::llround((u0 + xFrom * dudx - 0.5) * 65536.0),
-                                  std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0)};
-                left = std::min(left, xFrom);
-                right = std::max(right, xTo);
+                r.u = std::llround((u0 + xFrom * dudx - 0.5) * 65536.0);
+                r.v = std::llround((v0 + xFrom * dvdx - 0.5) * 65536.0);
+                r.pieces.reset(xFrom, xTo, opaque);
+                cut(r.pieces, y, u0, v0);
+                if (r.pieces.empty() && !keep) continue;
+                ++count;
+                if (r.pieces.empty()) continue;
+                for (const RowPiece& p : r.pieces) pixels += p.to - p.from;
+                left = std::min(left, r.pieces.begin()->from);
+                right = std::max(right, (r.pieces.end() - 1)->to);
             }
             for (int tx = left; tx < right; tx += TILE_COLUMNS)
                 for (int i = 0; i < count; ++i) {
                     const RowSpan& r = spans[i];
-                    const int a = std::max(r.xFrom, tx), b = std::min(r.xTo, tx + TILE_COLUMNS);
-                    if (a >= b) continue;
-                    const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
-                    if (opaque)
-                        opaqueSpan(r.row, a, b, u, v, du, dv, source, wide);
-                    else
-                        blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted, wide);
+                    for (const RowPiece& p : r.pieces) {
+                        const int a = std::max(p.from, tx), b = std::min(p.to, tx + TILE_COLUMNS);
+                        if (a >= b) continue;
+                        const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
+                        if (p.opaque)
+                            opaqueSpan(r.row, a, b, u, v, du, dv, source, wide);
+                        else
+                            blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted, wide);
+                    }
                 }
             if (!keep) continue;
             for (int i = 0; i < count; ++i) {
@@ -416,6 +517,7 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                             static_cast<size_t>(r.xTo - r.xFrom) * sizeof(std::uint32_t));
             }
         }
+        drawn += pixels;
     };
     SDL_LockSurface(&target);
     // Small pictures are not worth waking the helpers for.
@@ -436,6 +538,7 @@ void drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
         keep->targetPitch = target.pitch;
         keep->valid = true;
     }
+    return drawn;
 }
 
 bool redrawKept(SDL_Surface& target, const SDL_Rect& clipIn, const TurnedCopy& keep) {

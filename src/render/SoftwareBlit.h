@@ -3,6 +3,7 @@
 // per-pixel path; the offscreen frames (and a window without a GPU) draw the wheel with this.
 #pragma once
 #include "engine/Math.h"
+#include "render/PictureRings.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,10 +18,19 @@ struct PremultipliedPixels {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, colour already times alpha
     bool opaque = false;                // every alpha is 255: drawn without blending
+    PictureRings rings;                 // where it is certainly opaque, and clear
 };
 
 /// Copies an ARGB8888 surface into premultiplied form.
 PremultipliedPixels premultiply(SDL_Surface& argb);
+
+/// Target pixels whose centre lies in [inner, outer) pixels from (cx, cy): left as they are,
+/// because what is drawn later paints over them.
+struct HiddenRing {
+    float cx = 0, cy = 0, inner = 0, outer = 0;
+    bool empty() const { return outer <= inner; }
+    bool operator==(const HiddenRing&) const = default;
+};
 
 /// Where and how to draw: centre and size in target pixels (negative size mirrors), turned
 /// counter-clockwise by `degrees`, the source fraction [u0,u1]x[v0,v1], a tint with alpha.
@@ -31,15 +41,25 @@ struct TransformedDraw {
     /// Opaque pictures are drawn eight pixels at once where the CPU can (the same bytes); true
     /// draws them one at a time, to compare the two.
     bool onePixelAtATime = false;
+    /// Not drawn: what a later draw covers.
+    HiddenRing hidden;
+    /// False draws every pixel of a picture that is not opaque through the blend, its clear
+    /// and opaque rings too (the same bytes, slower): to compare.
+    bool useRings = true;
 };
+
+/// The ring of target pixels that drawing `src` as `d` certainly replaces with its opaque
+/// pixels: its opaque ring, shrunk by how far a filtered sample reaches. Empty where there is
+/// none (a part of the picture, a picture fading).
+HiddenRing coveredBy(const PremultipliedPixels& src, const TransformedDraw& d);
 
 class RowBands;
 struct TurnedCopy;
 
 /// Draws into a 32-bit XRGB/ARGB surface, only inside `clip` (target pixels); large pictures
 /// are drawn in bands on `bands`' threads when given. With `keep`, an opaque untinted draw
-/// also keeps the pixels it wrote there, for redrawKept.
-void drawTransformed(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedPixels& src, const TransformedDraw& d,
+/// also keeps the pixels it wrote there, for redrawKept. Returns how many pixels it drew.
+long drawTransformed(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedPixels& src, const TransformedDraw& d,
                      RowBands* bands = nullptr, TurnedCopy* keep = nullptr);
 
 /// What an opaque turned picture wrote into its target: per row, the run of pixels it covered.

@@ -1,0 +1,53 @@
+// A running game of each theme whose background turns, drawn by the software path: leaving
+// out what the wheel covers and what its clear corners hold, and drawing the wheel's opaque
+// disc without blending, gives the bytes of drawing every pixel, frame after frame (the
+// kept background too), while drawing far fewer turned pixels.
+#include "harness/SceneHarness.h"
+#include "progress/Settings.h"
+#include "render/OffscreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+// Pixels differing between two frames, by channel.
+int differingPixels(const render::OffscreenRenderer& a, const render::OffscreenRenderer& b) {
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const render::Rgba p = a.pixel(x, y), q = b.pixel(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
+        }
+    return differ;
+}
+}  // namespace
+
+TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEveryPixel) {
+    for (const char* theme : {"Hearts", "Lollipop", "Planets"}) {
+        SCOPED_TRACE(theme);
+        SceneHarness h;
+        h.step(10);
+        Settings::freePlayWheelName = theme;
+        Settings::freePlayWheelColors = 4;
+        h.game().restartInFreeplayMode();
+        h.game().setBgForWheelTheme(theme);
+        ASSERT_TRUE(h.runUntil([&] { return h.ballWaiting(); }, 5));
+        render::OffscreenRenderer fast, every;
+        every.drawEveryPixel(true);
+        std::string error;
+        // Turning, then at rest (the background is kept), then a ball thrown.
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame == 20) h.aim(true);
+            if (frame == 30) h.tap();
+            h.step(frame < 20 ? 7 : 1);
+            ASSERT_TRUE(fast.render(h.engine(), error)) << error;
+            ASSERT_TRUE(every.render(h.engine(), error)) << error;
+            ASSERT_EQ(differingPixels(fast, every), 0) << "frame " << frame;
+            if (frame == 5) {
+                ASSERT_GT(every.stats().turnedPixels, 540 * 960) << "the background and the wheel are turned";
+                EXPECT_LT(fast.stats().turnedPixels, every.stats().turnedPixels * 8 / 10) << "what is covered is left out";
+            }
+        }
+    }
+}
