@@ -40,7 +40,7 @@ play:
 	@scripts/play $(BUILD)
 
 test: build web
-	@scripts/run-tests $(BUILD)
+	@JOBS=$(JOBS) scripts/run-tests $(BUILD)
 
 # The game for the browser, in build-web/game/site; vantro-server serves it at /play/.
 web: build
