@@ -56,7 +56,8 @@ void applyReplayEvent(engine::Input& input, const online::ReplayEvent& e) {
         case K::TapKey: input.pressSpace(); break;
         case K::Continue: break;  // the continue's own clicks are in the replay
         case K::Pause:
-        case K::Resume: break;  // the game's, not the input's
+        case K::Resume:
+        case K::ClockHeld: break;  // the game's, not the input's
     }
 }
 

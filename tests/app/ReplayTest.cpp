@@ -1,5 +1,4 @@
 // A game recorded as it is played plays again to the same end in a fresh headless game.
-#include "app/AutoplayBot.h"
 #include "app/ReplayPlayback.h"
 #include "game/ReplaySimulation.h"
 #include "harness/RecordedGame.h"
@@ -115,16 +114,7 @@ TEST(Replay, AGameStartedAfterTimeInTheMenusPlaysAgainToItsScore) {
             got = true;
         };
         h.script("wait 7.3\nplay freeplay\n");
-        AutoplayBot bot(h.engine(), 0.0);
-        for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 4; ++frame) {
-            bot.beforeFrame();
-            h.step();
-            bot.afterFrame();
-        }
-        for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
-            h.tap();
-            h.run(1.0);
-        }
+        playThenLose(h, 4);
         score = h.game().scoreValue;
     }
     ASSERT_TRUE(got);
@@ -161,16 +151,7 @@ TEST(Replay, AGamePlayedOnAHolidayPlaysAgainToItsScore) {
                 got = true;
             };
             ASSERT_TRUE(h.script("play freeplay\n"));
-            AutoplayBot bot(h.engine(), 0.0);
-            for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 8; ++frame) {
-                bot.beforeFrame();
-                h.step();
-                bot.afterFrame();
-            }
-            for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
-                h.tap();
-                h.run(1.0);
-            }
+            playThenLose(h, 8);
             score = h.game().scoreValue;
         }
         ASSERT_TRUE(got) << day;
@@ -187,16 +168,7 @@ TEST(Replay, AStoryGamePlaysAgainToItsScore) {
         SceneHarness h;
         h.game().highScoreReplayHook = [&](const online::Replay& r) { replay = r; };
         ASSERT_TRUE(h.script("play story Hearts 3\n"));
-        AutoplayBot bot(h.engine(), 0.0);
-        for (int frame = 0; frame < 60 * 120 && !h.game().isGameOver && h.game().scoreValue < 6; ++frame) {
-            bot.beforeFrame();
-            h.step();
-            bot.afterFrame();
-        }
-        for (int i = 0; i < 60 && !h.game().isGameOver; ++i) {
-            h.tap();
-            h.run(1.0);
-        }
+        playThenLose(h, 6);
         score = h.game().scoreValue;
     }
     ASSERT_GT(score, 0);

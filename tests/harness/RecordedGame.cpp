@@ -179,6 +179,20 @@ bool loseByTapping(SceneHarness& h, double maxSeconds) {
     return g.isGameOver;
 }
 
+void playThenLose(SceneHarness& h, int targetScore, double maxSeconds) {
+    AutoplayBot bot(h.engine(), 0.0);
+    auto& g = h.game();
+    for (long frame = 0; frame < static_cast<long>(maxSeconds * 60) && !g.isGameOver && g.scoreValue < targetScore; ++frame) {
+        bot.beforeFrame();
+        h.step();
+        bot.afterFrame();
+    }
+    for (int i = 0; i < 60 && !g.isGameOver; ++i) {
+        h.tap();
+        h.run(1.0);
+    }
+}
+
 online::Replay recordSkilledGame(const SkilledGameSetup& setup) {
     SceneHarness::Config config;
     config.seed = setup.seed;
@@ -202,16 +216,7 @@ ContinuedGame recordContinuedGame() {
     h.script("press continueTextButton\nwait 0.6\npress gemsContinue\nwait 1.5\n");
     out.continued = !g.isGameOver;
     // Two more points by taps alone, then blind taps until one misses.
-    AutoplayBot bot(h.engine(), 0.0);
-    for (int frame = 0; frame < 60 * 60 && !g.isGameOver && g.scoreValue < out.scoreAtTheLoss + 2; ++frame) {
-        bot.beforeFrame();
-        h.step();
-        bot.afterFrame();
-    }
-    for (int i = 0; i < 60 && !g.isGameOver; ++i) {
-        h.tap();
-        h.run(1.0);
-    }
+    playThenLose(h, out.scoreAtTheLoss + 2, 60);
     h.run(14);  // the continue offer runs out
     return out;
 }

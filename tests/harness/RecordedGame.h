@@ -31,6 +31,10 @@ bool throwWell(SceneHarness& h, double maxSeconds = 10);
 /// Taps when the ball would land on another colour: the game is lost (false if it was not).
 bool loseByTapping(SceneHarness& h, double maxSeconds = 30);
 
+/// The plain bot plays until the score reaches `targetScore` (or `maxSeconds` pass), then
+/// blind taps, one a second, until one misses and the game is lost.
+void playThenLose(SceneHarness& h, int targetScore, double maxSeconds = 120);
+
 /// A free-play game lost, continued for gems from the continue dialog (by taps on it), played
 /// on for more points and lost again: its replay holds the continue.
 struct ContinuedGame {
