@@ -189,6 +189,31 @@ TEST_P(ProvenScores, AnUnknownVersionIsKeptUnverifiableAndBadUploadsAreRefusedCl
     EXPECT_EQ(srv().get(std::string(online::REPLAY_DOWNLOAD_ENDPOINT) + "?data=%%%&aid=" + TEST_APP).body, "error");
 }
 
+// A newer game's replay, in a format this server cannot read, is kept unproven, as one of an
+// unknown game version is: its player is not refused, and an earlier proof stays.
+TEST_P(ProvenScores, AReplayInANewerFormatIsKeptUnverifiable) {
+    ASSERT_EQ(srv().logupd("Ann", "secret1", score(), 5, 3), "ok");
+    constexpr size_t FORMAT_BYTE = 3;  // after the magic "VWR"
+    std::string newer = bytes();
+    newer[FORMAT_BYTE] = static_cast<char>(newer[FORMAT_BYTE] + 1);
+    newer += "fields of a newer build";
+    EXPECT_EQ(uploadStatus(newer, score()), "unverifiable");
+    EXPECT_EQ(sqlValue(holder_->url(), holder_->schema(), "SELECT verdict FROM replays"), "unverifiable");
+    EXPECT_EQ(sqlValue(holder_->url(), holder_->schema(), "SELECT length(bytes) FROM replays"), std::to_string(newer.size()));
+    EXPECT_EQ(markedScores()["data"]["1"]["prv"], "0");
+    EXPECT_EQ(download("Ann")["status"], "none");
+    EXPECT_TRUE(srv().logContains("is newer than this build reads"));
+
+    EXPECT_EQ(uploadStatus(bytes(), score()), "proven");
+    EXPECT_EQ(uploadStatus(newer, score()), "unverifiable");
+    EXPECT_EQ(download("Ann")["status"], "ok") << "the proof stays";
+    EXPECT_EQ(markedScores()["data"]["1"]["prv"], "1");
+
+    std::string older = bytes();
+    older[FORMAT_BYTE] = 0;
+    EXPECT_EQ(uploadStatus(older, score()), "refused") << "no build ever wrote format 0";
+}
+
 // A story stage won at 50 points by taps alone, and games the player paused (the store) or
 // continued by videos or beyond a new player's purse: each proves its score over HTTP.
 TEST_P(ProvenScores, WonPausedAndContinuedGamesProveTheirScores) {
