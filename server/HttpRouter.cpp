@@ -177,34 +177,7 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
         }
         return;
     }
-    if (path == online::LEADERBOARD_ENDPOINT || path == online::HOME_PAGE_PATH) {
-        // Answered here from the cache; only a miss waits on the store, on the store lane.
-        bool missed = false;
-        Answer cached = guarded(request, path, [&] {
-            std::optional<Answer> a = path == online::HOME_PAGE_PATH
-                                          ? game_.cachedHomePage()
-                                          : game_.cachedRankingAnswer(target.param("data"), target.param("aid"), request.address);
-            missed = !a;
-            return a ? std::move(*a) : Answer{};
-        });
-        if (!missed) return finish(std::move(cached));
-        if (path == online::HOME_PAGE_PATH) {
-            return onStoreLane(request, path, [this] { return game_.homePageAnswer(); }, Answer::error(503), std::move(finish));
-        }
-        auto work = [this, data = std::string(target.param("data")), aid = std::string(target.param("aid")), address = request.address] {
-            return game_.rankingAnswer(data, aid, address);
-        };
-        return onStoreLane(request, path, std::move(work), Answer::error(503), std::move(finish));
-    }
-    if (path == online::REPLAY_DOWNLOAD_ENDPOINT) {
-        auto work = [this, data = std::string(target.param("data")), aid = std::string(target.param("aid")), address = request.address] {
-            return game_.replayAnswer(data, aid, address);
-        };
-        return onStoreLane(request, path, std::move(work), Answer::error(503), std::move(finish));
-    }
-    if (path == HEALTH_PATH) {
-        return onStoreLane(request, path, [this] { return healthAnswer(game_.storeAnswers()); }, healthAnswer(false), std::move(finish));
-    }
+    if (readsTheStore(path)) return storeRead(request, path, target, std::move(finish));
     if (path != online::ACCOUNT_ENDPOINT) return finish(guarded(request, path, [&] { return quick(request, path, target); }));
 
     std::shared_ptr<AccountService::Admitted> admitted;
@@ -235,6 +208,39 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
         log_.line("account request from " + request.address + " refused: the report queue is full");
         finish(Answer::error(503));
     }
+}
+
+bool HttpRouter::readsTheStore(std::string_view path) {
+    return path == online::LEADERBOARD_ENDPOINT || path == online::HOME_PAGE_PATH || path == online::REPLAY_DOWNLOAD_ENDPOINT ||
+           path == HEALTH_PATH;
+}
+
+void HttpRouter::storeRead(const HttpRequest& request, const std::string& path, const HttpTarget& target, Done finish) {
+    if (path == HEALTH_PATH) {
+        return onStoreLane(request, path, [this] { return healthAnswer(game_.storeAnswers()); }, healthAnswer(false), std::move(finish));
+    }
+    if (path != online::REPLAY_DOWNLOAD_ENDPOINT) {
+        // Answered here from the cache; only a miss waits on the store.
+        bool missed = false;
+        Answer cached = guarded(request, path, [&] {
+            std::optional<Answer> a = path == online::HOME_PAGE_PATH
+                                          ? game_.cachedHomePage()
+                                          : game_.cachedRankingAnswer(target.param("data"), target.param("aid"), request.address);
+            missed = !a;
+            return a ? std::move(*a) : Answer{};
+        });
+        if (!missed) return finish(std::move(cached));
+    }
+    std::function<Answer()> work;
+    if (path == online::HOME_PAGE_PATH) {
+        work = [this] { return game_.homePageAnswer(); };
+    } else {
+        const bool ranking = path == online::LEADERBOARD_ENDPOINT;
+        work = [this, ranking, data = std::string(target.param("data")), aid = std::string(target.param("aid")), address = request.address] {
+            return ranking ? game_.rankingAnswer(data, aid, address) : game_.replayAnswer(data, aid, address);
+        };
+    }
+    onStoreLane(request, path, std::move(work), Answer::error(503), std::move(finish));
 }
 
 void HttpRouter::onStoreLane(const HttpRequest& request, const std::string& path, std::function<Answer()> work, Answer overdue,

@@ -83,6 +83,10 @@ private:
     GameServer& game_;
     void uploadReplay(const HttpRequest& request, const std::string& path, const class HttpTarget& target, Done finish);
     void hashAccountRequest(std::shared_ptr<AccountService::Admitted> admitted, const std::string& path, Done finish);
+    /// The paths whose answer may wait on a store read, and how they get it: from a cache on
+    /// the calling thread, else on the store lane.
+    static bool readsTheStore(std::string_view path);
+    void storeRead(const HttpRequest& request, const std::string& path, const class HttpTarget& target, Done finish);
     /// Runs `work` on the store lane; the client gets `overdue` if it has not answered in time.
     void onStoreLane(const HttpRequest& request, const std::string& path, std::function<Answer()> work, Answer overdue, Done finish);
 
