@@ -1,7 +1,8 @@
 // A few threads of their own for the slow work of account requests (password hashing and the
 // account's store writes). The I/O threads only hand work over: a login flood waits here
 // while rankings and pages keep being answered.
-// The campaign requests, which read videos from disk, run on a second pool of this kind.
+// The campaign requests, which read videos from disk, and the requests waiting on a store
+// read (the store lane) run on pools of this kind too.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
