@@ -66,14 +66,7 @@ protected:
         const Reply r = upload(bytes, claimed);
         return ServerHarness::statusOf(r);
     }
-    json download(const std::string& login) {
-        nlohmann::ordered_json m;
-        m["aid"] = TEST_APP;
-        m["uid"] = login;
-        const Reply r = srv().get(std::string(online::REPLAY_DOWNLOAD_ENDPOINT) + "?data=" + engine::Http::formEncode(online::CryptSimple(m.dump())) +
-                                  "&aid=" + TEST_APP);
-        return json::parse(r.body, nullptr, false);
-    }
+    json download(const std::string& login) { return json::parse(srv().get(replayDownloadTarget(login)).body, nullptr, false); }
     /// The scores ranking as a newer game asks for it, with the proven mark.
     json markedScores() {
         auto m = rankingMessage("scores", "all", "all", 0, 20);

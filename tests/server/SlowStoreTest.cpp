@@ -8,10 +8,7 @@
 #include "ServerHarness.h"
 #include "TestStores.h"
 
-#include "engine/Http.h"
 #include "harness/ShutGate.h"
-#include "protocol/Crypt.h"
-#include "protocol/MessagePacking.h"
 #include "protocol/ServerMessages.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +45,8 @@ public:
     ShutGate gate;
 };
 
-std::string rankingTarget(const std::string& lbt, const std::string& period) {
-    return std::string(online::LEADERBOARD_ENDPOINT) +
-           "?data=" + engine::Http::formEncode(online::CryptSimple(rankingMessage(lbt, "all", period, 0, 20).dump())) + "&aid=" + TEST_APP;
-}
-
-std::string replayTarget(const std::string& login) {
-    nlohmann::ordered_json m;
-    m["aid"] = TEST_APP;
-    m["uid"] = login;
-    return std::string(online::REPLAY_DOWNLOAD_ENDPOINT) + "?data=" + engine::Http::formEncode(online::CryptSimple(m.dump())) +
-           "&aid=" + TEST_APP;
+std::string rankingOf(const std::string& lbt, const std::string& period) {
+    return rankingTarget(rankingMessage(lbt, "all", period, 0, 20).dump());
 }
 
 const std::string VERSION_TARGET = std::string(online::VERSION_ENDPOINT) + "?appid=" + TEST_APP + "&appver=1.0.0.0&unique=x";
@@ -93,7 +81,7 @@ void expectTheRestAnswers(ServerHarness& srv, Clock::duration bound) {
         std::string target;
         int status;
     } cases[] = {
-        {rankingTarget("scores", "all"), 200},  // cached before the store was held
+        {rankingOf("scores", "all"), 200},  // cached before the store was held
         {VERSION_TARGET, 200},
         {std::string(online::PRIVACY_PAGE_PATH), 200},
         {"/metrics", 200},
@@ -150,7 +138,7 @@ protected:
 };
 
 TEST_P(HeldStore, OnlyWhatWaitsOnItWaitsAndItIsAnswered503InTime) {
-    auto waiting = holdTheStoreWith({rankingTarget("scores", "week"), rankingTarget("richest", "all"), replayTarget("Ann"), "/healthz",
+    auto waiting = holdTheStoreWith({rankingOf("scores", "week"), rankingOf("richest", "all"), replayDownloadTarget("Ann"), "/healthz",
                                      std::string(online::HOME_PAGE_PATH)});
     // None of these waits for the store: answered well before the held ones are given up.
     expectTheRestAnswers(*srv_, 500ms);
@@ -172,7 +160,7 @@ TEST_P(HeldStore, OnlyWhatWaitsOnItWaitsAndItIsAnswered503InTime) {
     for (int i = 0; i < 500 && scraped("vantro_store_queue_length") != 0; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(srv_->ranking("scores", "all", "week", 0)["count"], 2);
     EXPECT_EQ(srv_->get("/healthz").body, "ok");
-    EXPECT_EQ(srv_->get(replayTarget("Ann")).body, R"({"status":"none"})");
+    EXPECT_EQ(srv_->get(replayDownloadTarget("Ann")).body, R"({"status":"none"})");
 }
 
 TEST_P(HeldStore, TheStoreQueueIsAGaugeAndBeyondItsBoundARequestIsRefusedAtOnce) {
@@ -181,7 +169,7 @@ TEST_P(HeldStore, TheStoreQueueIsAGaugeAndBeyondItsBoundARequestIsRefusedAtOnce)
     for (int i = 0; i < 500 && (queued = scraped("vantro_store_queue_length")) != 3; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(queued, 3) << "two held, three waiting behind them";
     EXPECT_EQ(scraped("vantro_store_queue_capacity"), 3);
-    Sent beyond(srv_->port(), rankingTarget("players", "all"));
+    Sent beyond(srv_->port(), rankingOf("players", "all"));
     EXPECT_EQ(beyond.reply(10s).status, 503);
     EXPECT_LT(beyond.took(), 900ms) << "refused, not left to wait";
     EXPECT_TRUE(srv_->logContains("refused: the store queue is full"));
@@ -208,7 +196,7 @@ TEST(LockedStore, AnExhaustedConnectionPoolAnswers503AfterItsWaitAndTheRestAnswe
     HeldTransaction lock(holder.url(), holder.schema(), "LOCK TABLE accounts IN ACCESS EXCLUSIVE MODE");
     std::vector<std::unique_ptr<Sent>> waiting;
     for (const std::string& target :
-         {rankingTarget("scores", "week"), rankingTarget("richest", "all"), rankingTarget("players", "all"), replayTarget("Ann")}) {
+         {rankingOf("scores", "week"), rankingOf("richest", "all"), rankingOf("players", "all"), replayDownloadTarget("Ann")}) {
         waiting.push_back(std::make_unique<Sent>(srv.port(), target));
     }
     // Both connections wait on the lock inside the database; the health check then finds none.
