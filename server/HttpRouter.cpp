@@ -247,11 +247,11 @@ void HttpRouter::onStoreLane(const HttpRequest& request, const std::string& path
                              Done finish) {
     auto answer = std::make_shared<AnswerOnce>(std::move(finish));
     auto job = [this, answer, work = std::move(work), path, address = request.address] {
-        if (answer->answered()) return;  // told 503 already: the store is spared the read
         const HttpRequest inLane{"GET", path, address};
         (*answer)(guarded(inLane, path, work));
     };
-    if (!storeReads_.submit(std::move(job))) {
+    // One told 503 already is let go unrun: the store is spared the read.
+    if (!storeReads_.submit(std::move(job), [answer] { return !answer->answered(); })) {
         log_.line("request " + logSafe(path) + " from " + request.address + " refused: the store queue is full");
         (*answer)(std::move(overdue));
         return;

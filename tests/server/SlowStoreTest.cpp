@@ -104,7 +104,7 @@ protected:
         c.threads = 1;  // one I/O thread: a store read held on it would hold every connection
         c.storeThreads = 2;
         c.storeQueue = 3;
-        c.storeAnswerSeconds = 1.0;
+        c.storeAnswerSeconds = 2.0;
         srv_ = std::make_unique<ServerHarness>(*held_, c);
         ASSERT_EQ(srv_->signup("Ann", "secret1"), "ok");
         ASSERT_EQ(srv_->logupd("Ann", "secret1", 120, 5, 3), "ok");
@@ -148,16 +148,20 @@ TEST_P(HeldStore, OnlyWhatWaitsOnItWaitsAndItIsAnswered503InTime) {
         const Reply r = w->reply(10s);
         EXPECT_EQ(r.status, 503) << w->target();
         EXPECT_EQ(r.body, w->target() == "/healthz" ? "store unavailable" : "error") << w->target();
-        EXPECT_GE(w->took(), 900ms) << w->target();
-        EXPECT_LT(w->took(), 5s) << w->target();
+        EXPECT_GE(w->took(), 1900ms) << w->target();
+        EXPECT_LT(w->took(), 6s) << w->target();
     }
-    EXPECT_TRUE(srv_->logContains("the store did not answer within 1000 ms"));
+    EXPECT_TRUE(srv_->logContains("the store did not answer within 2000 ms"));
     EXPECT_EQ(held_->gate.waiting(), 2) << "still held: the 503s did not wait for it";
+    EXPECT_EQ(scraped("vantro_store_queue_length"), 0) << "those told 503 wait for nothing";
 
-    // The late answers are dropped, and those given up while queued are let go unrun; the
-    // next requests find the store well again.
+    // The places of those given up while queued are free again: the next one waits its turn
+    // instead of being refused. The late answers are dropped; the store is well again.
+    Sent next(srv_->port(), rankingOf("players", "all"));
+    std::this_thread::sleep_for(100ms);
     held_->gate.open();
-    for (int i = 0; i < 500 && scraped("vantro_store_queue_length") != 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(next.reply(10s).status, 200);
+    EXPECT_FALSE(srv_->logContains("the store queue is full"));
     EXPECT_EQ(srv_->ranking("scores", "all", "week", 0)["count"], 2);
     EXPECT_EQ(srv_->get("/healthz").body, "ok");
     EXPECT_EQ(srv_->get(replayDownloadTarget("Ann")).body, R"({"status":"none"})");
@@ -171,7 +175,7 @@ TEST_P(HeldStore, TheStoreQueueIsAGaugeAndBeyondItsBoundARequestIsRefusedAtOnce)
     EXPECT_EQ(scraped("vantro_store_queue_capacity"), 3);
     Sent beyond(srv_->port(), rankingOf("players", "all"));
     EXPECT_EQ(beyond.reply(10s).status, 503);
-    EXPECT_LT(beyond.took(), 900ms) << "refused, not left to wait";
+    EXPECT_LT(beyond.took(), 1900ms) << "refused, not left to wait";
     EXPECT_TRUE(srv_->logContains("refused: the store queue is full"));
     for (auto& w : waiting) EXPECT_EQ(w->reply(10s).status, 503);
 }
