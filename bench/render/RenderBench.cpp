@@ -104,6 +104,14 @@ void drawRunningGame(benchmark::State& state, bool everyPixel) {
             r.render(app->engine(), error);
         }
         int sprites = 0, texts = 0, particles = 0;
+        // The first measured frame as a PNG, to compare two builds' pictures.
+        if (const char* folder = std::getenv("VANTRO_BENCH_FRAMES"); folder && *folder) {
+            app->frame(1.0 / 60);
+            r.render(app->engine(), error);
+            r.savePng(std::string(folder) + "/" + std::to_string(look) + (onePixelAtATime ? "-one" : "") + (everyPixel ? "-every" : "") +
+                          (outlines ? "" : "-plain") + (oneCore ? "-core" : "") + ".png",
+                      error);
+        }
         for (auto _ : state) {
             state.PauseTiming();
             app->frame(1.0 / 60);

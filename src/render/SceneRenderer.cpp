@@ -1,6 +1,7 @@
 #include "render/SceneRenderer.h"
 
 #include "render/Halo.h"
+#include "render/UprightBlit.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -80,13 +81,15 @@ private:
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool softwarePath)
-    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), video_(renderer), softwarePath_(softwarePath) {
+    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer, softwarePath), video_(renderer), softwarePath_(softwarePath) {
     if (softwarePath) bands_ = std::make_unique<RowBands>();
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, t] : iconHalos_)
+    for (auto& [key, t] : iconHalos_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
+        if (t.surface) SDL_FreeSurface(t.surface);
+    }
 }
 
 void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
@@ -164,14 +167,14 @@ void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Co
         SDL_SetTextureAlphaMod(tex.texture, byte(colour.a));
         SDL_FRect dst{q.x - w * 0.5f, q.y - h * 0.5f, w, h};
         if (snap) dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
-        if (q.u0 == 0 && q.v0 == 0 && q.u1 == 1 && q.v1 == 1) {
-            SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
-        } else {
-            SDL_Rect src{static_cast<int>(q.u0 * static_cast<float>(tex.width)), static_cast<int>(q.v0 * static_cast<float>(tex.height)),
-                         std::max(1, static_cast<int>((q.u1 - q.u0) * static_cast<float>(tex.width))),
-                         std::max(1, static_cast<int>((q.v1 - q.v0) * static_cast<float>(tex.height)))};
-            SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
-        }
+        const bool whole = q.u0 == 0 && q.v0 == 0 && q.u1 == 1 && q.v1 == 1;
+        const SDL_Rect src = whole ? SDL_Rect{0, 0, tex.width, tex.height}
+                                   : SDL_Rect{static_cast<int>(q.u0 * static_cast<float>(tex.width)),
+                                              static_cast<int>(q.v0 * static_cast<float>(tex.height)),
+                                              std::max(1, static_cast<int>((q.u1 - q.u0) * static_cast<float>(tex.width))),
+                                              std::max(1, static_cast<int>((q.v1 - q.v0) * static_cast<float>(tex.height)))};
+        if (blend && blendUprightHere(tex, src, dst, colour)) return;
+        SDL_RenderCopyF(renderer_, tex.texture, whole ? nullptr : &src, &dst);
         return;
     }
 
@@ -241,6 +244,8 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
         SDL_SetTextureColorMod(t->texture, byte(colour.r), byte(colour.g), byte(colour.b));
         SDL_SetTextureAlphaMod(t->texture, byte(colour.a));
         SDL_Rect dst{static_cast<int>(std::lround(q.x - q.w * 0.5f)), static_cast<int>(std::lround(q.y - q.h * 0.5f)), w, h};
+        const SDL_FRect at{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(w), static_cast<float>(h)};
+        if ((!t->opaque || colour.a < 0.999f) && blendUprightHere(*t, {0, 0, w, h}, at, colour)) return true;
         SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
         return true;
     }
@@ -265,6 +270,29 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
         lastTurn_ = d;
     }
     stats_.turnedPixels += drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get(), keep);
+    return true;
+}
+
+bool SceneRenderer::blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour) {
+    if (!direct_ || sdlBlits_ || !tex.surface || !tex.stretched) return false;
+    const SDL_Rect vp{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_Rect placed{}, from{};
+    const SDL_Rect whole{0, 0, tex.surface->w, tex.surface->h};
+    const bool exact = uprightPlace(dst.x, dst.y, dst.w, dst.h, vp, target_->w, target_->h, placed);
+    if (placed.w <= 0 || placed.h <= 0 || !SDL_IntersectRect(&src, &whole, &from)) return false;
+    const Modulation mod{byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
+    if (placed.w == from.w && placed.h == from.h) {
+        SDL_RenderFlush(renderer_);  // after what SDL has queued
+        blendUpright(*target_, vp, *tex.surface, from, placed.x, placed.y, mod, onePixelAtATime_);
+        ++stats_.uprightBlends;
+        return true;
+    }
+    if (!exact) return false;
+    SDL_Surface* stretched = tex.stretched->of(*tex.surface, from, placed.w, placed.h);
+    if (!stretched) return false;
+    SDL_RenderFlush(renderer_);
+    blendUpright(*target_, vp, *stretched, {0, 0, placed.w, placed.h}, placed.x, placed.y, mod, onePixelAtATime_);
+    ++stats_.uprightBlends;
     return true;
 }
 
@@ -620,8 +648,12 @@ const CachedTexture* SceneRenderer::iconHalo(const engine::Sprite& sprite, const
     if (auto it = iconHalos_.find(key); it != iconHalos_.end()) return it->second.texture ? &it->second : nullptr;
     CachedTexture& made = iconHalos_[key];
     if (SDL_Surface* grown = haloSurface(tex.surface, radius)) {
-        made = upload(renderer_, grown, false);
-        SDL_FreeSurface(grown);
+        if (softwarePath_) {
+            made = uploadKeeping(renderer_, grown, false);
+        } else {
+            made = upload(renderer_, grown, false);
+            SDL_FreeSurface(grown);
+        }
     }
     return made.texture ? &made : nullptr;
 }

@@ -19,6 +19,8 @@
 struct SDL_Renderer;
 struct SDL_Vertex;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 class Canvas;
@@ -49,6 +51,7 @@ public:
     struct Stats {
         int sprites = 0, particles = 0, graphics = 0, texts = 0;
         long turnedPixels = 0;  // drawn by our own turned drawing
+        int uprightBlends = 0;  // upright copies blended by our own code, not SDL's
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
@@ -83,6 +86,8 @@ public:
     /// Every pixel of a turned picture drawn, none skipped where a picture is clear or a
     /// later one covers it (the same picture, slower): to compare.
     void drawEveryPixel(bool on) { drawEveryPixel_ = on; }
+    /// Upright pictures and texts blended by SDL's own blits (the same bytes, slower): to compare.
+    void blendThroughSdl(bool on) { sdlBlits_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
     const std::vector<DrawnCover>& drawnCovers() const { return drawnCovers_; }
@@ -147,6 +152,9 @@ private:
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
+    /// An upright blended copy of `src` at `dst` (viewport pixels) by our own blend, with the
+    /// bytes SDL would write; false leaves it to SDL.
+    bool blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour);
     /// How drawDirect turns the quad.
     TransformedDraw turnedDraw(const Quad& q, engine::Color colour) const;
     /// Of the world's sprites, the one whose turned opaque ring covers the most: the items
@@ -166,7 +174,7 @@ private:
     Projection proj_;
     Viewport viewport_;
     Stats stats_;
-    bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false, drawEveryPixel_ = false;
+    bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false, drawEveryPixel_ = false, sdlBlits_ = false;
     float lastSizeShare_ = 1;  // of the text textTexture set last
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
