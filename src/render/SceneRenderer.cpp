@@ -238,14 +238,16 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     if (straight(q.degrees) && q.w > 0 && q.h > 0 && whole) {
         // Upright: SDL's own blit is fast at the picture's size, so resize once and keep it.
         const int w = static_cast<int>(std::lround(q.w)), h = static_cast<int>(std::lround(q.h));
+        const SDL_FRect at{static_cast<float>(std::lround(q.x - q.w * 0.5f)), static_cast<float>(std::lround(q.y - q.h * 0.5f)),
+                           static_cast<float>(w), static_cast<float>(h)};
+        // Resized by the same stretch as the kept copy below, and then clipped as it is.
+        if ((!tex.opaque || colour.a < 0.999f) && blendUprightHere(tex, {0, 0, tex.width, tex.height}, at, colour, true)) return true;
         const CachedTexture* t = (w == tex.width && h == tex.height) ? &tex : textures_.scaledCopy(tex, w, h);
         if (!t) return false;
         SDL_SetTextureBlendMode(t->texture, !t->opaque || colour.a < 0.999f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(t->texture, byte(colour.r), byte(colour.g), byte(colour.b));
         SDL_SetTextureAlphaMod(t->texture, byte(colour.a));
-        SDL_Rect dst{static_cast<int>(std::lround(q.x - q.w * 0.5f)), static_cast<int>(std::lround(q.y - q.h * 0.5f)), w, h};
-        const SDL_FRect at{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(w), static_cast<float>(h)};
-        if ((!t->opaque || colour.a < 0.999f) && blendUprightHere(*t, {0, 0, w, h}, at, colour)) return true;
+        SDL_Rect dst{static_cast<int>(at.x), static_cast<int>(at.y), w, h};
         SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
         return true;
     }
@@ -273,7 +275,8 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     return true;
 }
 
-bool SceneRenderer::blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour) {
+bool SceneRenderer::blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour,
+                                     bool clipAfterStretch) {
     if (!direct_ || sdlBlits_ || !tex.surface || !tex.stretched) return false;
     const SDL_Rect vp{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_Rect placed{}, from{};
@@ -287,7 +290,7 @@ bool SceneRenderer::blendUprightHere(const CachedTexture& tex, const SDL_Rect& s
         ++stats_.uprightBlends;
         return true;
     }
-    if (!exact) return false;
+    if (!exact && !clipAfterStretch) return false;
     SDL_Surface* stretched = tex.stretched->of(*tex.surface, from, placed.w, placed.h);
     if (!stretched) return false;
     SDL_RenderFlush(renderer_);
@@ -395,16 +398,33 @@ std::optional<SceneRenderer::Quad> SceneRenderer::spriteQuad(const engine::Sprit
 bool SceneRenderer::coversViewport(const WorldItem& item) {
     if (!item.sprite || item.sprite->color.a < 0.999f) return false;
     const std::optional<Quad> q = spriteQuad(*item.sprite);
-    if (!q || !straight(q->degrees) || q->w <= 0 || q->h <= 0) return false;
+    if (!q || q->w <= 0 || q->h <= 0) return false;
     const CachedTexture* tex = textures_.get(*item.sprite->sprite);
     if (!tex || !tex->texture || !tex->opaque) return false;
     const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
+    if (!straight(q->degrees)) return direct_ && !drawEveryPixel_ && tex->premultiplied && turnedCovers(*q, item.sprite->color);
     const float left = q->x - q->w * 0.5f, top = q->y - q->h * 0.5f;
     if (left > 0 || top > 0 || left + q->w < vw || top + q->h < vh) return false;
     if (!direct_) return true;
     // The software path draws it at whole pixels: the rounded rectangle must cover too.
     const long x = std::lround(left), y = std::lround(top);
     return x <= 0 && y <= 0 && x + std::lround(q->w) >= viewport_.width && y + std::lround(q->h) >= viewport_.height;
+}
+
+bool SceneRenderer::turnedCovers(const Quad& q, engine::Color colour) const {
+    // Our own turned drawing replaces every pixel whose centre lies inside the turned picture
+    // (or leaves it to what covers it later): it covers the viewport when each corner pixel's
+    // centre lies inside, a pixel within its edges. Tinted, it is blended.
+    if (byte(colour.r) != 255 || byte(colour.g) != 255 || byte(colour.b) != 255 || byte(colour.a) != 255) return false;
+    constexpr float EDGE_PX = 1;
+    const float a = -q.degrees * PI / 180.0f, cs = std::cos(a), sn = std::sin(a);
+    const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
+    for (const float x : {0.5f, vw - 0.5f})
+        for (const float y : {0.5f, vh - 0.5f}) {
+            const float dx = x - q.x, dy = y - q.y;
+            if (std::fabs(dx * cs + dy * sn) > q.w * 0.5f - EDGE_PX || std::fabs(-dx * sn + dy * cs) > q.h * 0.5f - EDGE_PX) return false;
+        }
+    return true;
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) {
@@ -433,6 +453,7 @@ void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) 
     if (items_.empty() || !coversViewport(items_.front())) {
         SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
         SDL_RenderFillRect(renderer_, nullptr);
+        stats_.backgroundFilled = true;
     }
     // What is drawn before a turned opaque disc (the wheel) need not be drawn under it.
     findCover();

@@ -52,6 +52,7 @@ public:
         int sprites = 0, particles = 0, graphics = 0, texts = 0;
         long turnedPixels = 0;  // drawn by our own turned drawing
         int uprightBlends = 0;  // upright copies blended by our own code, not SDL's
+        bool backgroundFilled = false;  // with the camera's colour: the first picture leaves room
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
@@ -84,7 +85,8 @@ public:
     void recordLayout(bool on) { recordLayout_ = on; }
     void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
     /// Every pixel of a turned picture drawn, none skipped where a picture is clear or a
-    /// later one covers it (the same picture, slower): to compare.
+    /// later one covers it, and the camera's colour under a turned background (the same
+    /// picture, slower): to compare.
     void drawEveryPixel(bool on) { drawEveryPixel_ = on; }
     /// Upright pictures and texts blended by SDL's own blits (the same bytes, slower): to compare.
     void blendThroughSdl(bool on) { sdlBlits_ = on; }
@@ -153,8 +155,12 @@ private:
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
     /// An upright blended copy of `src` at `dst` (viewport pixels) by our own blend, with the
-    /// bytes SDL would write; false leaves it to SDL.
-    bool blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour);
+    /// bytes SDL would write; false leaves it to SDL. With `clipAfterStretch`, the bytes of
+    /// stretching the whole of `src` and then blending the part inside the viewport.
+    bool blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour,
+                          bool clipAfterStretch = false);
+    /// A turned opaque picture drawn untinted by our own turned drawing covers the viewport.
+    bool turnedCovers(const Quad& q, engine::Color colour) const;
     /// How drawDirect turns the quad.
     TransformedDraw turnedDraw(const Quad& q, engine::Color colour) const;
     /// Of the world's sprites, the one whose turned opaque ring covers the most: the items

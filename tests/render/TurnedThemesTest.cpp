@@ -1,7 +1,8 @@
 // A running game of each theme whose background turns, drawn by the software path: leaving
-// out what the wheel covers and what its clear corners hold, and drawing the wheel's opaque
-// disc without blending, gives the bytes of drawing every pixel, frame after frame (the
-// kept background too), while drawing far fewer turned pixels.
+// out what the wheel covers and what its clear corners hold, the camera's colour under the
+// turned background, and drawing the wheel's opaque disc without blending, gives the bytes
+// of drawing every pixel, frame after frame (the kept background too), while drawing far
+// fewer turned pixels.
 #include "harness/SceneHarness.h"
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
@@ -37,6 +38,7 @@ TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEvery
         every.drawEveryPixel(true);
         std::string error;
         // Turning, then at rest (the background is kept), then a ball thrown.
+        int unfilled = 0;  // frames whose turned background left no room for the camera's colour
         for (int frame = 0; frame < 40; ++frame) {
             if (frame == 20) h.aim(true);
             if (frame == 30) h.tap();
@@ -44,10 +46,13 @@ TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEvery
             ASSERT_TRUE(fast.render(h.engine(), error)) << error;
             ASSERT_TRUE(every.render(h.engine(), error)) << error;
             ASSERT_EQ(differingPixels(fast, every), 0) << "frame " << frame;
+            ASSERT_TRUE(every.stats().backgroundFilled);
+            if (!fast.stats().backgroundFilled) ++unfilled;
             if (frame == 5) {
                 ASSERT_GT(every.stats().turnedPixels, 540 * 960) << "the background and the wheel are turned";
                 EXPECT_LT(fast.stats().turnedPixels, every.stats().turnedPixels * 8 / 10) << "what is covered is left out";
             }
         }
+        EXPECT_GT(unfilled, 0) << "the turned background covers the camera's colour";
     }
 }
