@@ -1,6 +1,7 @@
 // Upright pictures blended by our own code: the bytes SDL's software renderer writes for the
 // same SDL_RenderCopyF, at the picture's size and stretched, tinted or not, partly outside the
 // target or the viewport, eight pixels at once and one at a time.
+#include "harness/NoisyPicture.h"
 #include "render/UprightBlit.h"
 
 #include <SDL.h>
@@ -13,21 +14,6 @@
 
 namespace {
 constexpr int W = 203, H = 157;
-
-// Random texels, a quarter of them clear and a quarter opaque: every branch of the blends.
-SDL_Surface* noisyPicture(int w, int h, std::mt19937& rng) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t p = static_cast<std::uint32_t>(rng());
-            if (rng() % 4 == 0) p &= 0x00FFFFFFu;
-            if (rng() % 4 == 0) p |= 0xFF000000u;
-            row[x] = p;
-        }
-    }
-    return s;
-}
 
 struct Case {
     const char* name;
