@@ -173,7 +173,7 @@ void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Co
                                               static_cast<int>(q.v0 * static_cast<float>(tex.height)),
                                               std::max(1, static_cast<int>((q.u1 - q.u0) * static_cast<float>(tex.width))),
                                               std::max(1, static_cast<int>((q.v1 - q.v0) * static_cast<float>(tex.height)))};
-        if (blend && blendUprightHere(tex, src, dst, colour)) return;
+        if (blend ? blendUprightHere(tex, src, dst, colour) : fillUprightHere(tex, dst, colour)) return;
         SDL_RenderCopyF(renderer_, tex.texture, whole ? nullptr : &src, &dst);
         return;
     }
@@ -295,6 +295,24 @@ bool SceneRenderer::blendUprightHere(const CachedTexture& tex, const SDL_Rect& s
     if (!stretched) return false;
     SDL_RenderFlush(renderer_);
     blendUpright(*target_, vp, *stretched, {0, 0, placed.w, placed.h}, placed.x, placed.y, mod, onePixelAtATime_);
+    ++stats_.uprightBlends;
+    return true;
+}
+
+bool SceneRenderer::fillUprightHere(const CachedTexture& tex, const SDL_FRect& dst, engine::Color colour) {
+    // A one-texel opaque picture stretched and tinted without blending is one colour: its
+    // texel times the tint, as SDL's copy divides.
+    if (!direct_ || sdlBlits_ || !tex.surface || tex.surface->w != 1 || tex.surface->h != 1 || byte(colour.a) != 255) return false;
+    const SDL_Rect vp{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_Rect placed{}, inside{};
+    uprightPlace(dst.x, dst.y, dst.w, dst.h, vp, target_->w, target_->h, placed);
+    if (placed.w <= 0 || placed.h <= 0) return false;
+    SDL_RenderFlush(renderer_);
+    if (SDL_IntersectRect(&placed, &vp, &inside)) {
+        const Uint32 texel = *static_cast<const Uint32*>(tex.surface->pixels);
+        auto channel = [&](int shift, float tint) { return ((texel >> shift) & 0xFF) * byte(tint) / 255; };
+        SDL_FillRect(target_, &inside, 0xFF000000u | (channel(16, colour.r) << 16) | (channel(8, colour.g) << 8) | channel(0, colour.b));
+    }
     ++stats_.uprightBlends;
     return true;
 }

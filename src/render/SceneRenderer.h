@@ -159,6 +159,9 @@ private:
     /// stretching the whole of `src` and then blending the part inside the viewport.
     bool blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour,
                           bool clipAfterStretch = false);
+    /// An upright opaque one-texel picture (a bar, a panel) filled by our own code, with the
+    /// bytes SDL would write; false leaves it to SDL.
+    bool fillUprightHere(const CachedTexture& tex, const SDL_FRect& dst, engine::Color colour);
     /// A turned opaque picture drawn untinted by our own turned drawing covers the viewport.
     bool turnedCovers(const Quad& q, engine::Color colour) const;
     /// How drawDirect turns the quad.
