@@ -413,36 +413,52 @@ std::optional<SceneRenderer::Quad> SceneRenderer::spriteQuad(const engine::Sprit
     return q;
 }
 
-bool SceneRenderer::coversViewport(const WorldItem& item) {
-    if (!item.sprite || item.sprite->color.a < 0.999f) return false;
+void SceneRenderer::coveredRows(const WorldItem& item, int& top, int& bottom) {
+    top = bottom = 0;
+    if (!item.sprite || item.sprite->color.a < 0.999f) return;
     const std::optional<Quad> q = spriteQuad(*item.sprite);
-    if (!q || q->w <= 0 || q->h <= 0) return false;
+    if (!q || q->w <= 0 || q->h <= 0) return;
     const CachedTexture* tex = textures_.get(*item.sprite->sprite);
-    if (!tex || !tex->texture || !tex->opaque) return false;
+    if (!tex || !tex->texture || !tex->opaque) return;
+    if (!straight(q->degrees)) {
+        if (direct_ && !drawEveryPixel_ && tex->premultiplied) turnedCoveredRows(*q, item.sprite->color, top, bottom);
+        return;
+    }
     const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
-    if (!straight(q->degrees)) return direct_ && !drawEveryPixel_ && tex->premultiplied && turnedCovers(*q, item.sprite->color);
-    const float left = q->x - q->w * 0.5f, top = q->y - q->h * 0.5f;
-    if (left > 0 || top > 0 || left + q->w < vw || top + q->h < vh) return false;
-    if (!direct_) return true;
-    // The software path draws it at whole pixels: the rounded rectangle must cover too.
-    const long x = std::lround(left), y = std::lround(top);
-    return x <= 0 && y <= 0 && x + std::lround(q->w) >= viewport_.width && y + std::lround(q->h) >= viewport_.height;
+    const float left = q->x - q->w * 0.5f, up = q->y - q->h * 0.5f;
+    if (left > 0 || up > 0 || left + q->w < vw || up + q->h < vh) return;
+    if (direct_) {
+        // The software path draws it at whole pixels: the rounded rectangle must cover too.
+        const long x = std::lround(left), y = std::lround(up);
+        if (x > 0 || y > 0 || x + std::lround(q->w) < viewport_.width || y + std::lround(q->h) < viewport_.height) return;
+    }
+    bottom = viewport_.height;
 }
 
-bool SceneRenderer::turnedCovers(const Quad& q, engine::Color colour) const {
+void SceneRenderer::turnedCoveredRows(const Quad& q, engine::Color colour, int& top, int& bottom) const {
     // Our own turned drawing replaces every pixel whose centre lies inside the turned picture
-    // (or leaves it to what covers it later): it covers the viewport when each corner pixel's
-    // centre lies inside, a pixel within its edges. Tinted, it is blended.
-    if (byte(colour.r) != 255 || byte(colour.g) != 255 || byte(colour.b) != 255 || byte(colour.a) != 255) return false;
+    // (or leaves it to what covers it later): a row is covered when the centres of its first
+    // and last pixels lie inside, a pixel within the edges. The picture is convex, so the
+    // covered rows are one run. Tinted, it is blended.
+    top = bottom = 0;
+    if (byte(colour.r) != 255 || byte(colour.g) != 255 || byte(colour.b) != 255 || byte(colour.a) != 255) return;
     constexpr float EDGE_PX = 1;
     const float a = -q.degrees * PI / 180.0f, cs = std::cos(a), sn = std::sin(a);
-    const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
-    for (const float x : {0.5f, vw - 0.5f})
-        for (const float y : {0.5f, vh - 0.5f}) {
-            const float dx = x - q.x, dy = y - q.y;
-            if (std::fabs(dx * cs + dy * sn) > q.w * 0.5f - EDGE_PX || std::fabs(-dx * sn + dy * cs) > q.h * 0.5f - EDGE_PX) return false;
-        }
-    return true;
+    const float halfW = q.w * 0.5f - EDGE_PX, halfH = q.h * 0.5f - EDGE_PX, right = static_cast<float>(viewport_.width) - 0.5f;
+    auto inside = [&](float x, float y) {
+        const float dx = x - q.x, dy = y - q.y;
+        return std::fabs(dx * cs + dy * sn) <= halfW && std::fabs(-dx * sn + dy * cs) <= halfH;
+    };
+    int first = -1, last = -1;
+    for (int y = 0; y < viewport_.height; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        if (!inside(0.5f, cy) || !inside(right, cy)) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    if (first < 0) return;
+    top = first;
+    bottom = last + 1;
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) {
@@ -467,11 +483,14 @@ void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) 
         return a.seq < b.seq;
     });
     // The camera's colour shows only where the first picture leaves room: under an opaque
-    // one covering the whole game it would cost a screen of pixels for nothing.
-    if (items_.empty() || !coversViewport(items_.front())) {
-        SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-        stats_.backgroundFilled = true;
+    // one covering the game's width it would cost rows of pixels for nothing.
+    int top = 0, bottom = 0;
+    if (!items_.empty()) coveredRows(items_.front(), top, bottom);
+    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
+    for (const SDL_Rect band : {SDL_Rect{0, 0, viewport_.width, top}, SDL_Rect{0, bottom, viewport_.width, viewport_.height - bottom}}) {
+        if (band.h <= 0) continue;
+        SDL_RenderFillRect(renderer_, &band);
+        stats_.backgroundRows += band.h;
     }
     // What is drawn before a turned opaque disc (the wheel) need not be drawn under it.
     findCover();

@@ -52,7 +52,7 @@ public:
         int sprites = 0, particles = 0, graphics = 0, texts = 0;
         long turnedPixels = 0;  // drawn by our own turned drawing
         int uprightBlends = 0;  // upright copies blended by our own code, not SDL's
-        bool backgroundFilled = false;  // with the camera's colour: the first picture leaves room
+        int backgroundRows = 0;  // filled with the camera's colour: the first picture leaves room
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
@@ -126,13 +126,14 @@ private:
     void prefetchPictures(engine::Engine& engine);
     /// A world point within `worldReach` of it lies in the viewport.
     bool onScreen(engine::Vec2 worldCentre, float worldReach) const;
-    /// Fills the viewport with `background` unless the first picture covers it, then draws
+    /// Fills the viewport with `background` where the first picture leaves room, then draws
     /// the world's sprites and particles.
     void drawWorld(engine::Engine& engine, engine::Color background);
     /// Where a sprite lands in the viewport; none when wholly outside it.
     std::optional<Quad> spriteQuad(const engine::SpriteRenderer& r) const;
-    /// The item is an upright opaque picture hiding every pixel of the viewport.
-    bool coversViewport(const WorldItem& item);
+    /// The rows [top, bottom) of the viewport the item hides from side to side: an opaque
+    /// picture, upright (every row or none) or turned by our own drawing.
+    void coveredRows(const WorldItem& item, int& top, int& bottom);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
     void drawCanvas(engine::Canvas& canvas, double realTime);
@@ -162,8 +163,8 @@ private:
     /// An upright opaque one-texel picture (a bar, a panel) filled by our own code, with the
     /// bytes SDL would write; false leaves it to SDL.
     bool fillUprightHere(const CachedTexture& tex, const SDL_FRect& dst, engine::Color colour);
-    /// A turned opaque picture drawn untinted by our own turned drawing covers the viewport.
-    bool turnedCovers(const Quad& q, engine::Color colour) const;
+    /// The rows a turned opaque picture drawn untinted by our own turned drawing hides.
+    void turnedCoveredRows(const Quad& q, engine::Color colour, int& top, int& bottom) const;
     /// How drawDirect turns the quad.
     TransformedDraw turnedDraw(const Quad& q, engine::Color colour) const;
     /// Of the world's sprites, the one whose turned opaque ring covers the most: the items

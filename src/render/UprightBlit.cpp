@@ -82,23 +82,30 @@ __attribute__((target("avx2"))) void rowByEights(Pixel* dst, const Pixel* src, i
     const __m256i mod = _mm256_set1_epi64x(static_cast<long long>((std::uint64_t{m.a} << 48) | (std::uint64_t{m.r} << 32) |
                                                                   (std::uint64_t{m.g} << 16) | std::uint64_t{m.b}));
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < n; i += 8) {
+        // The last few of a row through a mask: no pixel past its end is read or written.
+        const bool whole = i + 8 <= n;
+        const __m256i mask = whole ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+        auto* d8 = reinterpret_cast<int*>(dst + i);
+        const auto* s8 = reinterpret_cast<const int*>(src + i);
+        const __m256i s = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s8)) : _mm256_maskload_epi32(s8, mask);
         const __m256i sa = _mm256_and_si256(s, alphaMask);
         if constexpr (!Modulated) {
             if (_mm256_testz_si256(sa, sa)) continue;  // all clear: nothing changes
         }
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d8)) : _mm256_maskload_epi32(d8, mask);
         __m256i out = _mm256_packus_epi16(over16<Modulated>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mod),
                                           over16<Modulated>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mod));
         if constexpr (!Modulated) {
             out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(sa, zero));
             out = _mm256_blendv_epi8(out, s, _mm256_cmpeq_epi32(sa, alphaMask));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+        if (whole)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), out);
+        else
+            _mm256_maskstore_epi32(d8, mask, out);
     }
-    rowOneAtATime(dst + i, src + i, n - i, m);
 }
 #endif
 }  // namespace

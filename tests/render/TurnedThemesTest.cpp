@@ -38,7 +38,8 @@ TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEvery
         every.drawEveryPixel(true);
         std::string error;
         // Turning, then at rest (the background is kept), then a ball thrown.
-        int unfilled = 0;  // frames whose turned background left no room for the camera's colour
+        int unfilled = 0;      // frames whose turned background left no room for the camera's colour
+        int partlyFilled = 0;  // room only in rows at the top or bottom
         for (int frame = 0; frame < 40; ++frame) {
             if (frame == 20) h.aim(true);
             if (frame == 30) h.tap();
@@ -46,13 +47,15 @@ TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEvery
             ASSERT_TRUE(fast.render(h.engine(), error)) << error;
             ASSERT_TRUE(every.render(h.engine(), error)) << error;
             ASSERT_EQ(differingPixels(fast, every), 0) << "frame " << frame;
-            ASSERT_TRUE(every.stats().backgroundFilled);
-            if (!fast.stats().backgroundFilled) ++unfilled;
+            ASSERT_EQ(every.stats().backgroundRows, 960);
+            if (fast.stats().backgroundRows == 0) ++unfilled;
+            if (fast.stats().backgroundRows > 0 && fast.stats().backgroundRows < 960) ++partlyFilled;
             if (frame == 5) {
                 ASSERT_GT(every.stats().turnedPixels, 540 * 960) << "the background and the wheel are turned";
                 EXPECT_LT(fast.stats().turnedPixels, every.stats().turnedPixels * 8 / 10) << "what is covered is left out";
             }
         }
         EXPECT_GT(unfilled, 0) << "the turned background covers the camera's colour";
+        EXPECT_GT(partlyFilled, 0) << "the camera's colour fills only the rows the background leaves room in";
     }
 }
