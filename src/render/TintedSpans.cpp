@@ -1,5 +1,7 @@
 #include "render/TintedSpans.h"
 
+#include "render/CpuFeatures.h"
+
 #include <cstdlib>
 #include <initializer_list>
 
@@ -102,8 +104,7 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
 int tintedEights(std::uint32_t* row, int x, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t du, std::int64_t dv,
                  const TintedSource& s) {
 #if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    if (has) return eights(row, x, xTo, u, v, du, dv, s);
+    if (cpuHasAvx2()) return eights(row, x, xTo, u, v, du, dv, s);
 #endif
     return x;
 }

@@ -1,5 +1,7 @@
 #include "render/UprightBlit.h"
 
+#include "render/CpuFeatures.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -110,14 +112,7 @@ __attribute__((target("avx2"))) void rowByEights(Pixel* dst, const Pixel* src, i
 #endif
 }  // namespace
 
-bool uprightByEights() {
-#if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
+bool uprightByEights() { return cpuHasAvx2(); }
 
 void blendUpright(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& src, const SDL_Rect& srcRect, int x, int y, Modulation mod,
                   bool oneAtATime) {
