@@ -40,6 +40,7 @@ constexpr float KEPT_TURN_DEGREES = 0.1f;
 bool nearlySameTurn(const TransformedDraw& kept, const TransformedDraw& now) {
     return kept.cx == now.cx && kept.cy == now.cy && kept.width == now.width && kept.height == now.height && kept.u0 == now.u0 &&
            kept.u1 == now.u1 && kept.v0 == now.v0 && kept.v1 == now.v1 && kept.tint == now.tint && kept.hidden == now.hidden &&
+           kept.hiddenRect == now.hiddenRect &&
            std::fabs(std::remainder(kept.degrees - now.degrees, 360.0f)) < KEPT_TURN_DEGREES;
 }
 
@@ -126,8 +127,6 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         proj_.halfW = static_cast<float>(viewport.width) * 0.5f;
         proj_.halfH = static_cast<float>(viewport.height) * 0.5f;
         prefetchPictures(engine);
-        drawWorld(engine, cam->backgroundColor);
-
         canvases_.clear();
         // Only a root holds a canvas that is drawn: the cheap test first, over every object.
         for (auto& o : engine.scene().objects())
@@ -135,6 +134,9 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
                 if (auto* cv = o->getComponent<engine::Canvas>(); cv && o->activeInHierarchy() && cv->enabled()) canvases_.push_back(cv);
         std::stable_sort(canvases_.begin(), canvases_.end(),
                          [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        findBar();
+        drawWorld(engine, cam->backgroundColor);
+
         const double now = engine.time().realtimePrecise();
         for (engine::Canvas* cv : canvases_) drawCanvas(*cv, now);
         drawFocusFrame(engine);
@@ -173,7 +175,13 @@ void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Co
                                               static_cast<int>(q.v0 * static_cast<float>(tex.height)),
                                               std::max(1, static_cast<int>((q.u1 - q.u0) * static_cast<float>(tex.width))),
                                               std::max(1, static_cast<int>((q.v1 - q.v0) * static_cast<float>(tex.height)))};
-        if (blend ? blendUprightHere(tex, src, dst, colour) : fillUprightHere(tex, dst, colour)) return;
+        if (blend && blendUprightHere(tex, src, dst, colour)) return;
+        if (!blend) {
+            if (const std::optional<SDL_Rect> filled = filledRect(tex, q, colour, snap)) {
+                fill(*filled, tex, colour);
+                return;
+            }
+        }
         SDL_RenderCopyF(renderer_, tex.texture, whole ? nullptr : &src, &dst);
         return;
     }
@@ -256,6 +264,7 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     const SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     TransformedDraw d = turnedDraw(q, colour);
     d.hidden = hidden_;
+    d.hiddenRect = hiddenBar_;
     // A whole-screen opaque picture turning by less than a tenth of a degree since it was last
     // turned (a paused game, a slow spin) is written again as it was, not turned anew.
     TurnedCopy* keep = nullptr;
@@ -299,22 +308,63 @@ bool SceneRenderer::blendUprightHere(const CachedTexture& tex, const SDL_Rect& s
     return true;
 }
 
-bool SceneRenderer::fillUprightHere(const CachedTexture& tex, const SDL_FRect& dst, engine::Color colour) {
-    // A one-texel opaque picture stretched and tinted without blending is one colour: its
-    // texel times the tint, as SDL's copy divides.
-    if (!direct_ || sdlBlits_ || !tex.surface || tex.surface->w != 1 || tex.surface->h != 1 || byte(colour.a) != 255) return false;
+std::optional<SDL_Rect> SceneRenderer::filledRect(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap) const {
+    // A one-texel opaque picture stretched and tinted without blending is one colour.
+    if (!direct_ || sdlBlits_ || !tex.texture || tex.premultiplied || !tex.opaque || !tex.surface || tex.surface->w != 1 ||
+        tex.surface->h != 1 || colour.a < 0.999f || !straight(q.degrees) || q.w <= 0 || q.h <= 0 || outside(q))
+        return std::nullopt;
+    SDL_FRect dst{q.x - q.w * 0.5f, q.y - q.h * 0.5f, q.w, q.h};
+    if (snap) dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
     const SDL_Rect vp{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_Rect placed{}, inside{};
     uprightPlace(dst.x, dst.y, dst.w, dst.h, vp, target_->w, target_->h, placed);
-    if (placed.w <= 0 || placed.h <= 0) return false;
+    if (placed.w <= 0 || placed.h <= 0) return std::nullopt;
+    if (!SDL_IntersectRect(&placed, &vp, &inside)) inside = {};
+    return inside;
+}
+
+void SceneRenderer::fill(const SDL_Rect& rect, const CachedTexture& tex, engine::Color colour) {
+    // The texel times the tint, as SDL's copy divides.
     SDL_RenderFlush(renderer_);
-    if (SDL_IntersectRect(&placed, &vp, &inside)) {
+    if (rect.w > 0 && rect.h > 0) {
         const Uint32 texel = *static_cast<const Uint32*>(tex.surface->pixels);
         auto channel = [&](int shift, float tint) { return ((texel >> shift) & 0xFF) * byte(tint) / 255; };
-        SDL_FillRect(target_, &inside, 0xFF000000u | (channel(16, colour.r) << 16) | (channel(8, colour.g) << 8) | channel(0, colour.b));
+        SDL_FillRect(target_, &rect, 0xFF000000u | (channel(16, colour.r) << 16) | (channel(8, colour.g) << 8) | channel(0, colour.b));
     }
     ++stats_.uprightBlends;
-    return true;
+}
+
+void SceneRenderer::findBar() {
+    bar_ = {};
+    if (!direct_ || drawEveryPixel_) return;
+    long largest = 0;
+    // The canvases' walk, as drawCanvas walks them, for one-colour bars only.
+    for (engine::Canvas* cv : canvases_) {
+        const float canvasScale = std::fabs(cv->transform().lossyScale().y);
+        walk_.clear();
+        walk_.push_back(&cv->transform());
+        while (!walk_.empty()) {
+            const engine::Transform* t = walk_.back();
+            walk_.pop_back();
+            const engine::GameObject& o = t->gameObject();
+            if (!o.activeSelf() || o.isDestroyed()) continue;
+            for (auto& comp : o.components()) {
+                auto* image = dynamic_cast<const engine::Image*>(comp.get());
+                if (!image || !image->enabled() || image->sprite) continue;
+                engine::Color colour = image->color;
+                colour.a = image->effectiveAlpha();
+                const CachedTexture* tex = nullptr;
+                const std::optional<Quad> q = imageQuad(*image, tex);
+                const std::optional<SDL_Rect> r = q && tex ? filledRect(*tex, *q, colour, cv->pixelPerfect) : std::nullopt;
+                if (r && static_cast<long>(r->w) * r->h > largest) {
+                    largest = static_cast<long>(r->w) * r->h;
+                    bar_ = {r->x, r->y, r->x + r->w, r->y + r->h};
+                }
+            }
+            const auto& kids = t->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_.push_back(*it);
+        }
+    }
 }
 
 TransformedDraw SceneRenderer::turnedDraw(const Quad& q, engine::Color colour) const {
@@ -494,6 +544,8 @@ void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) 
     }
     // What is drawn before a turned opaque disc (the wheel) need not be drawn under it.
     findCover();
+    hiddenBar_ = bar_;
+    stats_.barPixels = static_cast<long>(bar_.x1 - bar_.x0) * (bar_.y1 - bar_.y0);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         hidden_ = i < coverAt_ ? cover_ : HiddenRing{};
         if (items_[i].sprite)
@@ -502,6 +554,7 @@ void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) 
             drawParticles(*items_[i].particles);
     }
     hidden_ = {};
+    hiddenBar_ = {};
 }
 
 void SceneRenderer::drawSprite(const engine::SpriteRenderer& r) {
@@ -548,6 +601,39 @@ void SceneRenderer::drawCanvas(engine::Canvas& canvas, double realTime) {
     snap_ = false;
 }
 
+std::optional<SceneRenderer::Quad> SceneRenderer::imageQuad(const engine::Image& image, const CachedTexture*& tex) {
+    tex = nullptr;
+    const engine::RectTransform* rect = image.rect();
+    if (!rect) return std::nullopt;
+    engine::Vec2 centre, size;
+    rect->worldRect(centre, size);
+    const engine::Vec2 at = proj_.toScreen(centre.x, centre.y);
+    const engine::Vec3 e = rect->transform().eulerAngles();
+    Quad q{at.x, at.y, size.x * proj_.ppu * tilt(e.y), size.y * proj_.ppu * tilt(e.x), e.z};
+    if (rect->transform().lossyScale().x < 0) q.w = -q.w;
+    if (rect->transform().lossyScale().y < 0) q.h = -q.h;
+    if (outside(q)) return std::nullopt;  // before its picture is asked for: it may not be decoded yet
+    tex = image.sprite ? textures_.get(*image.sprite) : &textures_.white();
+    if (!tex) return std::nullopt;
+    if (image.sprite && image.preserveAspect && tex->width > 0 && tex->height > 0) {
+        float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+        if (std::fabs(q.w) / std::fabs(q.h) > aspect)
+            q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
+        else
+            q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
+    }
+    if (image.fillAmount < 1.0f) {
+        // Filled from the left, as a progress bar.
+        float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (f <= 0) return std::nullopt;
+        float full = q.w;
+        q.w *= f;
+        q.u1 = f;
+        if (straight(q.degrees)) q.x -= (full - q.w) * 0.5f;
+    }
+    return q;
+}
+
 void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, double realTime) {
     const engine::RectTransform* rect = g.rect();
     if (!rect) return;
@@ -562,32 +648,10 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     }
     auto* image = dynamic_cast<const engine::Image*>(&g);
     if (!image) return;
-    engine::Vec2 centre, size;
-    rect->worldRect(centre, size);
-    const engine::Vec2 at = proj_.toScreen(centre.x, centre.y);
-    const engine::Vec3 e = rect->transform().eulerAngles();
-    Quad q{at.x, at.y, size.x * proj_.ppu * tilt(e.y), size.y * proj_.ppu * tilt(e.x), e.z};
-    if (rect->transform().lossyScale().x < 0) q.w = -q.w;
-    if (rect->transform().lossyScale().y < 0) q.h = -q.h;
-    if (outside(q)) return;  // before its picture is asked for: it may not be decoded yet
-    const CachedTexture* tex = image->sprite ? textures_.get(*image->sprite) : &textures_.white();
-    if (!tex) return;
-    if (image->sprite && image->preserveAspect && tex->width > 0 && tex->height > 0) {
-        float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-        if (std::fabs(q.w) / std::fabs(q.h) > aspect)
-            q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
-        else
-            q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
-    }
-    if (image->fillAmount < 1.0f) {
-        // Filled from the left, as a progress bar.
-        float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
-        if (f <= 0) return;
-        float full = q.w;
-        q.w *= f;
-        q.u1 = f;
-        if (straight(q.degrees)) q.x -= (full - q.w) * 0.5f;
-    }
+    const CachedTexture* tex = nullptr;
+    const std::optional<Quad> placed = imageQuad(*image, tex);
+    if (!placed || !tex) return;
+    const Quad q = *placed;
     if (image->outlineWidth > 0) {
         const float widthPx = image->outlineWidth * canvasScale * proj_.ppu;
         if (const CachedTexture* h = image->sprite ? iconHalo(*image->sprite, *tex, std::fabs(q.w), widthPx) : nullptr)

@@ -26,6 +26,7 @@ namespace engine {
 class Canvas;
 class Engine;
 class Graphic;
+class Image;
 class ParticleSystem;
 class SpriteRenderer;
 class Text;
@@ -53,6 +54,7 @@ public:
         long turnedPixels = 0;  // drawn by our own turned drawing
         int uprightBlends = 0;  // upright copies blended by our own code, not SDL's
         int backgroundRows = 0;  // filled with the camera's colour: the first picture leaves room
+        long barPixels = 0;      // of a one-colour bar, left undrawn by the world under it
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
@@ -160,9 +162,15 @@ private:
     /// stretching the whole of `src` and then blending the part inside the viewport.
     bool blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour,
                           bool clipAfterStretch = false);
-    /// An upright opaque one-texel picture (a bar, a panel) filled by our own code, with the
-    /// bytes SDL would write; false leaves it to SDL.
-    bool fillUprightHere(const CachedTexture& tex, const SDL_FRect& dst, engine::Color colour);
+    /// Where an upright opaque one-texel picture (a bar, a panel) is filled by our own code,
+    /// in target pixels (maybe empty); none where SDL draws it.
+    std::optional<SDL_Rect> filledRect(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap) const;
+    /// Fills `rect` with the one texel of `tex` times `colour`: the bytes SDL would write.
+    void fill(const SDL_Rect& rect, const CachedTexture& tex, engine::Color colour);
+    /// Of the one-colour bars the canvases will draw, the largest: the world leaves it undrawn.
+    void findBar();
+    /// Where an image lands (and its texture); none when it is not drawn.
+    std::optional<Quad> imageQuad(const engine::Image& image, const CachedTexture*& tex);
     /// The rows a turned opaque picture drawn untinted by our own turned drawing hides.
     void turnedCoveredRows(const Quad& q, engine::Color colour, int& top, int& bottom) const;
     /// How drawDirect turns the quad.
@@ -203,6 +211,7 @@ private:
     HiddenRing cover_;                                         // the ring a later world item paints over
     std::size_t coverAt_ = 0;                                  // that item's place in items_
     HiddenRing hidden_;                                        // what the item being drawn may leave
+    HiddenRect bar_, hiddenBar_;                               // a bar drawn over the world; while the world is drawn
     bool snap_ = false;                                        // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;

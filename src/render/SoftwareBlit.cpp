@@ -454,6 +454,7 @@ long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                 pieces.mark(a, b, false);
             }
         }
+        if (y >= d.hiddenRect.y0 && y < d.hiddenRect.y1) pieces.remove(d.hiddenRect.x0 - clip.x, d.hiddenRect.x1 - clip.x);
         if (!d.hidden.empty()) {
             const double p0 = clip.x + 0.5 - d.hidden.cx, q = y + 0.5 - d.hidden.cy;
             if (!chordOf(p0, 1, q, 0, d.hidden.outer, x1, x2)) return;
