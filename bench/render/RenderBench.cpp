@@ -1,6 +1,8 @@
 // Drawing a running game offscreen at 540x960 with the software renderer (target: under
 // 4 ms a frame; the worst turning background's whole frame under 3 ms on one core; beside
-// another build's, bench/render/compare-builds.sh), and the start-up from process start to the first drawn frame of the
+// another build's, bench/render/compare-builds.sh, and in make bench beside main's,
+// bench/render/run.sh; VANTRO_BENCH_FRAMES=DIR saves each case's first measured frame, to
+// compare two builds' pictures), and the start-up from process start to the first drawn frame of the
 // home screen against a bare SDL program that opens a window and draws one frame (target: at most 2x). The start-up needs a display; the
 // sound goes to the dummy driver.
 #include "app/Application.h"
