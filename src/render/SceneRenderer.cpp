@@ -463,15 +463,15 @@ std::optional<SceneRenderer::Quad> SceneRenderer::spriteQuad(const engine::Sprit
     return q;
 }
 
-void SceneRenderer::coveredRows(const WorldItem& item, int& top, int& bottom) {
-    top = bottom = 0;
+void SceneRenderer::coveredSpans(const WorldItem& item) {
+    coveredSpans_.assign(static_cast<size_t>(std::max(viewport_.height, 0)), {0, 0});
     if (!item.sprite || item.sprite->color.a < 0.999f) return;
     const std::optional<Quad> q = spriteQuad(*item.sprite);
     if (!q || q->w <= 0 || q->h <= 0) return;
     const CachedTexture* tex = textures_.get(*item.sprite->sprite);
     if (!tex || !tex->texture || !tex->opaque) return;
     if (!straight(q->degrees)) {
-        if (direct_ && !drawEveryPixel_ && tex->premultiplied) turnedCoveredRows(*q, item.sprite->color, top, bottom);
+        if (direct_ && !drawEveryPixel_ && tex->premultiplied) turnedCoveredSpans(*q, item.sprite->color);
         return;
     }
     const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
@@ -482,33 +482,72 @@ void SceneRenderer::coveredRows(const WorldItem& item, int& top, int& bottom) {
         const long x = std::lround(left), y = std::lround(up);
         if (x > 0 || y > 0 || x + std::lround(q->w) < viewport_.width || y + std::lround(q->h) < viewport_.height) return;
     }
-    bottom = viewport_.height;
+    std::fill(coveredSpans_.begin(), coveredSpans_.end(), std::pair<int, int>{0, viewport_.width});
 }
 
-void SceneRenderer::turnedCoveredRows(const Quad& q, engine::Color colour, int& top, int& bottom) const {
+void SceneRenderer::turnedCoveredSpans(const Quad& q, engine::Color colour) {
     // Our own turned drawing replaces every pixel whose centre lies inside the turned picture
-    // (or leaves it to what covers it later): a row is covered when the centres of its first
-    // and last pixels lie inside, a pixel within the edges. The picture is convex, so the
-    // covered rows are one run. Tinted, it is blended.
-    top = bottom = 0;
+    // (or leaves it to what covers it later): here, each row's pixels whose centres lie a
+    // pixel or more inside its edges. Tinted, it is blended.
     if (byte(colour.r) != 255 || byte(colour.g) != 255 || byte(colour.b) != 255 || byte(colour.a) != 255) return;
-    constexpr float EDGE_PX = 1;
-    const float a = -q.degrees * PI / 180.0f, cs = std::cos(a), sn = std::sin(a);
-    const float halfW = q.w * 0.5f - EDGE_PX, halfH = q.h * 0.5f - EDGE_PX, right = static_cast<float>(viewport_.width) - 0.5f;
-    auto inside = [&](float x, float y) {
-        const float dx = x - q.x, dy = y - q.y;
-        return std::fabs(dx * cs + dy * sn) <= halfW && std::fabs(-dx * sn + dy * cs) <= halfH;
-    };
-    int first = -1, last = -1;
+    constexpr double EDGE_PX = 1;
+    const double a = -static_cast<double>(q.degrees) * std::numbers::pi / 180.0, cs = std::cos(a), sn = std::sin(a);
+    const double halfW = q.w * 0.5 - EDGE_PX, halfH = q.h * 0.5 - EDGE_PX, width = viewport_.width;
+    if (halfW <= 0 || halfH <= 0) return;
     for (int y = 0; y < viewport_.height; ++y) {
-        const float cy = static_cast<float>(y) + 0.5f;
-        if (!inside(0.5f, cy) || !inside(right, cy)) continue;
-        if (first < 0) first = y;
-        last = y;
+        const double dy = y + 0.5 - q.y;
+        double lo = -width - q.x, hi = 2 * width - q.x;  // dx from the centre, beyond the row either way
+        // -half <= k * dx + c <= half narrows [lo, hi].
+        auto within = [&](double k, double c, double half) {
+            if (std::fabs(k) < 1e-12) {
+                if (std::fabs(c) > half) hi = lo - 1;
+                return;
+            }
+            double x1 = (-half - c) / k, x2 = (half - c) / k;
+            if (x1 > x2) std::swap(x1, x2);
+            lo = std::max(lo, x1);
+            hi = std::min(hi, x2);
+        };
+        within(cs, dy * sn, halfW);
+        within(-sn, dy * cs, halfH);
+        if (lo > hi) continue;
+        // Pixel i's centre lies at i + 0.5 = q.x + dx.
+        const int from = static_cast<int>(std::ceil(std::clamp(q.x + lo - 0.5, 0.0, width)));
+        const int to = static_cast<int>(std::floor(std::clamp(q.x + hi - 0.5, -1.0, width - 1))) + 1;
+        if (from < to) coveredSpans_[static_cast<size_t>(y)] = {from, to};
     }
-    if (first < 0) return;
-    top = first;
-    bottom = last + 1;
+}
+
+void SceneRenderer::fillUncovered(engine::Color background) {
+    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
+    const int w = viewport_.width, h = static_cast<int>(coveredSpans_.size());
+    int run = 0;  // uncovered rows ending before the one looked at
+    auto fillRun = [&](int end) {
+        if (run == 0) return;
+        const SDL_Rect rows{0, end - run, w, run};
+        SDL_RenderFillRect(renderer_, &rows);
+        stats_.backgroundRows += run;
+        run = 0;
+    };
+    bool flushed = false;
+    const Uint32 colour = direct_ ? SDL_MapRGBA(target_->format, byte(background.r), byte(background.g), byte(background.b), 255) : 0;
+    for (int y = 0; y < h; ++y) {
+        const auto [from, to] = coveredSpans_[static_cast<size_t>(y)];
+        if (from >= to) {
+            ++run;
+            continue;
+        }
+        fillRun(y);
+        if (from == 0 && to == w) continue;
+        // Only the software path covers part of a row: the rest of it straight into the target.
+        if (!flushed) SDL_RenderFlush(renderer_);
+        flushed = true;
+        for (const SDL_Rect piece : {SDL_Rect{viewport_.x, viewport_.y + y, from, 1}, SDL_Rect{viewport_.x + to, viewport_.y + y, w - to, 1}})
+            if (piece.w > 0) SDL_FillRect(target_, &piece, colour);
+        ++stats_.backgroundRows;
+        ++stats_.backgroundPartRows;
+    }
+    fillRun(h);
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) {
@@ -533,15 +572,12 @@ void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) 
         return a.seq < b.seq;
     });
     // The camera's colour shows only where the first picture leaves room: under an opaque
-    // one covering the game's width it would cost rows of pixels for nothing.
-    int top = 0, bottom = 0;
-    if (!items_.empty()) coveredRows(items_.front(), top, bottom);
-    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
-    for (const SDL_Rect band : {SDL_Rect{0, 0, viewport_.width, top}, SDL_Rect{0, bottom, viewport_.width, viewport_.height - bottom}}) {
-        if (band.h <= 0) continue;
-        SDL_RenderFillRect(renderer_, &band);
-        stats_.backgroundRows += band.h;
-    }
+    // one it would cost a screen of pixels for nothing.
+    if (!items_.empty())
+        coveredSpans(items_.front());
+    else
+        coveredSpans_.assign(static_cast<size_t>(std::max(viewport_.height, 0)), {0, 0});
+    fillUncovered(background);
     // What is drawn before a turned opaque disc (the wheel) need not be drawn under it.
     findCover();
     hiddenBar_ = bar_;

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -54,6 +55,7 @@ public:
         long turnedPixels = 0;  // drawn by our own turned drawing
         int uprightBlends = 0;  // upright copies blended by our own code, not SDL's
         int backgroundRows = 0;  // filled with the camera's colour: the first picture leaves room
+        int backgroundPartRows = 0;  // of those, filled only beside what the first picture covers
         long barPixels = 0;      // of a one-colour bar, left undrawn by the world under it
     };
     /// What the last draw() drew.
@@ -133,9 +135,11 @@ private:
     void drawWorld(engine::Engine& engine, engine::Color background);
     /// Where a sprite lands in the viewport; none when wholly outside it.
     std::optional<Quad> spriteQuad(const engine::SpriteRenderer& r) const;
-    /// The rows [top, bottom) of the viewport the item hides from side to side: an opaque
-    /// picture, upright (every row or none) or turned by our own drawing.
-    void coveredRows(const WorldItem& item, int& top, int& bottom);
+    /// Per viewport row, the pixels [from, to) the item certainly hides: an opaque picture,
+    /// upright (every pixel or none) or turned by our own drawing.
+    void coveredSpans(const WorldItem& item);
+    /// The camera's colour where coveredSpans left room.
+    void fillUncovered(engine::Color background);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
     void drawCanvas(engine::Canvas& canvas, double realTime);
@@ -171,8 +175,8 @@ private:
     void findBar();
     /// Where an image lands (and its texture); none when it is not drawn.
     std::optional<Quad> imageQuad(const engine::Image& image, const CachedTexture*& tex);
-    /// The rows a turned opaque picture drawn untinted by our own turned drawing hides.
-    void turnedCoveredRows(const Quad& q, engine::Color colour, int& top, int& bottom) const;
+    /// The pixels of each row a turned opaque picture drawn untinted by our own turned drawing hides.
+    void turnedCoveredSpans(const Quad& q, engine::Color colour);
     /// How drawDirect turns the quad.
     TransformedDraw turnedDraw(const Quad& q, engine::Color colour) const;
     /// Of the world's sprites, the one whose turned opaque ring covers the most: the items
@@ -199,6 +203,7 @@ private:
     std::vector<DrawnCover> drawnCovers_;
     int drawnOrder_ = 0;
     std::vector<WorldItem> items_;
+    std::vector<std::pair<int, int>> coveredSpans_;  // per viewport row, what the first item hides
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
     std::vector<const engine::Sprite*> unloaded_, unseen_;

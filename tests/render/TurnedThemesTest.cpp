@@ -39,7 +39,7 @@ TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEvery
         std::string error;
         // Turning, then at rest (the background is kept), then a ball thrown.
         int unfilled = 0;      // frames whose turned background left no room for the camera's colour
-        int partlyFilled = 0;  // room only in rows at the top or bottom
+        int partlyFilled = 0;  // room only beside the background, in some rows
         int underBar = 0;      // frames whose world left out what a one-colour bar covers
         for (int frame = 0; frame < 40; ++frame) {
             if (frame == 20) h.aim(true);
@@ -52,14 +52,14 @@ TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEvery
             if (fast.stats().backgroundRows == 0) ++unfilled;
             if (fast.stats().barPixels > 0) ++underBar;
             ASSERT_EQ(every.stats().barPixels, 0);
-            if (fast.stats().backgroundRows > 0 && fast.stats().backgroundRows < 960) ++partlyFilled;
+            if (fast.stats().backgroundPartRows > 0) ++partlyFilled;
             if (frame == 5) {
                 ASSERT_GT(every.stats().turnedPixels, 540 * 960) << "the background and the wheel are turned";
                 EXPECT_LT(fast.stats().turnedPixels, every.stats().turnedPixels * 8 / 10) << "what is covered is left out";
             }
         }
         EXPECT_GT(unfilled, 0) << "the turned background covers the camera's colour";
-        EXPECT_GT(partlyFilled, 0) << "the camera's colour fills only the rows the background leaves room in";
+        EXPECT_GT(partlyFilled, 0) << "the camera's colour fills only where the background leaves room";
         EXPECT_GT(underBar, 0) << "nothing is drawn under the bar at the bottom";
     }
 }
