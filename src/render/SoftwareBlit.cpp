@@ -2,6 +2,7 @@
 
 #include "render/RowBands.h"
 #include "render/RowPieces.h"
+#include "render/TintedSpans.h"
 
 #include <SDL.h>
 
@@ -308,7 +309,17 @@ void blendedPixels(std::uint32_t* row, int xFrom, int xTo, std::int64_t& u, std:
 
 void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s, Tint t,
                  bool tinted, bool wide) {
-    if (!wide || tinted) return blendedPixels(row, xFrom, xTo, u, v, du, dv, s, t, tinted);
+    if (!wide) return blendedPixels(row, xFrom, xTo, u, v, du, dv, s, t, tinted);
+    if (tinted) {
+        const TintedSource tintedSource{s.texels, s.w, s.h, t.r, t.g, t.b, t.a};
+        for (int x = xFrom; x < xTo;) {
+            const int stopped = tintedEights(row, x, xTo, u, v, du, dv, tintedSource);
+            const int next = stopped == x ? std::min(xTo, x + 8) : stopped;
+            blendedPixels(row, stopped, next, u, v, du, dv, s, t, true);
+            x = next;
+        }
+        return;
+    }
     byEights<true>(xFrom, xTo, u, v, du, dv, row, s, [&](int a, int b) { blendedPixels(row, a, b, u, v, du, dv, s, t, false); });
 }
 
@@ -443,6 +454,7 @@ long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                 pieces.mark(a, b, false);
             }
         }
+        if (y >= d.hiddenRect.y0 && y < d.hiddenRect.y1) pieces.remove(d.hiddenRect.x0 - clip.x, d.hiddenRect.x1 - clip.x);
         if (!d.hidden.empty()) {
             const double p0 = clip.x + 0.5 - d.hidden.cx, q = y + 0.5 - d.hidden.cy;
             if (!chordOf(p0, 1, q, 0, d.hidden.outer, x1, x2)) return;

@@ -32,6 +32,14 @@ struct HiddenRing {
     bool operator==(const HiddenRing&) const = default;
 };
 
+/// Target pixels [x0, x1) x [y0, y1): left as they are, because an opaque bar drawn later
+/// paints over them.
+struct HiddenRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const HiddenRect&) const = default;
+};
+
 /// Where and how to draw: centre and size in target pixels (negative size mirrors), turned
 /// counter-clockwise by `degrees`, the source fraction [u0,u1]x[v0,v1], a tint with alpha.
 struct TransformedDraw {
@@ -43,6 +51,7 @@ struct TransformedDraw {
     bool onePixelAtATime = false;
     /// Not drawn: what a later draw covers.
     HiddenRing hidden;
+    HiddenRect hiddenRect;
     /// False draws every pixel of a picture that is not opaque through the blend, its clear
     /// and opaque rings too (the same bytes, slower): to compare.
     bool useRings = true;
