@@ -63,3 +63,44 @@ BENCHMARK(BM_TurnedPicture)
     ->MinTime(1.0);
 
 }  // namespace
+
+namespace {
+
+// The opaque turned drawing alone at a fixed turn, on a noise picture of the background's
+// size (7.8 MB, beyond the nearest caches) and on a small one (640 KB, within a core's own
+// cache), drawn at the background's texels per pixel: where the two cost the same per pixel
+// the walk is bound by its arithmetic, not by memory.
+void BM_TurnedOpaqueKernel(benchmark::State& state) {
+    constexpr int SIDES[] = {1400, 400};
+    constexpr float TEXELS_PER_PIXEL = 1400.0f / 1102.0f;
+    const int side = SIDES[state.range(0)];
+    const float degrees = static_cast<float>(state.range(1));
+    const bool wide = state.range(2) == 1;
+    SDL_Surface* noise = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(noise->pixels) + y * noise->pitch);
+        for (int x = 0; x < side; ++x) row[x] = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+    }
+    const render::PremultipliedPixels pixels = render::premultiply(*noise);
+    SDL_FreeSurface(noise);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
+    const SDL_Rect clip{0, 0, 540, 960};
+    render::TransformedDraw d;
+    d.cx = 270;
+    d.cy = 480;
+    d.width = d.height = static_cast<float>(side) / TEXELS_PER_PIXEL;
+    d.degrees = degrees;
+    d.onePixelAtATime = !wide;
+    long pixelsDrawn = 0;
+    for (auto _ : state) pixelsDrawn += render::drawTransformed(*target, clip, pixels, d);
+    SDL_FreeSurface(target);
+    state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(pixelsDrawn) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(std::to_string(side) + "x" + std::to_string(side) + (wide ? ", eight at once" : ", one at a time"));
+}
+BENCHMARK(BM_TurnedOpaqueKernel)
+    ->ArgsProduct({{0, 1}, {0, 10, 45, 90}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+
+}  // namespace
