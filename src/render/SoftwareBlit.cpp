@@ -349,12 +349,11 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
     }
     SDL_UnlockSurface(&s);
     out.opaque = opaque;
-    if (opaque) {
+    if (opaque)
         out.rings = {0, static_cast<float>(std::min(s.w, s.h) / 2), std::numeric_limits<float>::infinity()};
-        out.flat = flatBlocksOf(out.pixels.data(), s.w, s.h);
-    } else {
+    else
         out.rings = measureRings(out.pixels.data(), s.w, s.h);
-    }
+    out.flat = flatBlocksOf(out.pixels.data(), s.w, s.h);
     return out;
 }
 

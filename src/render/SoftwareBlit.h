@@ -20,7 +20,7 @@ struct PremultipliedPixels {
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, colour already times alpha
     bool opaque = false;                // every alpha is 255: drawn without blending
     PictureRings rings;                 // where it is certainly opaque, and clear
-    FlatBlocks flat;                    // opaque pictures: where they are one colour
+    FlatBlocks flat;                    // where it is one colour
 };
 
 /// Copies an ARGB8888 surface into premultiplied form.

@@ -124,7 +124,7 @@ FlatBlocks flatBlocksOf(const std::uint32_t* texels, int width, int height) {
         for (int bx = 0; bx < columns; ++bx) {
             const int x0 = bx * SIDE, x1 = std::min(width, x0 + SIDE), y0 = by * SIDE, y1 = std::min(height, y0 + SIDE);
             const std::uint32_t first = texels[static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)];
-            bool same = first != 0;
+            bool same = first >= 0xFF000000u;  // opaque
             for (int y = y0; y < y1 && same; ++y) {
                 const std::uint32_t* row = texels + static_cast<size_t>(y) * static_cast<size_t>(width);
                 for (int x = x0; x < x1; ++x) same = same && row[x] == first;

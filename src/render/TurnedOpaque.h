@@ -13,9 +13,9 @@ struct PixelRun {
     bool empty() const { return to <= from; }
 };
 
-/// An opaque picture's flat colour: for every 4x4 texels, the one colour of the 16x16 texels
-/// from there on (those inside the picture), or 0 where they differ (an opaque colour is
-/// never 0). The backgrounds are mostly flat colour: where every texel a few pixels sample
+/// A picture's flat colour: for every 4x4 texels, the one opaque colour of the 16x16 texels
+/// from there on (those inside the picture), or 0 where they differ or are not opaque. The backgrounds
+/// and the wheels' discs are mostly flat colour: where every texel a few opaque pixels sample
 /// is one colour they are that colour, found with one look-up instead of their texels.
 struct FlatBlocks {
     static constexpr int SHIFT = 2;    // a block is 4 texels a side
@@ -25,7 +25,7 @@ struct FlatBlocks {
     bool empty() const { return colours.empty(); }
 };
 
-/// The blocks of an opaque picture, one pass over its texels.
+/// The blocks of a picture (premultiplied texels), one pass over them.
 FlatBlocks flatBlocksOf(const std::uint32_t* texels, int width, int height);
 
 class TurnedOpaque {

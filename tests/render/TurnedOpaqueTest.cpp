@@ -67,8 +67,16 @@ TEST(TurnedOpaque, WithinHoldsExactlyThePixelsWhosePositionLiesInTheBounds) {
 }
 
 TEST(TurnedOpaque, AFlatEntryIsTheColourOfEveryTexelItAnswersForAndZeroElsewhere) {
-    for (const auto& [w, h] : {std::pair{203, 117}, std::pair{64, 64}, std::pair{5, 3}}) {
+    // The last one with a clear frame and a half-clear patch, as a wheel has round its disc.
+    for (const auto& [w, h] : {std::pair{203, 117}, std::pair{64, 64}, std::pair{5, 3}, std::pair{150, 170}}) {
         SDL_Surface* s = makeBands(w, h);
+        if (w == 150)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    auto* px = static_cast<std::uint32_t*>(s->pixels) + y * s->pitch / 4 + x;
+                    if (x < 30 || y < 30) *px = 0;
+                    else if (x > 100 && y > 100) *px = (*px & 0x00FFFFFFu) | 0x80000000u;
+                }
         const render::PremultipliedPixels p = render::premultiply(*s);
         SDL_FreeSurface(s);
         const render::FlatBlocks& f = p.flat;
@@ -79,7 +87,7 @@ TEST(TurnedOpaque, AFlatEntryIsTheColourOfEveryTexelItAnswersForAndZeroElsewhere
         for (int by = 0; by < f.rows; ++by)
             for (int bx = 0; bx < f.columns; ++bx) {
                 const std::uint32_t first = p.pixels[static_cast<size_t>(by * SIDE) * w + bx * SIDE];
-                bool same = true;
+                bool same = first >= 0xFF000000u;
                 for (int y = by * SIDE; y < std::min(h, by * SIDE + render::FlatBlocks::REACH); ++y)
                     for (int x = bx * SIDE; x < std::min(w, bx * SIDE + render::FlatBlocks::REACH); ++x)
                         same = same && p.pixels[static_cast<size_t>(y) * w + x] == first;
@@ -87,14 +95,9 @@ TEST(TurnedOpaque, AFlatEntryIsTheColourOfEveryTexelItAnswersForAndZeroElsewhere
                 flat += same;
             }
         if (w > 100) {
-            EXPECT_GT(flat, f.columns * f.rows / 3) << "the bands are mostly flat";
+            EXPECT_GT(flat, f.columns * f.rows / 5) << "the bands are mostly flat";
         }
     }
-    // A picture that is not opaque has no map: its clear texels are not one colour to copy.
-    SDL_Surface* s = makeBands(40, 40);
-    static_cast<std::uint32_t*>(s->pixels)[0] = 0x80FFFFFFu;
-    EXPECT_TRUE(render::premultiply(*s).flat.empty());
-    SDL_FreeSurface(s);
 }
 
 TEST(TurnedOpaque, FlatBandsGiveTheBytesOfOnePixelAtATimeAtEveryTurnAndSize) {
