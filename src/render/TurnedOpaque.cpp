@@ -169,7 +169,10 @@ TurnedOpaque::TurnedOpaque(const std::uint32_t* texels, int width, int height, c
 
 PixelRun TurnedOpaque::within(std::int64_t f0, std::int64_t df, std::int64_t lo, std::int64_t hi, int n) {
     if (n <= 0 || hi <= lo) return {};
-    if (df == 0) return f0 >= lo && f0 < hi ? PixelRun{0, n} : PixelRun{};
+    // Both ends inside, so is all between: the usual case, without dividing.
+    const std::int64_t last = f0 + (n - 1) * df;
+    if (f0 >= lo && f0 < hi && last >= lo && last < hi) return {0, n};
+    if (df == 0) return {};
     std::int64_t a, b;  // t in [a, b]
     if (df > 0) {
         a = ceilDiv(lo - f0, df);
