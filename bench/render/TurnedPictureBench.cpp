@@ -69,7 +69,8 @@ namespace {
 // The opaque turned drawing alone at a fixed turn, on a noise picture of the background's
 // size (7.8 MB, beyond the nearest caches) and on a small one (640 KB, within a core's own
 // cache), drawn at the background's texels per pixel: where the two cost the same per pixel
-// the walk is bound by its arithmetic, not by memory.
+// the walk is bound by its arithmetic, not by memory. Noise is never one colour, so this is
+// the cost of the texels read and mixed, without the flat-colour shortcut.
 void BM_TurnedOpaqueKernel(benchmark::State& state) {
     constexpr int SIDES[] = {1400, 400};
     constexpr float TEXELS_PER_PIXEL = 1400.0f / 1102.0f;
@@ -95,7 +96,7 @@ void BM_TurnedOpaqueKernel(benchmark::State& state) {
     long pixelsDrawn = 0;
     for (auto _ : state) pixelsDrawn += render::drawTransformed(*target, clip, pixels, d);
     SDL_FreeSurface(target);
-    state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(pixelsDrawn) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_pixel"] = benchmark::Counter(static_cast<double>(pixelsDrawn), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(std::to_string(side) + "x" + std::to_string(side) + (wide ? ", eight at once" : ", one at a time"));
 }
 BENCHMARK(BM_TurnedOpaqueKernel)
