@@ -105,3 +105,30 @@ BENCHMARK(BM_TurnedOpaqueKernel)
     ->MinTime(0.5);
 
 }  // namespace
+
+namespace {
+
+// What the flat-colour map adds to making a picture's premultiplied copy (done once per
+// picture, on the decoding threads): the map alone beside the whole copy, map included.
+void BM_PremultiplyLollipop(benchmark::State& state) {
+    const bool mapOnly = state.range(0) == 1;
+    SDL_Surface* loaded = IMG_Load((std::string(VANTRO_BUILD_ASSETS_DIR) + "/Backgrounds/Lollipop.png").c_str());
+    if (!loaded) {
+        state.SkipWithError("the picture is missing (build the assets first)");
+        return;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    const render::PremultipliedPixels once = render::premultiply(*argb);
+    for (auto _ : state) {
+        if (mapOnly)
+            benchmark::DoNotOptimize(render::flatBlocksOf(once.pixels.data(), once.width, once.height));
+        else
+            benchmark::DoNotOptimize(render::premultiply(*argb));
+    }
+    SDL_FreeSurface(argb);
+    state.SetLabel(mapOnly ? "the flat-colour map alone" : "the whole premultiplied copy");
+}
+BENCHMARK(BM_PremultiplyLollipop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -83,6 +83,17 @@ __attribute__((target("avx2"))) inline void eight(std::uint32_t* out, __m256i U,
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(p, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
+// Eight pixels at (u, v) on: one colour from the map where it answers for their texels.
+__attribute__((target("avx2"))) inline void group(std::uint32_t* out, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                                                  __m256i U, __m256i V, const std::uint32_t* texels, __m256i width, int w,
+                                                  const FlatBlocks* flat) {
+    const std::uint32_t c = flat ? flatColour(*flat, u, v, u + 7 * du, v + 7 * dv) : 0;
+    if (c != 0)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_set1_epi32(static_cast<int>(c)));
+    else
+        eight(out, U, V, texels, width, w);
+}
+
 // Pixels [x, to) of a row, at least eight; pixel x at (u, v). The last few are drawn as the
 // last eight again: an opaque pixel does not depend on what it replaces.
 __attribute__((target("avx2"))) void eights(std::uint32_t* row, int x, int to, std::int64_t u, std::int64_t v, std::int64_t du,
@@ -95,18 +106,15 @@ __attribute__((target("avx2"))) void eights(std::uint32_t* row, int x, int to, s
     __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), laneU);
     __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), laneV);
     for (; x + 8 <= to; x += 8, u += 8 * du, v += 8 * dv) {
-        const std::uint32_t c = flat ? flatColour(*flat, u, v, u + 7 * du, v + 7 * dv) : 0;
-        if (c != 0)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_set1_epi32(static_cast<int>(c)));
-        else
-            eight(row + x, U, V, texels, width, w);
+        group(row + x, u, v, du, dv, U, V, texels, width, w, flat);
         U = _mm256_add_epi32(U, stepU);
         V = _mm256_add_epi32(V, stepV);
     }
     if (x == to) return;
     const std::int64_t back = to - 8 - x;  // u, v are at x
-    eight(row + to - 8, _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u + back * du)), laneU),
-          _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v + back * dv)), laneV), texels, width, w);
+    const std::int64_t lastU = u + back * du, lastV = v + back * dv;
+    group(row + to - 8, lastU, lastV, du, dv, _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(lastU)), laneU),
+          _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(lastV)), laneV), texels, width, w, flat);
 }
 #endif
 
@@ -116,21 +124,29 @@ FlatBlocks flatBlocksOf(const std::uint32_t* texels, int width, int height) {
     FlatBlocks f;
     if (width <= 0 || height <= 0) return f;
     constexpr int SIDE = 1 << FlatBlocks::SHIFT, SPAN = FlatBlocks::REACH / SIDE;
+    static_assert(SIDE == 4, "a row of a block is read as four texels");
     const int columns = (width + SIDE - 1) >> FlatBlocks::SHIFT, rows = (height + SIDE - 1) >> FlatBlocks::SHIFT;
     auto at = [columns](int bx, int by) { return static_cast<size_t>(by) * static_cast<size_t>(columns) + static_cast<size_t>(bx); };
     // Each block's own colour, then the blocks SPAN wide, then SPAN high.
     std::vector<std::uint32_t> own(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0), wide(own.size(), 0);
-    for (int by = 0; by < rows; ++by)
-        for (int bx = 0; bx < columns; ++bx) {
-            const int x0 = bx * SIDE, x1 = std::min(width, x0 + SIDE), y0 = by * SIDE, y1 = std::min(height, y0 + SIDE);
-            const std::uint32_t first = texels[static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)];
-            bool same = first >= 0xFF000000u;  // opaque
-            for (int y = y0; y < y1 && same; ++y) {
-                const std::uint32_t* row = texels + static_cast<size_t>(y) * static_cast<size_t>(width);
-                for (int x = x0; x < x1; ++x) same = same && row[x] == first;
-            }
-            if (same) own[at(bx, by)] = first;
+    // Row by row: a block stays flat while each of its rows is its first texel throughout
+    // (0, not flat, stays 0).
+    const int whole = width / SIDE;  // blocks of SIDE texels in a row; the last may be short
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = texels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        std::uint32_t* blocks = &own[at(0, y >> FlatBlocks::SHIFT)];
+        if ((y & (SIDE - 1)) == 0)
+            for (int bx = 0; bx < columns; ++bx) blocks[bx] = row[bx * SIDE] >= 0xFF000000u ? row[bx * SIDE] : 0;  // opaque only
+        for (int bx = 0; bx < whole; ++bx) {
+            const std::uint32_t f = blocks[bx], *p = row + bx * SIDE;
+            blocks[bx] = ((p[0] ^ f) | (p[1] ^ f) | (p[2] ^ f) | (p[3] ^ f)) ? 0 : f;
         }
+        for (int bx = whole; bx < columns; ++bx) {
+            std::uint32_t differ = 0;
+            for (int x = bx * SIDE; x < width; ++x) differ |= row[x] ^ blocks[bx];
+            if (differ) blocks[bx] = 0;
+        }
+    }
     auto sameAlong = [](const std::uint32_t* c, int n, int stride) {
         for (int i = 1; i < n; ++i)
             if (c[i * stride] != c[0]) return std::uint32_t{0};

@@ -5,11 +5,13 @@
 #include "render/TurnedOpaque.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,4 +143,27 @@ TEST(TurnedOpaque, WhereTheMapAnswersTheTexelsAreNotRead) {
     const render::TurnedOpaque plain(texels.data(), SIDE, SIDE, nullptr, du, dv, true);
     plain.span(row.data(), 0, 40, 2 * 65536, 3 * 65536);
     for (std::uint32_t px : row) EXPECT_EQ(px, 0xFF336699u);
+}
+
+TEST(TurnedOpaque, TheTurningBackgroundsGiveTheBytesOfOnePixelAtATime) {
+    for (const char* name : {"Hearts", "Lollipop", "Planets"}) {
+        SDL_Surface* loaded = IMG_Load((std::string(VANTRO_BUILD_ASSETS_DIR) + "/Backgrounds/" + name + ".png").c_str());
+        ASSERT_NE(loaded, nullptr) << name << ": " << SDL_GetError();
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        const render::PremultipliedPixels p = render::premultiply(*argb);
+        SDL_FreeSurface(argb);
+        ASSERT_TRUE(p.opaque) << name;
+        // As large as the game draws them, at turns where most pixels are flat colour.
+        for (float degrees : {0.0f, 17.0f, 250.0f}) {
+            render::TransformedDraw wide;
+            wide.cx = 270;
+            wide.cy = 480;
+            wide.width = wide.height = 1229;
+            wide.degrees = degrees;
+            render::TransformedDraw one = wide;
+            one.onePixelAtATime = true;
+            EXPECT_EQ(drawn(p, wide), drawn(p, one)) << name << ", " << degrees << " degrees";
+        }
+    }
 }
