@@ -23,17 +23,24 @@ constexpr Picture PICTURES[] = {
     {"PlayerThemes/Wheels/4 colors/Planets/Wheel.png", 630},
 };
 
+// A generated picture as 32-bit ARGB; null (the benchmark skipped) when it is missing.
+SDL_Surface* loadArgb(benchmark::State& state, const std::string& file) {
+    SDL_Surface* loaded = IMG_Load((std::string(VANTRO_BUILD_ASSETS_DIR) + "/" + file).c_str());
+    if (!loaded) {
+        state.SkipWithError("the picture is missing (build the assets first)");
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return argb;
+}
+
 void BM_TurnedPicture(benchmark::State& state) {
     const Picture& p = PICTURES[state.range(0)];
     const bool wide = state.range(1) == 1;
     const bool useRings = state.range(2) == 1;
-    SDL_Surface* loaded = IMG_Load((std::string(VANTRO_BUILD_ASSETS_DIR) + "/" + p.file).c_str());
-    if (!loaded) {
-        state.SkipWithError("the picture is missing (build the assets first)");
-        return;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* argb = loadArgb(state, p.file);
+    if (!argb) return;
     const render::PremultipliedPixels pixels = render::premultiply(*argb);
     SDL_FreeSurface(argb);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
@@ -61,10 +68,6 @@ BENCHMARK(BM_TurnedPicture)
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
-
-}  // namespace
-
-namespace {
 
 // The opaque turned drawing alone at a fixed turn, on a noise picture of the background's
 // size (7.8 MB, beyond the nearest caches) and on a small one (640 KB, within a core's own
@@ -104,21 +107,12 @@ BENCHMARK(BM_TurnedOpaqueKernel)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 
-}  // namespace
-
-namespace {
-
 // What the flat-colour map adds to making a picture's premultiplied copy (done once per
 // picture, on the decoding threads): the map alone beside the whole copy, map included.
 void BM_PremultiplyLollipop(benchmark::State& state) {
     const bool mapOnly = state.range(0) == 1;
-    SDL_Surface* loaded = IMG_Load((std::string(VANTRO_BUILD_ASSETS_DIR) + "/Backgrounds/Lollipop.png").c_str());
-    if (!loaded) {
-        state.SkipWithError("the picture is missing (build the assets first)");
-        return;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* argb = loadArgb(state, "Backgrounds/Lollipop.png");
+    if (!argb) return;
     const render::PremultipliedPixels once = render::premultiply(*argb);
     for (auto _ : state) {
         if (mapOnly)
