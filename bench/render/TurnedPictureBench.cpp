@@ -21,6 +21,7 @@ constexpr Picture PICTURES[] = {
     {"Backgrounds/Planets.png", 1102},
     {"Backgrounds/Lollipop.png", 1102},
     {"PlayerThemes/Wheels/4 colors/Planets/Wheel.png", 630},
+    {"Backgrounds/Hearts.png", 1102},
 };
 
 // A generated picture as 32-bit ARGB; null (the benchmark skipped) when it is missing.
@@ -65,7 +66,7 @@ void BM_TurnedPicture(benchmark::State& state) {
                    (!useRings ? (pixels.opaque ? "" : ", every pixel blended") : (pixels.opaque ? ", the wheel's disc left out" : "")));
 }
 BENCHMARK(BM_TurnedPicture)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
