@@ -65,10 +65,7 @@ void BM_TurnedPicture(benchmark::State& state) {
     state.SetLabel(std::string(p.file) + (pixels.opaque ? ", opaque" : ", blended") + (wide ? ", eight at once" : ", one at a time") +
                    (!useRings ? (pixels.opaque ? "" : ", every pixel blended") : (pixels.opaque ? ", the wheel's disc left out" : "")));
 }
-BENCHMARK(BM_TurnedPicture)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_TurnedPicture)->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The opaque turned drawing alone at a fixed turn, on a noise picture of the background's
 // size (7.8 MB, beyond the nearest caches) and on a small one (640 KB, within a core's own
@@ -100,13 +97,11 @@ void BM_TurnedOpaqueKernel(benchmark::State& state) {
     long pixelsDrawn = 0;
     for (auto _ : state) pixelsDrawn += render::drawTransformed(*target, clip, pixels, d);
     SDL_FreeSurface(target);
-    state.counters["per_pixel"] = benchmark::Counter(static_cast<double>(pixelsDrawn), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_pixel"] =
+        benchmark::Counter(static_cast<double>(pixelsDrawn), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(std::to_string(side) + "x" + std::to_string(side) + (wide ? ", eight at once" : ", one at a time"));
 }
-BENCHMARK(BM_TurnedOpaqueKernel)
-    ->ArgsProduct({{0, 1}, {0, 10, 45, 90}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+BENCHMARK(BM_TurnedOpaqueKernel)->ArgsProduct({{0, 1}, {0, 10, 45, 90}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // What the flat-colour map adds to making a picture's premultiplied copy (done once per
 // picture, on the decoding threads): the map alone beside the whole copy, map included.

@@ -264,7 +264,6 @@ void byEights(int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t
 #endif
 }
 
-// An opaque untinted picture.
 // An opaque untinted picture: its inside many pixels at once, where `inside` can.
 void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s,
                 const TurnedOpaque& inside) {

@@ -18,7 +18,8 @@ std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); 
 // The one colour of every texel the pixels from (u0, v0) to (u1, v1) (16.16, inside the
 // picture, on a line, their texels within REACH - SIDE + 1 a side) sample, or 0.
 inline std::uint32_t flatColour(const FlatBlocks& f, std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) {
-    const int x = static_cast<int>(std::min(u0, u1) >> 16) >> FlatBlocks::SHIFT, y = static_cast<int>(std::min(v0, v1) >> 16) >> FlatBlocks::SHIFT;
+    const int x = static_cast<int>(std::min(u0, u1) >> 16) >> FlatBlocks::SHIFT,
+              y = static_cast<int>(std::min(v0, v1) >> 16) >> FlatBlocks::SHIFT;
     return f.colours[static_cast<size_t>(y) * static_cast<size_t>(f.columns) + static_cast<size_t>(x)];
 }
 
@@ -167,7 +168,7 @@ TurnedOpaque::TurnedOpaque(const std::uint32_t* texels, int width, int height, c
                            bool wide)
     : texels_(texels), width_(width), height_(height), flat_(flat && !flat->empty() ? flat : nullptr), du_(du), dv_(dv) {
 #if defined(__x86_64__)
-    // Lanes hold positions and texel offsets in 32 bits; a step of sixteen must fit as well.
+    // Lanes hold positions and texel offsets in 32 bits, and steps of eight (with room to spare).
     constexpr std::int64_t LIMIT = std::int64_t{1} << 30;
     if (!wide || width < 2 || height < 2 || width >= 16384 || height >= 16384 || std::llabs(du) * 16 >= LIMIT ||
         std::llabs(dv) * 16 >= LIMIT)

@@ -14,12 +14,12 @@ struct PixelRun {
 };
 
 /// A picture's flat colour: for every 4x4 texels, the one opaque colour of the 16x16 texels
-/// from there on (those inside the picture), or 0 where they differ or are not opaque. The backgrounds
-/// and the wheels' discs are mostly flat colour: where every texel a few opaque pixels sample
-/// is one colour they are that colour, found with one look-up instead of their texels.
+/// from there on (those inside the picture), or 0 where they differ or are not opaque. The
+/// backgrounds and the wheels' discs are mostly flat colour: where every texel a few opaque
+/// pixels sample is one colour they are that colour, found with one look-up, not the texels.
 struct FlatBlocks {
-    static constexpr int SHIFT = 2;    // a block is 4 texels a side
-    static constexpr int REACH = 16;   // texels a side that one entry answers for
+    static constexpr int SHIFT = 2;   // a block is 4 texels a side
+    static constexpr int REACH = 16;  // texels a side that one entry answers for
     int columns = 0, rows = 0;
     std::vector<std::uint32_t> colours;
     bool empty() const { return colours.empty(); }
@@ -40,7 +40,7 @@ public:
     /// worth it; returns which it drew (the rest are left to the one-at-a-time drawing).
     PixelRun span(std::uint32_t* row, int from, int to, std::int64_t u, std::int64_t v) const;
 
-    /// Pixels at once: 16, 8, or 0 where this CPU (or this walk) has no wide path.
+    /// Pixels at once: 8, or 0 where this CPU (or this walk) has no wide path.
     int lanes() const { return lanes_; }
 
     /// Of pixels t = 0, 1, ... n - 1, those where lo <= f0 + t * df < hi.

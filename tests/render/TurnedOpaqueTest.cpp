@@ -76,8 +76,10 @@ TEST(TurnedOpaque, AFlatEntryIsTheColourOfEveryTexelItAnswersForAndZeroElsewhere
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     auto* px = static_cast<std::uint32_t*>(s->pixels) + y * s->pitch / 4 + x;
-                    if (x < 30 || y < 30) *px = 0;
-                    else if (x > 100 && y > 100) *px = (*px & 0x00FFFFFFu) | 0x80000000u;
+                    if (x < 30 || y < 30)
+                        *px = 0;
+                    else if (x > 100 && y > 100)
+                        *px = (*px & 0x00FFFFFFu) | 0x80000000u;
                 }
         const render::PremultipliedPixels p = render::premultiply(*s);
         SDL_FreeSurface(s);
@@ -93,7 +95,8 @@ TEST(TurnedOpaque, AFlatEntryIsTheColourOfEveryTexelItAnswersForAndZeroElsewhere
                 for (int y = by * SIDE; y < std::min(h, by * SIDE + render::FlatBlocks::REACH); ++y)
                     for (int x = bx * SIDE; x < std::min(w, bx * SIDE + render::FlatBlocks::REACH); ++x)
                         same = same && p.pixels[static_cast<size_t>(y) * w + x] == first;
-                EXPECT_EQ(f.colours[static_cast<size_t>(by) * f.columns + bx], same ? first : 0u) << w << "x" << h << " " << bx << "," << by;
+                EXPECT_EQ(f.colours[static_cast<size_t>(by) * f.columns + bx], same ? first : 0u)
+                    << w << "x" << h << " " << bx << "," << by;
                 flat += same;
             }
         if (w > 100) {
