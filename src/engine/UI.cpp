@@ -70,10 +70,14 @@ float Graphic::effectiveAlpha() const {
 
 void Canvas::fit(Vec3 cameraPosition, float orthographicSize, int screenWidth, int screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0 || orthographicSize <= 0) return;
-    float unitsPerPixel = 2 * orthographicSize / REFERENCE_HEIGHT;
+    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    // The reference rectangle always shows whole: a screen narrower than it keeps the width
+    // and grows taller, any other keeps the height.
+    const Vec2 next = aspect < REFERENCE_WIDTH / REFERENCE_HEIGHT ? Vec2{REFERENCE_WIDTH, REFERENCE_WIDTH / aspect}
+                                                                  : Vec2{REFERENCE_HEIGHT * aspect, REFERENCE_HEIGHT};
+    const float unitsPerPixel = 2 * orthographicSize / next.y;
     transform().setPosition({cameraPosition.x, cameraPosition.y, 0});
     transform().setLocalScale({unitsPerPixel, unitsPerPixel, 1});
-    Vec2 next{REFERENCE_HEIGHT * static_cast<float>(screenWidth) / static_cast<float>(screenHeight), REFERENCE_HEIGHT};
     if (next == size_) return;
     size_ = next;
     // Top-down, so every child sees its parent's new size.

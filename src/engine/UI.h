@@ -89,7 +89,8 @@ public:
     static constexpr float REFERENCE_WIDTH = 720, REFERENCE_HEIGHT = 1280;
     bool pixelPerfect = false;
     int sortingOrder = 0;
-    /// The canvas size in reference pixels: the height is fixed, the width follows the screen.
+    /// The canvas size in reference pixels: 720x1280 or more, the shape of the screen. A screen
+    /// narrower than 9:16 keeps the width and makes the canvas taller, any other the height.
     Vec2 size() const { return size_; }
     /// Fits the canvas in front of the camera for this screen; relayouts when the width changed.
     void fit(Vec3 cameraPosition, float orthographicSize, int screenWidth, int screenHeight);

@@ -84,6 +84,28 @@ TEST_F(UiFixture, AnchoredPositionsFollowTheCanvasWidth) {
     EXPECT_EQ(r.anchoredPosition(), (Vec2{-50, -50}));
 }
 
+// A window narrower than the reference keeps all 720 reference pixels across and shows
+// more above and below: nothing laid out for 9:16 is cut at the sides.
+TEST_F(UiFixture, ANarrowScreenKeepsTheReferenceWidthAndGrowsTaller) {
+    auto& o = scene.create("bottom", &canvasObj);
+    auto& r = o.addComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = {0.5f, 0};  // bottom middle
+    r.setSizeDelta({100, 100});
+    r.setAnchoredPosition({300, 50});
+    eng.screen() = {450, 1050};  // 9:21
+    eng.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(canvas.size().x, 720);
+    EXPECT_NEAR(canvas.size().y, 1680, 0.01);
+    EXPECT_NEAR(o.transform().localPosition().y, -790, 0.01);
+    // The camera's height is spread over the taller canvas.
+    EXPECT_NEAR(canvasObj.transform().localScale().x, 2 * 6.4f / 1680, 1e-6);
+    eng.screen() = {540, 960};  // 9:16 again: the reference itself
+    eng.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(canvas.size().x, 720);
+    EXPECT_FLOAT_EQ(canvas.size().y, 1280);
+    EXPECT_FLOAT_EQ(o.transform().localPosition().y, -590);
+}
+
 TEST(InputFieldTest, PasswordIsMaskedAndLimitCountsLetters) {
     Engine eng{"/nonexistent"};
     auto& f = eng.scene().create("pw").addComponent<InputField>();

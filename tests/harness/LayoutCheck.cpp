@@ -20,11 +20,6 @@ bool inside(const Box& in, const Box& out) {
 bool overlap(const Box& a, const Box& b) {
     return std::fabs(a.x - b.x) * 2 < a.w + b.w - 2 * SLACK_PX && std::fabs(a.y - b.y) * 2 < a.h + b.h - 2 * SLACK_PX;
 }
-std::string pathOf(const engine::GameObject& o) {
-    std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t && t->parent(); t = t->parent()) path = t->gameObject().name() + "/" + path;
-    return path;
-}
 bool below(const engine::GameObject& o, const engine::GameObject& root) {
     for (const engine::Transform* t = &o.transform(); t; t = t->parent())
         if (&t->gameObject() == &root) return true;
@@ -43,6 +38,24 @@ const engine::GameObject* ownerOf(const engine::Text& t, const std::vector<rende
     return nullptr;
 }
 }  // namespace
+
+std::string pathBelowCanvas(const engine::GameObject& o) {
+    std::string path = o.name();
+    for (const engine::Transform* t = o.transform().parent(); t && t->parent(); t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+int differingPixels(const render::OffscreenRenderer& a, const render::OffscreenRenderer& b, int& firstX, int& firstY) {
+    int n = 0;
+    firstX = firstY = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!(a.pixel(x, y) == b.pixel(x, y)) && n++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    return n;
+}
 
 bool coveredLater(const Box& box, int order, const std::vector<render::SceneRenderer::DrawnCover>& covers, float alpha) {
     for (const auto& c : covers)
@@ -70,19 +83,19 @@ std::vector<std::string> layoutFaults(const render::OffscreenRenderer& r, const 
     for (size_t i = 0; i < texts.size(); ++i) {
         const auto& t = texts[i];
         if (hidden(t.box, t.order, covers)) continue;
-        const std::string name = pathOf(t.text->gameObject());
+        const std::string name = pathBelowCanvas(t.text->gameObject());
         const std::string shown = " \"" + t.text->text + "\"";
         if (t.wordBroken) faults.push_back(where + name + ": a word is broken inside" + shown);
         if (!inside(t.box, t.element)) faults.push_back(where + name + ": text leaves its element" + shown);
         if (!inside(t.box, canvas)) faults.push_back(where + name + ": text leaves the screen" + shown);
         for (size_t j = i + 1; j < texts.size(); ++j)
             if (!hidden(texts[j].box, texts[j].order, covers) && overlap(t.box, texts[j].box))
-                faults.push_back(where + name + ": text overlaps " + pathOf(texts[j].text->gameObject()) + shown + " / \"" +
+                faults.push_back(where + name + ": text overlaps " + pathBelowCanvas(texts[j].text->gameObject()) + shown + " / \"" +
                                  texts[j].text->text + "\"");
         const engine::GameObject* owner = ownerOf(*t.text, buttons);
         for (const auto& b : buttons)
             if (!below(t.text->gameObject(), *b.object) && !(owner && below(*b.object, *owner)) && overlap(t.box, b.box))
-                faults.push_back(where + name + ": text overlaps the button " + pathOf(*b.object) + shown);
+                faults.push_back(where + name + ": text overlaps the button " + pathBelowCanvas(*b.object) + shown);
     }
     return faults;
 }
@@ -91,7 +104,7 @@ std::vector<std::string> shrunkTextFaults(const render::OffscreenRenderer& r, co
                                           const std::string& under, float minimumShare) {
     std::vector<std::string> faults;
     for (const auto& t : r.drawnTexts()) {
-        const std::string name = pathOf(t.text->gameObject());
+        const std::string name = pathBelowCanvas(t.text->gameObject());
         if (name.rfind(under, 0) != 0 || hidden(t.box, t.order, r.drawnCovers()) || t.sizeShare >= minimumShare) continue;
         faults.push_back(screen + " [" + lang + "] " + name + ": drawn at " + std::to_string(static_cast<int>(t.sizeShare * 100 + 0.5f)) +
                          "% of its size \"" + t.text->text + "\"");

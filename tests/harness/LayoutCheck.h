@@ -13,6 +13,12 @@
 bool coveredLater(const render::SceneRenderer::Box& box, int order, const std::vector<render::SceneRenderer::DrawnCover>& covers,
                   float alpha);
 
+/// Where `o` lies, by the names from below the canvas down to it ("LeaderBoardsHUD/ShareBTN").
+std::string pathBelowCanvas(const engine::GameObject& o);
+
+/// How many pixels of two frames of one size differ, and where the first of them is (-1 none).
+int differingPixels(const render::OffscreenRenderer& a, const render::OffscreenRenderer& b, int& firstX, int& firstY);
+
 /// One line per fault, each naming `screen`, the language and the element.
 std::vector<std::string> layoutFaults(SceneHarness& h, const std::string& screen, const std::string& lang);
 /// The same for a frame already drawn with its layout recorded, so other checks can share it.

@@ -32,7 +32,7 @@ struct GameScreensLook : ::testing::TestWithParam<ScreenDay> {
 };
 }  // namespace
 
-// One scene and one renderer serve both checks: a renderer's first frame, which loads its
+// One scene and one renderer serve every check: a renderer's first frame, which loads its
 // pictures, costs several times the frames after it.
 TEST_P(GameScreensLook, TextsFitOverlapNothingAndReadAtAALevel) {
     const GameScreen& screen = *GetParam().screen;
@@ -49,6 +49,9 @@ TEST_P(GameScreensLook, TextsFitOverlapNothingAndReadAtAALevel) {
         std::string error;
         ASSERT_TRUE(drawn.render(h.engine(), error)) << error;
         for (const std::string& fault : layoutFaults(drawn, screen.name + " " + day.name, lang)) ADD_FAILURE() << fault;
+        // Free play's buttons read at their size beside each other, as the home row's do.
+        for (const std::string& fault : shrunkTextFaults(drawn, screen.name + " " + day.name, lang, "FreePlaySelector/", 0.75f))
+            ADD_FAILURE() << fault;
         int measured = 0;
         const std::string where = screen.name + " " + day.name + " [" + lang + "]";
         for (const std::string& fault : ownTextContrastFaults(h, screen, where, measured, drawn)) ADD_FAILURE() << fault;

@@ -3,6 +3,7 @@
 #include "MenuScreens.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "harness/LayoutCheck.h"
 #include "render/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
@@ -63,15 +64,9 @@ TEST_P(PanelCover, NothingOfTheMenuUnderThePanelShows) {
         ASSERT_TRUE(alone.render(h.engine(), error)) << error;
         for (engine::GameObject* o : hidden) o->setActive(true);
 
-        int showing = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < over.height(); ++y)
-            for (int x = 0; x < over.width(); ++x)
-                if (!(over.pixel(x, y) == alone.pixel(x, y)) && showing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        EXPECT_EQ(showing, 0) << GetParam().screen << " [" << lang << "]: pixels of the menu show round the panel, the first at " << firstX
-                              << "," << firstY;
+        int firstX = -1, firstY = -1;
+        EXPECT_EQ(differingPixels(over, alone, firstX, firstY), 0)
+            << GetParam().screen << " [" << lang << "]: pixels of the menu show round the panel, the first at " << firstX << "," << firstY;
     }
 }
 

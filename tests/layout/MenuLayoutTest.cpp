@@ -1,14 +1,15 @@
 // Every menu screen and tab in every language on a day of every season, drawn offscreen and
 // measured from one drawing: texts inside their elements and the screen, no word broken
-// inside, nothing drawn on top of another text or button, and the caption of every button
-// and tab reading against it at 4.5:1 or more. One case per screen and season, so ctest runs
+// inside, nothing drawn on top of another text or button, the caption of every button and
+// tab reading against it at 4.5:1 or more, and where a screen names them, its captions drawn
+// at three quarters of their size or more. One case per screen and season, so ctest runs
 // them side by side.
 #include "MenuScreens.h"
+#include "engine/Transform.h"
+#include "engine/UI.h"
 #include "harness/ContrastCheck.h"
 #include "harness/LayoutCheck.h"
 #include "harness/ScreenCases.h"
-#include "engine/Transform.h"
-#include "engine/UI.h"
 #include "render/OffscreenRenderer.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,13 @@ TEST_P(MenuLayout, TextsFitOverlapNothingAndCaptionsReadInEveryLanguage) {
         keepPicture(drawn, screen.name + "-" + season.name + "-" + lang);
         for (const std::string& fault : layoutFaults(drawn, where, lang))
             if (fault.find(screen.own) != std::string::npos) ADD_FAILURE() << fault;
+        // Before the contrast is measured, which draws the frame again without its texts.
+        for (const std::string& fault : shrunkTextFaults(drawn, where, lang, "", 0.75f))
+            for (const std::string& part : screen.fullSizeTexts)
+                if (fault.find(part) != std::string::npos) {
+                    ADD_FAILURE() << fault;
+                    break;
+                }
         for (const TextContrast& c : measureTextContrast(menu.harness(), drawn, ContrastScope::OnButtons))
             if (c.path.rfind(screen.own, 0) == 0) {
                 EXPECT_GE(c.ratio, 4.5) << where << " [" << lang << "] " << c.path << " \"" << c.text->text << "\"";
@@ -66,8 +74,8 @@ TEST_P(MenuLayout, TextsFitOverlapNothingAndCaptionsReadInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, MenuLayout, ::testing::Combine(::testing::ValuesIn(menuScreens()), ::testing::ValuesIn(screencases::SEASONS)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Menus, MenuLayout,
+                         ::testing::Combine(::testing::ValuesIn(menuScreens()), ::testing::ValuesIn(screencases::SEASONS)), caseName);
 
 // The home screen's buttons: every caption drawn at three quarters of its size or more, so
 // none reads small beside the others, in every language and season.
@@ -87,15 +95,16 @@ TEST_P(HomeRow, EveryCaptionReadsAtThreeQuartersOfItsSizeOrMore) {
         OpenMenu menu(home, lang, season.date);
         render::OffscreenRenderer drawn;
         if (!draw(menu, drawn, "home [" + std::string(lang) + "]")) continue;
-        const auto captions = std::count_if(drawn.drawnTexts().begin(), drawn.drawnTexts().end(), [](const auto& d) { return onHomeRow(*d.text); });
+        const auto captions =
+            std::count_if(drawn.drawnTexts().begin(), drawn.drawnTexts().end(), [](const auto& d) { return onHomeRow(*d.text); });
         EXPECT_EQ(captions, 8) << "every caption of the row is drawn [" << lang << "]";
         for (const std::string& fault : shrunkTextFaults(drawn, "home@" + std::string(season.name), lang, "HUDHomeScreenButtons/", 0.75f))
             ADD_FAILURE() << fault;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seasons, HomeRow, ::testing::Combine(::testing::Values(menuScreens().front()), ::testing::ValuesIn(screencases::SEASONS)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Seasons, HomeRow,
+                         ::testing::Combine(::testing::Values(menuScreens().front()), ::testing::ValuesIn(screencases::SEASONS)), caseName);
 
 // The stages' names on the level menu's cards: one of several words takes two lines rather
 // than shrinking to a size that reads small beside its neighbours.

@@ -45,6 +45,11 @@ void settle(SceneHarness& h) {
 // has gone (the game's messages are measured with the game's screens).
 const std::string FREEPLAY_MENU = "play freeplay\nwait 5\nclick FreePlayMenuBTN\nwait 1.2\n";
 const std::string FREEPLAY_MENU_OWN = "FreePlaySelector/FreePlayMenuContainer";
+// The captions that sit in rows of their kind: every text of the store and of the free-play
+// menu with the HUD buttons under it; the leaderboards' buttons (the rows' figures are data).
+const std::vector<std::string> STORE{"StoreController/"}, FREEPLAY{"FreePlaySelector/"};
+const std::vector<std::string> BOARDS{"_Button/",    "/LoginBtn/", "/FiltersBTN/",    "/RefreshBTN/",
+                                      "/InviteBTN/", "/ShareBTN/", "/WatchReplayBTN/"};
 
 // A menu opened by a script; each step's "wait" lets its slide end.
 std::function<void(SceneHarness&)> by(const std::string& script) {
@@ -105,21 +110,21 @@ const std::vector<MenuScreen>& menuScreens() {
         {"stagemenu_fresh", stageMenu(0)},
         {"stagemenu_free_unlock", stageMenu(2)},
         {"stagemenu_complete", stageMenu(3, true)},
-        {"freeplaymenu_wheels", by(FREEPLAY_MENU), false, FREEPLAY_MENU_OWN},
-        {"freeplaymenu_colors", by(FREEPLAY_MENU + "click ColorsBTN\nwait 1\n"), false, FREEPLAY_MENU_OWN},
-        {"freeplaymenu_themes", by(FREEPLAY_MENU + "click ThemesBTN\nwait 1\n"), false, FREEPLAY_MENU_OWN},
-        {"store_gems", by("click storeBTN\nwait 1.2\n")},
-        {"store_stages", by("click storeBTN\nwait 1.2\nclick StagesBTN\nwait 1\n")},
-        {"store_freeplay", by("click storeBTN\nwait 1.2\nclick ItemsBTN\nwait 1\n")},
-        {"settings", by("click settingsBTN\nwait 1.2\n")},
+        {"freeplaymenu_wheels", by(FREEPLAY_MENU), false, FREEPLAY_MENU_OWN, FREEPLAY},
+        {"freeplaymenu_colors", by(FREEPLAY_MENU + "click ColorsBTN\nwait 1\n"), false, FREEPLAY_MENU_OWN, FREEPLAY},
+        {"freeplaymenu_themes", by(FREEPLAY_MENU + "click ThemesBTN\nwait 1\n"), false, FREEPLAY_MENU_OWN, FREEPLAY},
+        {"store_gems", by("click storeBTN\nwait 1.2\n"), false, "", STORE},
+        {"store_stages", by("click storeBTN\nwait 1.2\nclick StagesBTN\nwait 1\n"), false, "", STORE},
+        {"store_freeplay", by("click storeBTN\nwait 1.2\nclick ItemsBTN\nwait 1\n"), false, "", STORE},
+        {"settings", by("click settingsBTN\nwait 1.2\n"), false, "", {"/LanguageButtons/"}},
         {"info", by("click infoBTN\nwait 1.2\n")},
         {"credits", by("click infoBTN\nwait 1.2\nclick CreditsBTN\nwait 1\n")},
         // The dialogs the menus open: the main answer in the chosen look.
         {"dialog_rate_share", by("click sharerateBTN\nwait 1\n"), false, "ModalBackdrop"},
         {"dialog_yes_no", by("click settingsBTN\nwait 1.2\nclick ResetFreePlayBTN\nwait 1\n"), false, "ModalBackdrop"},
-        {"leaderboards_topscores", boards(), true},
-        {"leaderboards_richest", boards("click Richest_Button\n"), true},
-        {"leaderboards_topplayers", boards("click TopPlayers_Button\n"), true},
+        {"leaderboards_topscores", boards(), true, "", BOARDS},
+        {"leaderboards_richest", boards("click Richest_Button\n"), true, "", BOARDS},
+        {"leaderboards_topplayers", boards("click TopPlayers_Button\n"), true, "", BOARDS},
         {"leaderboards_filters", boards("click FiltersBTN\n"), true},
         {"leaderboards_login", boards("click LoginBtn\n"), true},
         {"leaderboards_register", registration, true},

@@ -18,6 +18,9 @@ struct MenuScreen {
     /// Where the menu's own elements start ("" the whole screen): a menu opened over the game
     /// leaves the game's own texts to the game's checks.
     std::string own = "";
+    /// The texts that must read at three quarters of their size or more, by a part of their
+    /// path ("/ShareBTN/", "/ItemCaption"): captions a player reads beside others of their kind.
+    std::vector<std::string> fullSizeTexts = {};
 };
 /// How tests name a screen in their output.
 inline void PrintTo(const MenuScreen& screen, std::ostream* os) { *os << screen.name; }

@@ -174,8 +174,9 @@ void summertime(Scene& s) {
         cairo_set_line_width(s.c.cr(), 0.04);
         cairo_stroke(s.c.cr());
     }
+    // A gentle shore between the home screen's two rows of buttons, so it crosses none of them.
     cairo_move_to(s.c.cr(), -s.w(), -s.h());
-    for (double x = -s.w(); x <= s.w(); x += 0.1) cairo_line_to(s.c.cr(), x, -3.6 + std::sin(x * 0.8) * 0.25);
+    for (double x = -s.w(); x <= s.w(); x += 0.1) cairo_line_to(s.c.cr(), x, -3.75 + std::sin(x * 0.8) * 0.1);
     cairo_line_to(s.c.cr(), s.w(), -s.h());
     cairo_close_path(s.c.cr());
     s.fill(249, 229, 199);
@@ -258,10 +259,32 @@ void halloween(Scene& s) {
     cairo_line_to(s.c.cr(), s.w(), -s.h());
     cairo_close_path(s.c.cr());
     s.fill(5, 20, 18);
-    for (int i = 0; i < 4; ++i) {  // gravestones
-        double x = -2.7 + i * 1.8;
-        s.c.roundedRect(x - 0.3, -4.6, 0.6, 0.9, 0.25);
-        s.fill(60, 70, 70);
+    // Gravestones leaning in the grass, in the gaps between the home screen's columns of
+    // buttons (the picture is drawn about 1.17 times larger, so the columns fall at 0.75 and
+    // 2.26 here), dark and crossed so they read as part of the hill and never as a button.
+    const double graves[][3] = {{0, -4.17, -0.08}, {-1.5, -4.49, 0.1}, {1.5, -3.91, 0.06}};  // x, y on the hill, lean
+    for (const auto& g : graves) {
+        cairo_t* cr = s.c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, g[0], g[1]);
+        cairo_rotate(cr, g[2]);
+        cairo_move_to(cr, -0.2, -0.3);  // a slab with a round top
+        cairo_line_to(cr, -0.2, 0.12);
+        cairo_arc_negative(cr, 0, 0.12, 0.2, PI, 0);
+        cairo_line_to(cr, 0.2, -0.3);
+        cairo_close_path(cr);
+        s.fill(28, 44, 42);
+        cairo_rectangle(cr, -0.025, -0.12, 0.05, 0.3);  // the cross cut into it
+        cairo_rectangle(cr, -0.1, 0.06, 0.2, 0.05);
+        s.fill(8, 22, 20);
+        cairo_restore(cr);
+        for (int k = -2; k <= 2; ++k) {  // grass over its foot
+            cairo_move_to(cr, g[0] + k * 0.09 - 0.04, g[1] - 0.32);
+            cairo_line_to(cr, g[0] + k * 0.09 + 0.01, g[1] - 0.16 - 0.04 * (k % 2 == 0));
+            cairo_line_to(cr, g[0] + k * 0.09 + 0.05, g[1] - 0.32);
+            cairo_close_path(cr);
+            s.fill(5, 20, 18);
+        }
     }
 }
 
@@ -271,12 +294,14 @@ void christmas(Scene& s) {
         s.c.circle(s.rx(), s.ry(), s.r(0.02, 0.07));
         s.fill(255, 255, 255, s.r(0.4, 0.9));
     }
-    for (int i = 0; i < 5; ++i) {  // snowy firs along the bottom
-        double x = -3.2 + i * 1.6, base = -4.6;
+    // Slim firs along the bottom, in the gaps between the home screen's columns of buttons
+    // and beyond the outer ones, so none stands behind a button.
+    for (double x : {-3.3, -1.5, 0.0, 1.5, 3.3}) {
+        const double base = -4.6;
         for (int k = 0; k < 3; ++k) {
             cairo_move_to(s.c.cr(), x, base + 1.7 - k * 0.45);
-            cairo_line_to(s.c.cr(), x - 0.45 - k * 0.15, base + 0.6 - k * 0.45);
-            cairo_line_to(s.c.cr(), x + 0.45 + k * 0.15, base + 0.6 - k * 0.45);
+            cairo_line_to(s.c.cr(), x - 0.24 - k * 0.08, base + 0.6 - k * 0.45);
+            cairo_line_to(s.c.cr(), x + 0.24 + k * 0.08, base + 0.6 - k * 0.45);
             cairo_close_path(s.c.cr());
             s.fill(20, 90, 55);
         }

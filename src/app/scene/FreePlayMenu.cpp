@@ -69,7 +69,7 @@ engine::GameObject& list(engine::GameObject& tab) { return tab.transform().find(
 }  // namespace
 
 void buildFreePlayMenu(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c) {
-    engine::GameObject& selector = rect(s, "FreePlaySelector", canvas, {0, 0}, {720, 1280});
+    engine::GameObject& selector = stretched(s, "FreePlaySelector", canvas);
     auto& fp = selector.addComponent<FreePlayController>();
     fp.gameController = &c;
     Builder b{s, c, fp};

@@ -3,8 +3,6 @@
 #include "game/VideoAdListener.h"
 
 #include "app/GameServices.h"
-#include "game/scene/ContinueDialog.h"
-#include "game/scene/GameWorld.h"
 #include "app/scene/FreePlayMenu.h"
 #include "app/scene/HomeScreen.h"
 #include "app/scene/InfoPanel.h"
@@ -19,7 +17,10 @@
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
+#include "game/scene/ContinueDialog.h"
+#include "game/scene/GameWorld.h"
 #include "progress/VantroUtils.h"
+#include "ui/FiguresHiddenWhileShown.h"
 #include "ui/HiddenWhileShown.h"
 #include "ui/WonStarsScreen.h"
 
@@ -46,6 +47,13 @@ void hideUnderScreens(GameControllerScript& c) {
     if (c.freePlaySelector)
         for (int i = 0; i < 3 && i < c.freePlaySelector->transform().childCount(); ++i)
             hide(&c.freePlaySelector->transform().child(i)->gameObject(), {c.continueDialog});
+}
+
+// The results' stars and captions stand where the seasonal figures fly.
+void hideFiguresUnderResults(engine::Scene& scene, GameControllerScript& c) {
+    auto& figures = scene.create("SeasonalFiguresUnderResults").addComponent<FiguresHiddenWhileShown>();
+    figures.screens = {c.HUDWonGame};
+    figures.figures = {&c.ChristmasSantaAnim, &c.prefabChristmasSnowAnim, &c.prefabHalloweenBatAnim};
 }
 }  // namespace
 
@@ -81,5 +89,6 @@ GameControllerScript& buildGameScene(engine::Scene& scene, GameServices& service
     buildSpinner(scene, canvas, c);
     wireLinks(c);
     hideUnderScreens(c);
+    hideFiguresUnderResults(scene, c);
     return c;
 }

@@ -3,15 +3,15 @@
 #include "app/scene/MenuBuild.h"
 #include "app/scene/SceneScreens.h"
 #include "engine/Engine.h"
-#include "game/GameControllerScript.h"
 #include "engine/Lookup.h"
-#include "online/LeaderBoardsController.h"
 #include "engine/PlayerPrefs.h"
+#include "game/GameControllerScript.h"
+#include "game/scene/ButtonLook.h"
+#include "online/LeaderBoardsController.h"
 #include "online/ReplayOutbox.h"
 #include "progress/Settings.h"
 #include "progress/VantroUtils.h"
 #include "themes/Constants.h"
-#include "game/scene/ButtonLook.h"
 #include "ui/ListScroller.h"
 #include "ui/ShadeBehind.h"
 #include "ui/SwipeDetector.h"
@@ -26,8 +26,12 @@ namespace {
 constexpr engine::Color PANEL_COLOR = engine::Color::rgba8(28, 30, 52, 255);
 constexpr engine::Color BOX_COLOR = engine::Color::rgba8(58, 62, 96, 255);
 constexpr engine::Color SHADE_COLOR = engine::Color::rgba8(14, 15, 28, 255);
-constexpr float TAB_Y = 490, STRIP_Y = 385, PODIUM_Y = 205, FILTERS_LABEL_Y = 72, LIST_Y = -265, BUTTONS_Y = -585;
-constexpr engine::Vec2 LIST_SIZE{700, 600};
+constexpr float TAB_Y = 490, STRIP_Y = 385, PODIUM_Y = 205, FILTERS_LABEL_Y = 72, LIST_Y = -235;
+constexpr engine::Vec2 LIST_SIZE{700, 540};
+// The actions in two rows of two, so a long word ("Compartilhar") has the room to read at
+// its size; the list ends above them.
+constexpr engine::Vec2 ACTION_SIZE{340, 60};
+constexpr float ACTIONS_TOP_Y = -544, ACTION_STEP_Y = 64;
 constexpr float ROW_WIDTH = 680;
 
 // Three platform marks, in the order SetOSActive reads them; the names are what the
@@ -170,7 +174,7 @@ void filtersPanel(engine::Scene& s, GameControllerScript& c, engine::GameObject&
 LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& canvas, GameControllerScript& c,
                                           const LeaderBoardsConfig& config) {
     // The carrier stays active so the controller starts with the scene.
-    auto& carrier = rect(s, "LeaderBoards", canvas, {0, 0}, {engine::Canvas::REFERENCE_WIDTH, engine::Canvas::REFERENCE_HEIGHT});
+    auto& carrier = stretched(s, "LeaderBoards", canvas);
     auto& boards = carrier.addComponent<LeaderBoardsController>();
     boards.gameController = &c;
     boards.serverHost = config.serverHost;
@@ -248,9 +252,11 @@ LeaderBoardsController& buildLeaderBoards(engine::Scene& s, engine::GameObject& 
     const std::array<std::function<void()>, 4> onClick{[&boards] { boards.OnFiltersButton(); }, [&boards] { boards.OnRefreshBTNClick(); },
                                                        [&boards] { boards.OnInviteFriendsBTNClick(); },
                                                        [&boards] { boards.OnShareBTNClick(); }};
-    for (size_t i = 0; i < actions.size(); ++i)
-        captionButton(s, c, screen, actions[i].first, {-261.0f + 174.0f * static_cast<float>(i), BUTTONS_Y}, {168, 70}, actions[i].second,
-                      onClick[i]);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const engine::Vec2 at{(i % 2 == 0 ? -1.0f : 1.0f) * (ACTION_SIZE.x / 2 + 3),
+                              ACTIONS_TOP_Y - ACTION_STEP_Y * static_cast<float>(i / 2)};
+        captionButton(s, c, screen, actions[i].first, at, ACTION_SIZE, actions[i].second, onClick[i]);
+    }
 
     auto& swipe = screen.addComponent<SwipeDetector>();
     swipe.swipeController = &screen;

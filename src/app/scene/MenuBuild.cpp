@@ -55,9 +55,13 @@ void checkBox(engine::Scene& s, engine::Toggle& toggle, engine::Vec2 at, float s
 
 engine::GameObject& screenPanel(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Color backdrop,
                                 engine::Vec2 restAt) {
-    // Taller by what it rests off centre, so no strip of the game shows at either edge.
-    const float height = engine::Canvas::REFERENCE_HEIGHT + 2 * std::fabs(restAt.y);
-    engine::Image& panel = image(s, name, parent, restAt, {engine::Canvas::REFERENCE_WIDTH, height});
+    // As tall as its parent, however tall the window makes it, and taller by what it rests
+    // off centre, so no strip of the game shows at either edge.
+    engine::Image& panel = image(s, name, parent, restAt, {engine::Canvas::REFERENCE_WIDTH, 2 * std::fabs(restAt.y)});
+    auto& r = *panel.rect();
+    r.anchorMin = {0.5f, 0};
+    r.anchorMax = {0.5f, 1};
+    r.setAnchoredPosition(restAt);
     panel.color = backdrop;
     return panel.gameObject();
 }

@@ -1,13 +1,13 @@
 #include "app/scene/Store.h"
 
 #include "app/scene/MenuBuild.h"
-#include "game/scene/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
 #include "game/GameControllerScript.h"
+#include "game/scene/ButtonLook.h"
+#include "game/scene/UiBuild.h"
 #include "l10n/LocalizedLabel.h"
 #include "themes/Constants.h"
-#include "game/scene/ButtonLook.h"
 #include "ui/StoreController.h"
 #include "ui/SwipeDetector.h"
 
@@ -26,8 +26,9 @@ constexpr std::array<const char*, 12> BACKGROUNDS{"Pizza",   "Hearts",     "Loll
 constexpr std::array<const char*, 17> STAGES{"Vantro",     "Circle",   "Triangle",   "Gear",      "Square",   "Hearts",
                                              "Leaves",     "Lollipop", "Pizza",      "Birthday",  "Animals",  "Planets",
                                              "Summertime", "Boyslife", "Backschool", "Halloween", "Christmas"};
-constexpr engine::Vec2 ITEM_SIZE{160, 100};
-constexpr float ITEM_STEP_X = 170, ITEM_STEP_Y = 105;
+// Four across the page with little between them: the room goes to the names.
+constexpr engine::Vec2 ITEM_SIZE{170, 100};
+constexpr float ITEM_STEP_X = 176, ITEM_STEP_Y = 105;
 constexpr int COLUMNS = 4;
 
 std::string stageKey(const std::string& stage) {
@@ -58,8 +59,8 @@ struct Builder {
         // The picture on the left, the caption and the price beside it. An owned item's gem
         // rises 50 units out of the price row onto the picture's corner, clear of the caption.
         // The picture no wider than it must be, so a long one-word name keeps its size.
-        constexpr float PICTURE = 44;
-        const float pictureX = -size.x / 2 + 4 + PICTURE / 2, textLeft = pictureX + PICTURE / 2 + 3, textRight = size.x / 2 - 6;
+        constexpr float PICTURE = 36;
+        const float pictureX = -size.x / 2 + 3 + PICTURE / 2, textLeft = pictureX + PICTURE / 2 + 2, textRight = size.x / 2 - 4;
         const float textX = (textLeft + textRight) / 2, textWidth = textRight - textLeft;
         image(s, "ItemPicture", o, {pictureX, 10}, {PICTURE, PICTURE}, picture).raycastTarget = false;
         label(o, "ItemCaption", {textX, 16}, 20, captionKey, {textWidth, 50});
@@ -111,7 +112,8 @@ struct Builder {
         howToCard.color = engine::Color::rgba8(58, 62, 96, 255);
         howToCard.raycastTarget = false;
         engine::GameObject& howTo = howToCard.gameObject();
-        label(howTo, "GemsHowToTitle", {0, 140}, 36, "GUI.STORE.GEMS.HOWTO", {600, 56}).bold = true;
+        // Two lines where one would not hold the title at its size.
+        label(howTo, "GemsHowToTitle", {0, 142}, 36, "GUI.STORE.GEMS.HOWTO", {600, 92}).bold = true;
         const char* lines[] = {"GUI.STORE.GEMS.HOWTO.SCORE", "GUI.STORE.GEMS.HOWTO.LEVEL", "GUI.STORE.GEMS.HOWTO.HIGHSCORE",
                                "GUI.STORE.GEMS.HOWTO.STARS"};
         for (int i = 0; i < 4; ++i) {

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/GameControllerScript.h"
+#include "game/ViewFit.h"
 #include "game/scene/Audio.h"
 #include "game/scene/Background.h"
 #include "game/scene/Hud.h"
@@ -13,6 +14,9 @@ GameWorldCore buildCameraAndController(engine::Scene& scene) {
     cam.transform().setPosition(worldlayout::CAMERA_AT);
     auto& camera = cam.addComponent<engine::Camera>();
     camera.orthographicSize = worldlayout::CAMERA_SIZE;
+    auto& fit = cam.addComponent<ViewFit>();
+    fit.halfHeight = worldlayout::CAMERA_SIZE;
+    fit.narrowestAspect = worldlayout::NARROWEST_ASPECT;
     camera.backgroundColor = engine::Color::rgba8(24, 28, 48);
 
     auto& controllerObj = scene.create("GameController");

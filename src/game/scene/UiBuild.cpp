@@ -14,12 +14,17 @@ engine::GameObject& rect(engine::Scene& s, const std::string& name, engine::Game
     return o;
 }
 
-engine::GameObject& backdrop(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Color color) {
+engine::GameObject& stretched(engine::Scene& s, const std::string& name, engine::GameObject& parent) {
     auto& o = rect(s, name, parent, {0, 0}, {0, 0});
     auto& r = *o.getComponent<engine::RectTransform>();
     r.anchorMin = {0, 0};
     r.anchorMax = {1, 1};
     r.setAnchoredPosition({0, 0});
+    return o;
+}
+
+engine::GameObject& backdrop(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Color color) {
+    auto& o = stretched(s, name, parent);
     o.addComponent<engine::Image>().color = color;
     return o;
 }

@@ -9,6 +9,8 @@
 namespace uibuild {
 
 engine::GameObject& rect(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Vec2 at, engine::Vec2 size);
+/// An empty object stretched over the whole of `parent`: what holds a screen of its own.
+engine::GameObject& stretched(engine::Scene& s, const std::string& name, engine::GameObject& parent);
 /// An object stretched over the whole of `parent` and filled with `color`: a screen's own
 /// background, or the dimmed backdrop of what opens over the rest.
 engine::GameObject& backdrop(engine::Scene& s, const std::string& name, engine::GameObject& parent, engine::Color color);
