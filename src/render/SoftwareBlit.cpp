@@ -3,6 +3,7 @@
 #include "render/RowBands.h"
 #include "render/RowPieces.h"
 #include "render/TintedSpans.h"
+#include "render/TurnedOpaque.h"
 
 #include <SDL.h>
 
@@ -264,11 +265,15 @@ void byEights(int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t
 #endif
 }
 
-// An opaque untinted picture.
+// An opaque untinted picture: its inside many pixels at once, where `inside` can.
 void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s,
-                bool wide) {
-    if (!wide) return opaquePixels(row, xFrom, xTo, u, v, du, dv, s);
-    byEights<false>(xFrom, xTo, u, v, du, dv, row, s, [&](int a, int b) { opaquePixels(row, a, b, u, v, du, dv, s); });
+                const TurnedOpaque& inside) {
+    const PixelRun drawn = inside.span(row, xFrom, xTo, u, v);
+    if (drawn.empty()) return opaquePixels(row, xFrom, xTo, u, v, du, dv, s);
+    opaquePixels(row, xFrom, drawn.from, u, v, du, dv, s);
+    u += (drawn.to - drawn.from) * du;
+    v += (drawn.to - drawn.from) * dv;
+    opaquePixels(row, drawn.to, xTo, u, v, du, dv, s);
 }
 
 // Any picture, tinted or not: premultiplied "over" what is there.
@@ -358,6 +363,7 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
         out.rings = {0, static_cast<float>(std::min(s.w, s.h) / 2), std::numeric_limits<float>::infinity()};
     else
         out.rings = measureRings(out.pixels.data(), s.w, s.h);
+    out.flat = flatBlocksOf(out.pixels.data(), s.w, s.h);
     return out;
 }
 
@@ -419,6 +425,8 @@ long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     const bool wide = !d.onePixelAtATime && canDrawEights();
     const Tint tint{tr, tg, tb, ta};
     const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
+    // Opaque pieces: the whole of an opaque picture, or the opaque ring of one that is not.
+    const TurnedOpaque inside(src.pixels.data(), src.width, src.height, &src.flat, du, dv, !tinted && !d.onePixelAtATime);
     // Where a picture that is not opaque is clear (nothing to draw) and where it is opaque
     // (drawn without blending), from its rings in texels about its centre.
     const PictureRings& rings = src.rings;
@@ -514,7 +522,7 @@ long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                         if (a >= b) continue;
                         const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
                         if (p.opaque)
-                            opaqueSpan(r.row, a, b, u, v, du, dv, source, wide);
+                            opaqueSpan(r.row, a, b, u, v, du, dv, source, inside);
                         else
                             blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted, wide);
                     }

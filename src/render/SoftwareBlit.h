@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/Math.h"
 #include "render/PictureRings.h"
+#include "render/TurnedOpaque.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,7 @@ struct PremultipliedPixels {
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, colour already times alpha
     bool opaque = false;                // every alpha is 255: drawn without blending
     PictureRings rings;                 // where it is certainly opaque, and clear
+    FlatBlocks flat;                    // where it is one colour
 };
 
 /// Copies an ARGB8888 surface into premultiplied form.
