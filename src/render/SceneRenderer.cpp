@@ -340,7 +340,6 @@ void SceneRenderer::findBar() {
     long largest = 0;
     // The canvases' walk, as drawCanvas walks them, for one-colour bars only.
     for (engine::Canvas* cv : canvases_) {
-        const float canvasScale = std::fabs(cv->transform().lossyScale().y);
         walk_.clear();
         walk_.push_back(&cv->transform());
         while (!walk_.empty()) {
