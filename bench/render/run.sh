@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole frame of each theme whose background turns, on one core: this build's
-# bench_render beside an earlier revision's (main's unless VANTRO_BENCH_RENDER_BEFORE names
-# another), both in Release, side by side in one run (compare-builds.sh), as ratios; then
+# bench_render beside an earlier revision's (by default the last one before the software path
+# drew its own blends and flat-colour runs; VANTRO_BENCH_RENDER_BEFORE names another), both in Release, side by side in one run (compare-builds.sh), as ratios; then
 # whether the worst theme is under 3 ms.
 #   bench/render/run.sh <build-dir>
 # The earlier build is made once, in build-at-<commit>/render below the checkout.
@@ -9,7 +9,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-before=${VANTRO_BENCH_RENDER_BEFORE:-main}
+before=${VANTRO_BENCH_RENDER_BEFORE:-4ae9fec}
 target_ms=3
 
 [ -x "$build/bench/render/bench_render" ] || { echo "render bench: skipped, $build/bench/render/bench_render is not built"; exit 0; }
