@@ -5,6 +5,7 @@
 #include "online/LeaderBoardsController.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/WonStarsScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,29 @@ std::vector<GameScreen> buildScreens() {
                  [](SceneHarness& h) {
                      for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage("Birthday", colors, 50);
                      resultsAt(h, 50, "Birthday");
+                 },
+                 {"HUDWonGame/"}});
+    // A game without stars shows either of two headlines, at random: the gentler one too.
+    s.push_back({"results_0_stars_consolation",
+                 nullptr,
+                 [](SceneHarness& h) {
+                     resultsAt(h, 14);
+                     auto* won = h.game().HUDWonGame->getComponent<WonStarsScreen>();
+                     auto* headline = h.game().HUDWonGame->transform().find("CongratulationsMsg")->gameObject().getComponent<engine::Text>();
+                     const std::string gentle = h.game().tr("CODE.RESULTS.DONTWORRY");
+                     for (int tries = 0; tries < 16 && headline->text != gentle; ++tries) {
+                         won->showWonMessageWithStars(14);
+                         h.run(7);
+                     }
+                     ASSERT_EQ(headline->text, gentle);
+                 },
+                 {"HUDWonGame/"}});
+    // The other birthday stage: its own personal greeting in Polish.
+    s.push_back({"results_boyslife",
+                 nullptr,
+                 [](SceneHarness& h) {
+                     for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage("Boyslife", colors, 50);
+                     resultsAt(h, 50, "Boyslife");
                  },
                  {"HUDWonGame/"}});
     // Free play has no results screen: the last score and the play button after the countdown.
