@@ -69,7 +69,7 @@ std::variant<Answer, AccountService::Admitted> AccountService::admit(std::string
 }
 
 Answer AccountService::perform(const Admitted& request) {
-    if (auto* s = std::get_if<SignupMessage>(&request.message)) return signup(*s, request.address);
+    if (auto* s = std::get_if<SignupMessage>(&request.message)) return signup(*s, request.address, request.nameFree);
     return logupd(std::get<LogupdMessage>(request.message), request.address);
 }
 
@@ -93,7 +93,7 @@ bool AccountService::knownGood(const std::optional<AccountAuth>& account, const 
     return account && verified_.contains(account->id, stateOf(*account), digest);
 }
 
-Answer AccountService::signup(const SignupMessage& m, const std::string& address) {
+std::optional<Answer> AccountService::signupRefusal(const SignupMessage& m, const std::string& address) {
     if (!config_.knowsApp(m.appId)) {
         refuse(address, "signup for an unknown application");
         return status("error_bad_data");
@@ -110,6 +110,14 @@ Answer AccountService::signup(const SignupMessage& m, const std::string& address
     if (store_.findAccount(loginKey(m.login))) {
         log_.line("signup from " + address + ": user name taken");
         return status("error_user_exists");
+    }
+    return std::nullopt;
+}
+
+Answer AccountService::signup(const SignupMessage& m, const std::string& address, bool nameFree) {
+    // A name taken since it was found free is still caught by createAccount below.
+    if (!nameFree) {
+        if (auto refused = signupRefusal(m, address)) return std::move(*refused);
     }
     std::string publicName = filterPublicName(m.publicName);
     auto hash = hasher_.hash(m.passwordDigest);
@@ -193,9 +201,13 @@ Answer AccountService::logupd(const LogupdMessage& m, const std::string& address
     return record(m, login(m.login, m.passwordDigest, address), address);
 }
 
-std::optional<Answer> AccountService::performWithoutHash(const Admitted& request) {
+std::optional<Answer> AccountService::performWithoutHash(Admitted& request) {
+    if (const auto* s = std::get_if<SignupMessage>(&request.message)) {
+        auto refused = signupRefusal(*s, request.address);
+        request.nameFree = !refused;  // a new account's password is always hashed
+        return refused;
+    }
     const auto* m = std::get_if<LogupdMessage>(&request.message);
-    if (!m) return std::nullopt;  // a new account's password is always hashed
     if (!config_.knowsApp(m->appId)) return logupd(*m, request.address);  // refused there before any hash
     auto checked = loginWithoutHash(m->login, m->passwordDigest, request.address);
     if (!checked) return std::nullopt;

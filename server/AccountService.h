@@ -23,15 +23,17 @@ public:
     struct Admitted {
         AccountMessage message;
         std::string address;
+        bool nameFree = false;  // a signup whose name performWithoutHash found free: not read again
     };
     /// The cheap checks (application, message, address limit), fit for an I/O thread: the
     /// answer of a refused request, or the request for perform().
     std::variant<Answer, Admitted> admit(std::string_view data, std::string_view aid, const std::string& address);
     /// The slow part: hashing and the store.
     Answer perform(const Admitted& request);
-    /// The same for a report whose digest is remembered, with no hash: its answer, or nullopt
-    /// when only perform() can tell (a signup, a digest not remembered). Store calls only.
-    std::optional<Answer> performWithoutHash(const Admitted& request);
+    /// The same for a report whose digest is remembered, or a signup refused before its hash
+    /// (a name taken, bad data), with no hash: its answer, or nullopt when only perform() can
+    /// tell (a new account, a digest not remembered). Store calls only.
+    std::optional<Answer> performWithoutHash(Admitted& request);
     /// Both at once. `data` and `aid` as they came in the query; `address` the client's address.
     Answer handle(std::string_view data, std::string_view aid, const std::string& address);
     const PasswordHasher& hasher() const { return hasher_; }
@@ -56,7 +58,9 @@ public:
     Answer status(const char* word) const;
 
 private:
-    Answer signup(const SignupMessage& m, const std::string& address);
+    Answer signup(const SignupMessage& m, const std::string& address, bool nameFree);
+    /// A signup's answer when it needs no hash (refused, or the name taken), else nullopt.
+    std::optional<Answer> signupRefusal(const SignupMessage& m, const std::string& address);
     Answer logupd(const LogupdMessage& m, const std::string& address);
     Answer record(const LogupdMessage& m, Login checked, const std::string& address);
     std::optional<Answer> failureLimited(const std::string& key, const std::string& keyAndAddress, const std::string& address);

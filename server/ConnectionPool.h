@@ -1,10 +1,15 @@
 // A fixed set of database connections shared by the request threads; a thread borrows one
-// for the length of a statement or transaction.
+// for the length of a statement or transaction. A borrower waits a bounded time: when the
+// store is stuck, its callers fail with StoreBusy instead of piling up behind it.
 #pragma once
+#include "server/Store.h"
+
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace server {
@@ -33,13 +38,17 @@ public:
         std::unique_ptr<Connection> c_;
     };
 
-    ConnectionPool(int size, std::function<std::unique_ptr<Connection>()> open) : open_(std::move(open)) {
+    ConnectionPool(int size, std::function<std::unique_ptr<Connection>()> open, std::chrono::milliseconds maxWait)
+        : open_(std::move(open)), maxWait_(maxWait) {
         for (int i = 0; i < size; ++i) idle_.push_back(open_());
     }
 
+    /// Throws StoreBusy when no connection came free within the pool's wait.
     Lease acquire() {
         std::unique_lock lock(mutex_);
-        available_.wait(lock, [&] { return !idle_.empty() || lost_ > 0; });
+        if (!available_.wait_for(lock, maxWait_, [&] { return !idle_.empty() || lost_ > 0; })) {
+            throw StoreBusy("no database connection came free within " + std::to_string(maxWait_.count()) + " ms");
+        }
         if (idle_.empty()) {
             --lost_;
             lock.unlock();
@@ -72,6 +81,7 @@ private:
     }
 
     std::function<std::unique_ptr<Connection>()> open_;
+    const std::chrono::milliseconds maxWait_;
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;

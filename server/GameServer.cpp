@@ -5,6 +5,7 @@
 #include "server/RequestDecoder.h"
 
 #include "server/HashPool.h"
+#include "server/OverdueAnswers.h"
 #include "server/HttpRouter.h"
 #include "server/HttpServer.h"
 #include "server/ReplayService.h"
@@ -13,6 +14,9 @@
 
 namespace server {
 namespace {
+
+constexpr int HOME_PAGE_ROWS = 20;
+const char* HTML = "text/html; charset=utf-8";
 
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -48,8 +52,11 @@ GameServer::GameServer(Store& store, const ServerConfig& config, ServerLog& log,
     hashes_ = std::make_unique<HashPool>(config.concurrentHashes, config.hashQueue);
     reports_ = std::make_unique<HashPool>(config.reportThreads, config.reportQueue);
     campaignReads_ = std::make_unique<HashPool>(config.campaignReadThreads, config.campaignReadQueue);
-    router_ = std::make_unique<HttpRouter>(*this, accounts_, *replays_, *hashes_, *reports_, *campaignReads_, log_, config.accessLog, metrics_,
-                                           config.trustedProxies);
+    storeReads_ = std::make_unique<HashPool>(config.storeThreads, config.storeQueue);
+    overdue_ = std::make_unique<OverdueAnswers>(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(config.storeAnswerSeconds)));
+    router_ = std::make_unique<HttpRouter>(*this, accounts_, *replays_, RouterLanes{*hashes_, *reports_, *campaignReads_, *storeReads_, *overdue_},
+                                           log_, config.accessLog, metrics_, config.trustedProxies);
     http_ = std::make_unique<HttpServer>(config, *router_, log_);
 }
 
@@ -61,33 +68,63 @@ GameServer::~GameServer() {
     reports_.reset();
     hashes_.reset();
     campaignReads_.reset();
+    storeReads_.reset();
+    overdue_.reset();
     replays_.reset();  // after the pool: a login finishing there may still hand it a replay
     http_.reset();
 }
 
-std::string GameServer::homePage() {
+Answer GameServer::homePageAnswer() {
     HomePageRankings r;
-    r.scores = rankings_.top(Ranking::Scores, OsFilter::All, Period::All, 20);
-    r.richest = rankings_.top(Ranking::Richest, OsFilter::All, Period::All, 20);
-    r.players = rankings_.top(Ranking::Players, OsFilter::All, Period::All, 20);
-    return server::homePage(r, webGame_.available());
+    r.scores = rankings_.top(Ranking::Scores, OsFilter::All, Period::All, HOME_PAGE_ROWS);
+    r.richest = rankings_.top(Ranking::Richest, OsFilter::All, Period::All, HOME_PAGE_ROWS);
+    r.players = rankings_.top(Ranking::Players, OsFilter::All, Period::All, HOME_PAGE_ROWS);
+    return Answer{200, server::homePage(r, webGame_.available()), HTML};
 }
 
-Answer GameServer::rankingAnswer(std::string_view data, std::string_view aid, const std::string& address) {
+std::optional<Answer> GameServer::cachedHomePage() {
+    HomePageRankings r;
+    auto scores = rankings_.cachedTop(Ranking::Scores, OsFilter::All, Period::All, HOME_PAGE_ROWS);
+    auto richest = rankings_.cachedTop(Ranking::Richest, OsFilter::All, Period::All, HOME_PAGE_ROWS);
+    auto players = rankings_.cachedTop(Ranking::Players, OsFilter::All, Period::All, HOME_PAGE_ROWS);
+    if (!scores || !richest || !players) return std::nullopt;
+    r.scores = std::move(*scores);
+    r.richest = std::move(*richest);
+    r.players = std::move(*players);
+    return Answer{200, server::homePage(r, webGame_.available()), HTML};
+}
+
+std::optional<Answer> GameServer::refusedRankingQuery(std::string_view data, std::string_view aid, const std::string& address,
+                                                      std::optional<RankingQueryMessage>& query) {
     if (!config_.knowsApp(std::string(aid))) {
         log_.line("ranking query from " + address + " refused: unknown aid");
         return Answer::error();
     }
-    auto query = decodeRankingQuery(data);
-    if (!query) {
-        log_.line("ranking query from " + address + " refused: " + query.error);
+    auto decoded = decodeRankingQuery(data);
+    if (!decoded) {
+        log_.line("ranking query from " + address + " refused: " + decoded.error);
         return Answer::error();
     }
-    if (query.value->appId != aid) {
+    if (decoded.value->appId != aid) {
         log_.line("ranking query from " + address + " refused: \"aid\" differs from the query's");
         return Answer::error();
     }
-    return Answer::json(rankings_.reply(*query.value));
+    query = std::move(decoded.value);
+    return std::nullopt;
+}
+
+Answer GameServer::rankingAnswer(std::string_view data, std::string_view aid, const std::string& address) {
+    std::optional<RankingQueryMessage> query;
+    if (auto refused = refusedRankingQuery(data, aid, address, query)) return std::move(*refused);
+    return Answer::json(rankings_.reply(*query));
+}
+
+std::optional<Answer> GameServer::cachedRankingAnswer(std::string_view data, std::string_view aid, const std::string& address) {
+    std::optional<RankingQueryMessage> query;
+    if (auto refused = refusedRankingQuery(data, aid, address, query)) return refused;
+    auto reply = rankings_.cachedReply(*query);
+    if (!reply) return std::nullopt;
+    return Answer::json(std::move(*reply));
 }
 
 Answer GameServer::replayAnswer(std::string_view data, std::string_view aid, const std::string& address) {
@@ -116,6 +153,8 @@ Answer GameServer::metricsAnswer(const std::string& client) {
     g.hashQueueCapacity = config_.hashQueue;
     g.reportQueue = reports_->queued();
     g.reportQueueCapacity = config_.reportQueue;
+    g.storeQueue = storeReads_->queued();
+    g.storeQueueCapacity = config_.storeQueue;
     g.accounts = accountCount_;
     g.rankedAccounts = rankings_.index().size(Ranking::Scores, OsFilter::All, Period::All, rankings_.now());
     g.revision = rankings_.index().lastRev();

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 namespace server {
 
 class HashPool;
+class OverdueAnswers;
 class ReplayService;
 class HttpRouter;
 class HttpServer;
@@ -43,9 +45,15 @@ public:
 
     /// The version endpoint's answer.
     Answer versionAnswer(const std::string& appId, const std::string& appVersion) const;
+    /// May read the store (a cache miss): never on an I/O thread.
     Answer rankingAnswer(std::string_view data, std::string_view aid, const std::string& address);
+    /// The same when it takes no store read (a cached ranking, or a refused query), else nullopt.
+    std::optional<Answer> cachedRankingAnswer(std::string_view data, std::string_view aid, const std::string& address);
     Answer replayAnswer(std::string_view data, std::string_view aid, const std::string& address);
-    std::string homePage();
+    /// May read the store: never on an I/O thread.
+    Answer homePageAnswer();
+    /// The home page when its rankings are cached, else nullopt.
+    std::optional<Answer> cachedHomePage();
     /// A GET of Campaigns::PREFIX + `path`.
     Answer campaignAnswer(std::string_view path) { return campaigns_.answer(path); }
     const WebGame& webGame() const { return webGame_; }
@@ -63,6 +71,9 @@ public:
 
 private:
     void feedLoop();
+    /// nullopt when the query is fine; the refusal otherwise.
+    std::optional<Answer> refusedRankingQuery(std::string_view data, std::string_view aid, const std::string& address,
+                                              std::optional<RankingQueryMessage>& query);
 
     const ServerConfig& config_;
     ServerLog& log_;
@@ -76,6 +87,8 @@ private:
     std::unique_ptr<HashPool> hashes_;
     std::unique_ptr<HashPool> reports_;  // verified players' reports, without a hash
     std::unique_ptr<HashPool> campaignReads_;  // the same kind of pool, for disk reads
+    std::unique_ptr<HashPool> storeReads_;     // and for requests waiting on a store read
+    std::unique_ptr<OverdueAnswers> overdue_;
     std::unique_ptr<HttpRouter> router_;
     std::unique_ptr<HttpServer> http_;
     std::thread feed_;

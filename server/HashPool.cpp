@@ -9,7 +9,7 @@ HashPool::HashPool(int threads, size_t maxQueued) : maxQueued_(maxQueued) {
 }
 
 HashPool::~HashPool() {
-    std::deque<std::function<void()>> dropped;
+    std::deque<Job> dropped;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -20,11 +20,24 @@ HashPool::~HashPool() {
     // `dropped` goes last, outside the lock: a job's captures may own a connection.
 }
 
-bool HashPool::submit(std::function<void()> job) {
+bool HashPool::submit(std::function<void()> job, std::function<bool()> wanted) {
+    std::deque<Job> unwanted;  // let go outside the lock: a job's captures may own a connection
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ || jobs_.size() >= maxQueued_) return false;
-        jobs_.push_back(std::move(job));
+        if (stopping_) return false;
+        if (jobs_.size() >= maxQueued_) {
+            // Full: only now is the queue searched for jobs no one waits for any more.
+            for (auto it = jobs_.begin(); it != jobs_.end();) {
+                if (it->isWanted()) {
+                    ++it;
+                } else {
+                    unwanted.push_back(std::move(*it));
+                    it = jobs_.erase(it);
+                }
+            }
+            if (jobs_.size() >= maxQueued_) return false;
+        }
+        jobs_.push_back({std::move(job), std::move(wanted)});
     }
     wake_.notify_one();
     return true;
@@ -32,12 +45,14 @@ bool HashPool::submit(std::function<void()> job) {
 
 size_t HashPool::queued() const {
     std::lock_guard lock(mutex_);
-    return jobs_.size();
+    size_t n = 0;
+    for (const auto& j : jobs_) n += j.isWanted();
+    return n;
 }
 
 void HashPool::work() {
     for (;;) {
-        std::function<void()> job;
+        Job job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -45,7 +60,7 @@ void HashPool::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job();
+        if (job.isWanted()) job.run();
     }
 }
 

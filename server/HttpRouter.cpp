@@ -21,6 +21,12 @@ const char* HTML = "text/html; charset=utf-8";
 
 Answer notFound() { return Answer{404, "not found", "text/plain"}; }
 
+constexpr std::string_view HEALTH_PATH = "/healthz";
+
+Answer healthAnswer(bool storeAnswers) {
+    return Answer{storeAnswers ? 200 : 503, storeAnswers ? "ok" : "store unavailable", "text/plain"};
+}
+
 bool isWebGamePath(std::string_view path) {
     const std::string_view bare = WEB_GAME_PATH.substr(0, WEB_GAME_PATH.size() - 1);
     return path == bare || path.rfind(WEB_GAME_PATH, 0) == 0;
@@ -52,14 +58,16 @@ void allowOrigin(Answer& a, const std::optional<std::string>& origin) {
 
 }  // namespace
 
-HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, ReplayService& replays, HashPool& hashes, HashPool& reports,
-                       HashPool& campaignReads, ServerLog& log, bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
+HttpRouter::HttpRouter(GameServer& game, AccountService& accounts, ReplayService& replays, RouterLanes lanes, ServerLog& log,
+                       bool accessLog, Metrics& metrics, const TrustedProxies& proxies)
     : game_(game),
       accounts_(accounts),
       replays_(replays),
-      hashes_(hashes),
-      reports_(reports),
-      campaignReads_(campaignReads),
+      hashes_(lanes.hashes),
+      reports_(lanes.reports),
+      campaignReads_(lanes.campaignReads),
+      storeReads_(lanes.storeReads),
+      overdue_(lanes.overdue),
       log_(log),
       accessLog_(accessLog),
       metrics_(metrics),
@@ -123,6 +131,9 @@ void HttpRouter::uploadReplay(const HttpRequest& request, const std::string& pat
 Answer HttpRouter::guarded(const HttpRequest& request, const std::string& path, const std::function<Answer()>& make) {
     try {
         return make();
+    } catch (const StoreBusy& e) {
+        log_.line("request " + logSafe(path) + " from " + request.address + " refused: " + e.what());
+        return Answer::error(503);
     } catch (const std::exception& e) {
         log_.line("request " + logSafe(path) + " from " + request.address + " failed: " + e.what());
     } catch (...) {
@@ -166,6 +177,7 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
         }
         return;
     }
+    if (readsTheStore(path)) return storeRead(request, path, target, std::move(finish));
     if (path != online::ACCOUNT_ENDPOINT) return finish(guarded(request, path, [&] { return quick(request, path, target); }));
 
     std::shared_ptr<AccountService::Admitted> admitted;
@@ -176,9 +188,9 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
         return Answer{};
     });
     if (!admitted) return finish(std::move(refused));
-    if (!std::holds_alternative<LogupdMessage>(admitted->message)) return hashAccountRequest(admitted, path, std::move(finish));
-    // A report first tries the remembered digests in the report lane: a verified player's
-    // report is answered there, without waiting behind the hashes of a signup or login flood.
+    // A report first tries the remembered digests in the report lane, and a signup looks its
+    // name up there: a verified player's report and a name taken are answered without waiting
+    // behind the hashes of a signup or login flood.
     auto tryRemembered = [this, admitted, finish, path] {
         const HttpRequest inLane{"GET", path, admitted->address};
         std::optional<Answer> answer;
@@ -196,6 +208,59 @@ void HttpRouter::dispatch(const HttpRequest& received, Done done) {
         log_.line("account request from " + request.address + " refused: the report queue is full");
         finish(Answer::error(503));
     }
+}
+
+bool HttpRouter::readsTheStore(std::string_view path) {
+    return path == online::LEADERBOARD_ENDPOINT || path == online::HOME_PAGE_PATH || path == online::REPLAY_DOWNLOAD_ENDPOINT ||
+           path == HEALTH_PATH;
+}
+
+void HttpRouter::storeRead(const HttpRequest& request, const std::string& path, const HttpTarget& target, Done finish) {
+    if (path == HEALTH_PATH) {
+        return onStoreLane(request, path, [this] { return healthAnswer(game_.storeAnswers()); }, healthAnswer(false), std::move(finish));
+    }
+    if (path != online::REPLAY_DOWNLOAD_ENDPOINT) {
+        // Answered here from the cache; only a miss waits on the store.
+        bool missed = false;
+        Answer cached = guarded(request, path, [&] {
+            std::optional<Answer> a = path == online::HOME_PAGE_PATH
+                                          ? game_.cachedHomePage()
+                                          : game_.cachedRankingAnswer(target.param("data"), target.param("aid"), request.address);
+            missed = !a;
+            return a ? std::move(*a) : Answer{};
+        });
+        if (!missed) return finish(std::move(cached));
+    }
+    std::function<Answer()> work;
+    if (path == online::HOME_PAGE_PATH) {
+        work = [this] { return game_.homePageAnswer(); };
+    } else {
+        const bool ranking = path == online::LEADERBOARD_ENDPOINT;
+        work = [this, ranking, data = std::string(target.param("data")), aid = std::string(target.param("aid")), address = request.address] {
+            return ranking ? game_.rankingAnswer(data, aid, address) : game_.replayAnswer(data, aid, address);
+        };
+    }
+    onStoreLane(request, path, std::move(work), Answer::error(503), std::move(finish));
+}
+
+void HttpRouter::onStoreLane(const HttpRequest& request, const std::string& path, std::function<Answer()> work, Answer overdue,
+                             Done finish) {
+    auto answer = std::make_shared<AnswerOnce>(std::move(finish));
+    auto job = [this, answer, work = std::move(work), path, address = request.address] {
+        const HttpRequest inLane{"GET", path, address};
+        (*answer)(guarded(inLane, path, work));
+    };
+    // One told 503 already is let go unrun: the store is spared the read.
+    if (!storeReads_.submit(std::move(job), [answer] { return !answer->answered(); })) {
+        log_.line("request " + logSafe(path) + " from " + request.address + " refused: the store queue is full");
+        (*answer)(std::move(overdue));
+        return;
+    }
+    const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(overdue_.bound()).count();
+    overdue_.watch(answer, std::move(overdue), [this, path, address = request.address, bound] {
+        log_.line("request " + logSafe(path) + " from " + address + " answered 503: the store did not answer within " +
+                  std::to_string(bound) + " ms");
+    });
 }
 
 void HttpRouter::hashAccountRequest(std::shared_ptr<AccountService::Admitted> admitted, const std::string& path, Done finish) {
@@ -217,16 +282,11 @@ Answer HttpRouter::answer(const HttpRequest& request) {
 }
 
 Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, const HttpTarget& target) {
-    if (path == online::LEADERBOARD_ENDPOINT) {
-        return game_.rankingAnswer(target.param("data"), target.param("aid"), request.address);
-    }
-    if (path == online::REPLAY_DOWNLOAD_ENDPOINT) return game_.replayAnswer(target.param("data"), target.param("aid"), request.address);
     if (path == online::VERSION_ENDPOINT) {
         Answer a = game_.versionAnswer(target.param("appid"), target.param("appver"));
         if (a.body == "error") log_.line("version query from " + request.address + " refused");
         return a;
     }
-    if (path == online::HOME_PAGE_PATH) return Answer{200, game_.homePage(), HTML};
     if (path == "/mobile/vantro") {
         Answer a{302, "", "text/plain"};
         a.location = std::string(online::HOME_PAGE_PATH);
@@ -236,10 +296,6 @@ Answer HttpRouter::quick(const HttpRequest& request, const std::string& path, co
     if (path == METRICS_PATH) return game_.metricsAnswer(request.address);
     if (isWebGamePath(path)) {
         return fromWebGame(game_.webGame().answer(path, request.header("Accept-Encoding"), request.header("If-None-Match")));
-    }
-    if (path == "/healthz") {
-        const bool ok = game_.storeAnswers();
-        return Answer{ok ? 200 : 503, ok ? "ok" : "store unavailable", "text/plain"};
     }
     return notFound();
 }

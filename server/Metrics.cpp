@@ -156,6 +156,11 @@ std::string Metrics::render(const Gauges& g) const {
                               g.reportQueue));
     all.push_back(singleGauge("vantro_report_queue_capacity", "Waiting score reports beyond which new ones are refused (503).",
                               g.reportQueueCapacity));
+    all.push_back(singleGauge("vantro_store_queue_length",
+                              "Requests waiting for a store read (rankings the cache misses, replay downloads, health checks).",
+                              g.storeQueue));
+    all.push_back(singleGauge("vantro_store_queue_capacity", "Requests waiting for a store read beyond which new ones are refused (503).",
+                              g.storeQueueCapacity));
 
     Family storeErrors = family("vantro_store_errors_total", "Store calls that failed, by call.", MetricType::Counter);
     Family storeLatency = family("vantro_store_call_duration_seconds", "Time spent in store calls, by call.", MetricType::Histogram);

@@ -59,6 +59,7 @@ public:
     struct Gauges {
         std::size_t hashQueue = 0, hashQueueCapacity = 0;
         std::size_t reportQueue = 0, reportQueueCapacity = 0;  // the report lane's
+        std::size_t storeQueue = 0, storeQueueCapacity = 0;    // the store lane's
         std::int64_t accounts = -1;  // -1: not counted yet
         std::int64_t rankedAccounts = 0;
         std::int64_t revision = 0;  // the newest store revision applied

@@ -66,7 +66,8 @@ struct PostgresStore::Connection {
     }
 };
 
-PostgresStore::PostgresStore(const std::string& url, const std::string& schema, int connections) : url_(url), schema_(schema) {
+PostgresStore::PostgresStore(const std::string& url, const std::string& schema, int connections, std::chrono::milliseconds connectionWait)
+    : url_(url), schema_(schema) {
     try {
         pqxx::connection setup(url);
         pqxx::work w(setup);
@@ -89,7 +90,7 @@ PostgresStore::PostgresStore(const std::string& url, const std::string& schema, 
         w.commit();
         schemaVersion_ = latestSchemaVersion();
         pool_ = std::make_unique<ConnectionPool<Connection>>(std::max(1, connections),
-                                                             [url, schema] { return std::make_unique<Connection>(url, schema); });
+                                                             [url, schema] { return std::make_unique<Connection>(url, schema); }, connectionWait);
     } catch (const pqxx::failure& e) {
         throw StoreError(std::string("postgresql: ") + e.what());
     }

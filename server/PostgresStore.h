@@ -10,7 +10,8 @@ namespace server {
 class PostgresStore final : public Store {
 public:
     /// `schema` is created when missing and used for every statement (search_path).
-    PostgresStore(const std::string& url, const std::string& schema, int connections);
+    PostgresStore(const std::string& url, const std::string& schema, int connections,
+                  std::chrono::milliseconds connectionWait = DEFAULT_CONNECTION_WAIT);
     ~PostgresStore() override;
 
     CreateResult createAccount(const NewAccount& account) override;

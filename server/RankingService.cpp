@@ -41,17 +41,23 @@ RankingService::Key RankingService::keyOf(Ranking ranking, OsFilter os, Period p
     return Key{static_cast<int>(ranking), static_cast<int>(os), static_cast<int>(period), periodBucket(period, now)};
 }
 
+std::optional<std::vector<RankingRow>> RankingService::cachedTop(Ranking ranking, OsFilter os, Period period, int limit) {
+    const Key key = keyOf(ranking, os, period, clock_());
+    std::lock_guard lock(cacheMutex_);
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    const auto& rows = it->second.rows;
+    return std::vector<RankingRow>(rows.begin(), rows.begin() + std::min<size_t>(rows.size(), static_cast<size_t>(limit)));
+}
+
 std::vector<RankingRow> RankingService::top(Ranking ranking, OsFilter os, Period period, int limit) {
+    if (auto cached = cachedTop(ranking, os, period, limit)) return std::move(*cached);
     const std::int64_t now = clock_();
     const Key key = keyOf(ranking, os, period, now);
     std::uint64_t generation;
     {
+        // Taken after the miss: a change landing from here on keeps the rows read out of the cache.
         std::lock_guard lock(cacheMutex_);
-        auto it = cache_.find(key);
-        if (it != cache_.end()) {
-            const auto& rows = it->second.rows;
-            return {rows.begin(), rows.begin() + std::min<size_t>(rows.size(), static_cast<size_t>(limit))};
-        }
         generation = generation_;
     }
     // The index knows who is on top; the store only reads those rows by id, so a thin period
@@ -99,7 +105,7 @@ int fragmentKey(const RankingQueryMessage& q) { return q.limit * 2 + (q.markProv
 }  // namespace
 
 // The rows' JSON is kept with the cached rows: most replies differ only in "playerpos".
-std::shared_ptr<const RankingService::Fragment> RankingService::fragment(const RankingQueryMessage& q) {
+std::shared_ptr<const RankingService::Fragment> RankingService::fragment(const RankingQueryMessage& q, bool mayRead) {
     const Key key = keyOf(q.ranking, q.os, q.period, clock_());
     std::uint64_t generation;
     {
@@ -111,8 +117,9 @@ std::shared_ptr<const RankingService::Fragment> RankingService::fragment(const R
         }
         generation = generation_;
     }
-    const auto rows = top(q.ranking, q.os, q.period, q.limit);
-    auto made = std::make_shared<const Fragment>(Fragment{rows.size(), rowsJson(rows, q.markProven)});
+    auto rows = mayRead ? std::optional(top(q.ranking, q.os, q.period, q.limit)) : cachedTop(q.ranking, q.os, q.period, q.limit);
+    if (!rows) return nullptr;
+    auto made = std::make_shared<const Fragment>(Fragment{rows->size(), rowsJson(*rows, q.markProven)});
     {
         std::lock_guard lock(cacheMutex_);
         auto it = cache_.find(key);
@@ -121,17 +128,24 @@ std::shared_ptr<const RankingService::Fragment> RankingService::fragment(const R
     return made;
 }
 
-std::string RankingService::reply(const RankingQueryMessage& query) {
-    const auto data = fragment(query);
+std::string RankingService::reply(const RankingQueryMessage& query) { return replyWith(*fragment(query, true), query); }
+
+std::optional<std::string> RankingService::cachedReply(const RankingQueryMessage& query) {
+    const auto data = fragment(query, false);
+    if (!data) return std::nullopt;
+    return replyWith(*data, query);
+}
+
+std::string RankingService::replyWith(const Fragment& data, const RankingQueryMessage& query) {
     const std::int64_t place = index_.placeOf(query.ranking, query.os, query.period, query.ref, clock_());
     std::string out;
-    out.reserve(data->json.size() + 48);
+    out.reserve(data.json.size() + 48);
     out += "{\"count\":";
-    out += std::to_string(data->rows + 1);
+    out += std::to_string(data.rows + 1);
     out += ",\"playerpos\":";
     out += std::to_string(place);
     out += ",\"data\":";
-    out += data->json;
+    out += data.json;
     out += '}';
     return out;
 }

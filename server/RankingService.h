@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,8 +35,13 @@ public:
 
     /// The reply of the ranking endpoint (plain JSON).
     std::string reply(const RankingQueryMessage& query);
+    /// The same when its rows are cached, without a store call (fit for an I/O thread);
+    /// nullopt when it takes a store read.
+    std::optional<std::string> cachedReply(const RankingQueryMessage& query);
     /// Best first, at most `limit` (<= 100) rows.
     std::vector<RankingRow> top(Ranking ranking, OsFilter os, Period period, int limit);
+    /// The same when cached; nullopt when it takes a store read.
+    std::optional<std::vector<RankingRow>> cachedTop(Ranking ranking, OsFilter os, Period period, int limit);
 
     const RankingIndex& index() const { return index_; }
     std::int64_t now() const { return clock_(); }
@@ -51,7 +57,9 @@ private:
         std::int64_t cutoff = 0;                                   // value of the last row
         std::map<int, std::shared_ptr<const Fragment>> fragments;  // by row limit and mark
     };
-    std::shared_ptr<const Fragment> fragment(const RankingQueryMessage& query);
+    /// Null when it is not cached and `mayRead` is false.
+    std::shared_ptr<const Fragment> fragment(const RankingQueryMessage& query, bool mayRead);
+    std::string replyWith(const Fragment& data, const RankingQueryMessage& query);
     Key keyOf(Ranking ranking, OsFilter os, Period period, std::int64_t now) const;
     void onChange(const RankedEntry* before, const RankedEntry& after);
 

@@ -39,6 +39,8 @@ ReplayCheck ReplayVerifier::check(std::string_view bytes, int claimedScore) cons
     ReplayCheck out;
     auto decoded = online::decodeReplay(bytes);
     if (!decoded) {
+        // A newer game's replay is not a bad one: kept unproven, as an unknown game version is.
+        if (decoded.newerFormat) out.verdict = ReplayVerdict::Unverifiable;
         out.reason = decoded.error;
         return out;
     }

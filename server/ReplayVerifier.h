@@ -27,7 +27,7 @@ using ReplaySimulator = std::function<ReplayRun(const online::Replay&, const std
 enum class ReplayVerdict {
     Proven,        // it plays to exactly the claimed score
     Refused,       // malformed, too big, over budget, or it plays to another score
-    Unverifiable,  // a game version this server cannot play: kept, not proven
+    Unverifiable,  // a game version or replay format this server cannot play: kept, not proven
 };
 
 struct ReplayCheck {

@@ -25,6 +25,7 @@ struct ServerConfig {
     std::string db = "sqlite:vantro-server.db";
     std::string pgSchema = "public";
     int dbConnections = 8;
+    int dbWaitMilliseconds = 2000;  // a store call waits this long for a free connection; beyond: 503
     std::vector<std::string> appIds;                    // empty: DEFAULT_APP_ID
     std::map<std::string, std::string> newestVersions;  // by application id
     std::string salt;                                   // the shared hash salt
@@ -52,6 +53,11 @@ struct ServerConfig {
     // player's report never queues behind slow hashes; only a miss goes on to the hash pool.
     int reportThreads = 2;             // threads of the report lane (a store read and write each)
     size_t reportQueue = 1000;         // reports waiting for them; beyond: 503
+    // Store reads a request waits on (ranking reads the cache misses, replay downloads,
+    // /healthz) run here, never on an I/O thread: a slow store then holds these alone.
+    int storeThreads = 4;
+    size_t storeQueue = 1000;          // requests waiting for them; beyond: 503
+    double storeAnswerSeconds = 5;     // one not answered by then gets 503, however stuck the store
     size_t verifiedDigests = 100000;   // accounts remembered as verified (about 100 bytes each)
     double feedIntervalSeconds = 1.0;  // how often updates of other processes are read
     double accountCountSeconds = 30;   // how often the accounts are counted for /metrics

@@ -47,6 +47,7 @@ constexpr const char* VALUE_OPTIONS[] = {
     "--tls-cert", "--tls-key",     "--threads",      "--db-connections",  "--logins-per-minute",       "--account-logins-per-minute",
     "--log",      "--campaigns",   "--hash-threads", "--max-connections", "--connections-per-address", "--account-failures-per-hour",
     "--web-dir",  "--cors-origin", "--verified-digests", "--report-threads",
+    "--store-threads", "--db-wait-ms",
     "--trusted-proxy", "--metrics-from",
 };
 constexpr const char* SWITCH_OPTIONS[] = {"--no-access-log", "--proven-only"};
@@ -111,6 +112,10 @@ std::string serverUsage() {
            "  --max-connections N      open connections in total (default 10000; beyond: 503)\n"
            "  --connections-per-address N  open connections from one address (default 256)\n"
            "  --db-connections N       database connections (default 8)\n"
+           "  --db-wait-ms N           how long a request waits for a free database connection\n"
+           "                           (default 2000; beyond: 503)\n"
+           "  --store-threads N        threads reading the store for ranking misses, replay downloads\n"
+           "                           and /healthz, off the I/O threads (default 4)\n"
            "  --logins-per-minute N    account requests per address (default 30)\n"
            "  --account-logins-per-minute N  failed logins per account and address (default 10)\n"
            "  --account-failures-per-hour N  failed logins per account from anywhere (default 100)\n"
@@ -200,6 +205,10 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& givenArgs, cons
             if (!number(c.http.connections, 1, 1e7)) return fail("--max-connections needs a number");
         } else if (a == "--connections-per-address") {
             if (!number(c.http.connectionsPerAddress, 1, 1e7)) return fail("--connections-per-address needs a number");
+        } else if (a == "--store-threads") {
+            if (!number(c.storeThreads, 1, 256)) return fail("--store-threads needs a number from 1 to 256");
+        } else if (a == "--db-wait-ms") {
+            if (!number(c.dbWaitMilliseconds, 1, 600000)) return fail("--db-wait-ms needs a number from 1 to 600000");
         } else if (a == "--db-connections") {
             if (!number(c.dbConnections, 1, 256)) return fail("--db-connections needs a number from 1 to 256");
         } else if (a == "--logins-per-minute") {

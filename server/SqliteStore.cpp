@@ -128,7 +128,7 @@ void tightenExisting(const std::string& path, std::vector<std::string>& notes) {
 }
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path, int connections) : path_(path) {
+SqliteStore::SqliteStore(const std::string& path, int connections, std::chrono::milliseconds connectionWait) : path_(path) {
     // E-mail addresses and password hashes: a new file is the owner's alone, and SQLite gives
     // its -wal and -shm files the mode of the database file.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -138,7 +138,7 @@ SqliteStore::SqliteStore(const std::string& path, int connections) : path_(path)
         Connection setup(path);
         migrate(setup, schemaVersion_);
     }
-    pool_ = std::make_unique<ConnectionPool<Connection>>(std::max(1, connections), [path] { return std::make_unique<Connection>(path); });
+    pool_ = std::make_unique<ConnectionPool<Connection>>(std::max(1, connections), [path] { return std::make_unique<Connection>(path); }, connectionWait);
 }
 
 SqliteStore::~SqliteStore() = default;

@@ -11,7 +11,7 @@ namespace server {
 
 class SqliteStore final : public Store {
 public:
-    SqliteStore(const std::string& path, int connections);
+    SqliteStore(const std::string& path, int connections, std::chrono::milliseconds connectionWait = DEFAULT_CONNECTION_WAIT);
     ~SqliteStore() override;
 
     CreateResult createAccount(const NewAccount& account) override;

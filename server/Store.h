@@ -4,6 +4,7 @@
 #pragma once
 #include "server/Rankings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -100,6 +101,13 @@ struct KeptReplay {
 struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+/// The store is too slow or held: no connection came free in time. Worth a retry later.
+struct StoreBusy : StoreError {
+    using StoreError::StoreError;
+};
+
+/// How long a store call waits for one of its connections before it gives up (StoreBusy).
+inline constexpr std::chrono::milliseconds DEFAULT_CONNECTION_WAIT{2000};
 
 class Store {
 public:
@@ -146,7 +154,8 @@ public:
 
 /// Opens "sqlite:PATH" or "postgresql://..." (schema: the PostgreSQL schema to use, created
 /// when missing). Throws StoreError.
-std::unique_ptr<Store> openStore(const std::string& url, const std::string& schema = "public", int connections = 8);
+std::unique_ptr<Store> openStore(const std::string& url, const std::string& schema = "public", int connections = 8,
+                                 std::chrono::milliseconds connectionWait = DEFAULT_CONNECTION_WAIT);
 
 /// The name of the column a ranking orders by; never built from request text.
 const char* rankingColumn(Ranking r);

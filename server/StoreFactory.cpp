@@ -28,14 +28,14 @@ Standing standingFromWord(const std::string& word) {
     return Standing::Active;
 }
 
-std::unique_ptr<Store> openStore(const std::string& url, const std::string& schema, int connections) {
+std::unique_ptr<Store> openStore(const std::string& url, const std::string& schema, int connections, std::chrono::milliseconds connectionWait) {
     if (url.rfind("sqlite:", 0) == 0) {
         const std::string path = url.substr(7);
         if (path.empty()) throw StoreError("sqlite: needs a file path");
-        return std::make_unique<SqliteStore>(path, connections);
+        return std::make_unique<SqliteStore>(path, connections, connectionWait);
     }
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
-        return std::make_unique<PostgresStore>(url, schema, connections);
+        return std::make_unique<PostgresStore>(url, schema, connections, connectionWait);
     }
     throw StoreError("unknown database address (use sqlite:PATH or postgresql://...)");
 }

@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        auto store = server::openStore(config.db, config.pgSchema, config.dbConnections);
+        auto store = server::openStore(config.db, config.pgSchema, config.dbConnections,
+                                       std::chrono::milliseconds(config.dbWaitMilliseconds));
         server::GameServer game(*store, config, log);
         const int port = game.bind();
         if (port < 0) {

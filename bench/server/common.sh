@@ -2,6 +2,23 @@
 # latency and memory figures. Sourced; expects $work (a private folder) to be set.
 
 free_port() { echo $(( 20000 + RANDOM % 20000 )); }
+
+# A throw-away PostgreSQL cluster in $work/pg with the database "bench": its address in
+# $pg_url, its port in $pg_port. stop_pg (for the exit trap) stops it again.
+pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
+as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+have_pg() { [ -n "$pgbin" ] && [ -x "$pgbin/initdb" ]; }
+start_pg() {  # extra server options ("-c name=value ...")
+  mkdir -p "$work/pg"; [ "$(id -u)" -eq 0 ] && chown postgres: "$work/pg"
+  pg_port=$(free_port)
+  as_pg "$pgbin/initdb" -D "$work/pg/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
+  as_pg "$pgbin/pg_ctl" -D "$work/pg/data" -l "$work/pg/log" -o "-p $pg_port -k $work/pg -c listen_addresses=127.0.0.1 $*" -w start >/dev/null
+  as_pg "$pgbin/createdb" -h 127.0.0.1 -p "$pg_port" -U postgres bench
+  pg_url="postgresql://postgres@127.0.0.1:$pg_port/bench"
+}
+stop_pg() {
+  if [ -f "$work/pg/data/postmaster.pid" ]; then as_pg "$pgbin/pg_ctl" -D "$work/pg/data" -m fast stop >/dev/null 2>&1 || true; fi
+}
 wait_http() { for _ in $(seq 1 600); do curl -fs "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done; echo "not answering: $1" >&2; return 1; }
 
 # nginx serving $work/www on the given port, with its pid in $work/nginx.pid.
@@ -60,7 +77,7 @@ peak_rss_while() {  # pid command...
   echo "$peak"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "n/a"; else printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0 || a == "n/a") print "n/a"; else printf "%.2f", a / b }'; }
 
 # The seeded SQLite store of $accounts accounts, kept in $build/bench-data for later runs
 # ("-indexed": older seeds lost their indexes).

@@ -25,12 +25,10 @@ done
 work=$(mktemp -d /tmp/vantro-bench.XXXXXX)
 chmod 755 "$work"
 pids=()
-pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
-as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
-  [ -f "$work/pg/data/postmaster.pid" ] && as_pg "$pgbin/pg_ctl" -D "$work/pg/data" -m fast stop >/dev/null 2>&1 || true
+  stop_pg
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -44,14 +42,8 @@ trap cleanup EXIT
 mkdir -p "$build/bench-data"
 sqlite_db=$(seeded_sqlite)
 pg_url=""
-if [ -n "$pgbin" ] && [ -x "$pgbin/initdb" ]; then
-  mkdir -p "$work/pg"; [ "$(id -u)" -eq 0 ] && chown postgres: "$work/pg"
-  pg_port=$(free_port)
-  as_pg "$pgbin/initdb" -D "$work/pg/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
-  as_pg "$pgbin/pg_ctl" -D "$work/pg/data" -l "$work/pg/log" \
-    -o "-p $pg_port -k $work/pg -c listen_addresses=127.0.0.1 -c shared_buffers=512MB -c max_connections=200" -w start >/dev/null
-  as_pg "$pgbin/createdb" -h 127.0.0.1 -p "$pg_port" -U postgres bench
-  pg_url="postgresql://postgres@127.0.0.1:$pg_port/bench"
+if have_pg; then
+  start_pg -c shared_buffers=512MB -c max_connections=200
   echo "seeding PostgreSQL with $accounts accounts"
   "$tool" seed --db "$pg_url" --accounts "$accounts"
 fi
@@ -193,3 +185,4 @@ TABLE
 
 "$here/reports.sh" "$build"
 "$here/hostile.sh" "$build"
+"$here/held-store.sh" "$build"

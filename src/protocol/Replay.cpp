@@ -127,7 +127,12 @@ ReplayDecoded decodeReplay(std::string_view bytes) {
     if (bytes.size() > MAX_REPLAY_BYTES) return refuse("replay larger than " + std::to_string(MAX_REPLAY_BYTES) + " bytes");
     if (bytes.size() < MAGIC.size() + 1 || bytes.substr(0, MAGIC.size()) != MAGIC) return refuse("not a replay");
     const auto format = static_cast<std::uint8_t>(bytes[MAGIC.size()]);
-    if (format < FIRST_FORMAT || format > FORMAT) return refuse("unknown replay format");
+    if (format < FIRST_FORMAT) return refuse("unknown replay format");
+    if (format > FORMAT) {
+        ReplayDecoded newer = refuse("replay format " + std::to_string(format) + " is newer than this build reads");
+        newer.newerFormat = true;
+        return newer;
+    }
     Reader in(bytes.substr(MAGIC.size() + 1));
     Replay r;
     std::uint32_t len, mode, stage, colors, score, level, runs, events;

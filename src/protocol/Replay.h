@@ -77,6 +77,7 @@ std::string encodeReplay(const Replay& replay);
 struct ReplayDecoded {
     std::optional<Replay> replay;
     std::string error;  // why it was refused; empty when decoded
+    bool newerFormat = false;  // refused only because a newer build wrote it, in a format this one cannot read
     explicit operator bool() const { return replay.has_value(); }
 };
 /// Refuses (with a reason) anything not a well-formed replay within the limits.

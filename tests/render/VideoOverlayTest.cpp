@@ -18,8 +18,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -127,18 +129,27 @@ TEST_F(PlayerInAWindow, OnlyFramesWithANewPictureOrCountdownArePresented) {
     const long presentsBefore = window.presents();
     const int picturesBefore = player->framesShown();
     const int secondsBefore = player->secondsLeft();
-    constexpr int DISPLAY_FRAMES = 60;  // a second at 60 frames a second, over a clip of 30
-    for (int i = 0; i < DISPLAY_FRAMES; ++i) {
+    // A second at 60 frames a second, over a clip of 30. The decoder is a thread of its own
+    // and the clip's clock waits for it, so on a loaded machine display frames go on (within
+    // a wall-clock bound) until pictures have come too.
+    constexpr int DISPLAY_FRAMES = 60;
+    constexpr int PICTURES_AT_LEAST = 10;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int displayFrames = 0;
+    while (displayFrames < DISPLAY_FRAMES ||
+           (player->framesShown() - picturesBefore < PICTURES_AT_LEAST && std::chrono::steady_clock::now() < giveUp)) {
         h->step();
         window.drawAndPresent(h->engine());
+        ++displayFrames;
+        if (displayFrames >= DISPLAY_FRAMES) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(player->isShowing());
     const long presented = window.presents() - presentsBefore;
     const int pictures = player->framesShown() - picturesBefore;
     const int countdownSteps = secondsBefore - player->secondsLeft();
-    EXPECT_GT(pictures, 0);
+    EXPECT_GE(pictures, PICTURES_AT_LEAST) << "in " << displayFrames << " display frames";
     EXPECT_LE(presented, pictures + countdownSteps);
-    EXPECT_LT(presented, DISPLAY_FRAMES);
+    EXPECT_LT(presented, displayFrames);
 
     window.drawAndPresent(h->engine());
     const long still = window.presents();

@@ -79,10 +79,11 @@ TEST_F(AccountLimits, AnUnknownUserCostsTheSameHashAsAWrongPassword) {
 }
 
 // A store whose account reads and writes wait while the gate is shut: the account work of a
-// request stands still where it runs.
+// request stands still where it runs. `creationsOnly` holds the writes alone: a signup's
+// look-up of its name runs before its hash, in the report lane, and its write after it.
 class GatedStore : public ForwardingStore {
 public:
-    using ForwardingStore::ForwardingStore;
+    explicit GatedStore(server::Store& inner, bool creationsOnly = false) : ForwardingStore(inner), creationsOnly_(creationsOnly) {}
     void shut() { gate_.shut(); }
     void open() { gate_.open(); }
     CreateResult createAccount(const server::NewAccount& a) override {
@@ -90,7 +91,7 @@ public:
         return inner_.createAccount(a);
     }
     std::optional<server::AccountAuth> findAccount(const std::string& key) override {
-        gate_.pass();
+        if (!creationsOnly_) gate_.pass();
         return inner_.findAccount(key);
     }
 
@@ -99,11 +100,12 @@ public:
 
 private:
     ShutGate gate_;
+    bool creationsOnly_;
 };
 
 TEST(AccountWork, WaitsOnItsOwnPoolWhileRankingsAnswer) {
     TestStore holder("sqlite");
-    GatedStore gated(*holder.store());
+    GatedStore gated(*holder.store(), true);  // each signup stands still in the hash pool
     auto config = ServerHarness::defaultConfig();
     config.threads = 1;
     config.concurrentHashes = 1;

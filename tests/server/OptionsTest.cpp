@@ -128,6 +128,13 @@ TEST(Options, TheHttpLayersThreadsAndCaps) {
     EXPECT_EQ(p.config->reportThreads, 3);
     EXPECT_EQ(server::parseServerOptions({}, env).config->reportThreads, 2);
     for (const char* bad : {"0", "257"}) EXPECT_FALSE(server::parseServerOptions({"--report-threads", bad}, env).config) << bad;
+    auto store = server::parseServerOptions({"--store-threads", "6", "--db-wait-ms", "250"}, env);
+    ASSERT_TRUE(store.config) << store.message;
+    EXPECT_EQ(store.config->storeThreads, 6);
+    EXPECT_EQ(store.config->dbWaitMilliseconds, 250);
+    EXPECT_EQ(server::parseServerOptions({}, env).config->dbWaitMilliseconds, 2000);
+    for (const char* bad : {"0", "257"}) EXPECT_FALSE(server::parseServerOptions({"--store-threads", bad}, env).config) << bad;
+    for (const char* bad : {"0", "-5", "x"}) EXPECT_FALSE(server::parseServerOptions({"--db-wait-ms", bad}, env).config) << bad;
     EXPECT_EQ(server::parseServerOptions({"--verified-digests", "0"}, env).config->verifiedDigests, 0u) << "0: every report hashes";
     EXPECT_FALSE(server::parseServerOptions({"--verified-digests", "-1"}, env).config);
     EXPECT_EQ(server::parseServerOptions({}, env).config->threads, 0) << "0: one I/O thread per core";

@@ -66,14 +66,7 @@ protected:
         const Reply r = upload(bytes, claimed);
         return ServerHarness::statusOf(r);
     }
-    json download(const std::string& login) {
-        nlohmann::ordered_json m;
-        m["aid"] = TEST_APP;
-        m["uid"] = login;
-        const Reply r = srv().get(std::string(online::REPLAY_DOWNLOAD_ENDPOINT) + "?data=" + engine::Http::formEncode(online::CryptSimple(m.dump())) +
-                                  "&aid=" + TEST_APP);
-        return json::parse(r.body, nullptr, false);
-    }
+    json download(const std::string& login) { return json::parse(srv().get(replayDownloadTarget(login)).body, nullptr, false); }
     /// The scores ranking as a newer game asks for it, with the proven mark.
     json markedScores() {
         auto m = rankingMessage("scores", "all", "all", 0, 20);
@@ -187,6 +180,31 @@ TEST_P(ProvenScores, AnUnknownVersionIsKeptUnverifiableAndBadUploadsAreRefusedCl
     EXPECT_EQ(srv().get(std::string(online::REPLAY_UPLOAD_ENDPOINT)).status, 404) << "an upload is a POST";
     // The download refuses what is not a packed query.
     EXPECT_EQ(srv().get(std::string(online::REPLAY_DOWNLOAD_ENDPOINT) + "?data=%%%&aid=" + TEST_APP).body, "error");
+}
+
+// A newer game's replay, in a format this server cannot read, is kept unproven, as one of an
+// unknown game version is: its player is not refused, and an earlier proof stays.
+TEST_P(ProvenScores, AReplayInANewerFormatIsKeptUnverifiable) {
+    ASSERT_EQ(srv().logupd("Ann", "secret1", score(), 5, 3), "ok");
+    constexpr size_t FORMAT_BYTE = 3;  // after the magic "VWR"
+    std::string newer = bytes();
+    newer[FORMAT_BYTE] = static_cast<char>(newer[FORMAT_BYTE] + 1);
+    newer += "fields of a newer build";
+    EXPECT_EQ(uploadStatus(newer, score()), "unverifiable");
+    EXPECT_EQ(sqlValue(holder_->url(), holder_->schema(), "SELECT verdict FROM replays"), "unverifiable");
+    EXPECT_EQ(sqlValue(holder_->url(), holder_->schema(), "SELECT length(bytes) FROM replays"), std::to_string(newer.size()));
+    EXPECT_EQ(markedScores()["data"]["1"]["prv"], "0");
+    EXPECT_EQ(download("Ann")["status"], "none");
+    EXPECT_TRUE(srv().logContains("is newer than this build reads"));
+
+    EXPECT_EQ(uploadStatus(bytes(), score()), "proven");
+    EXPECT_EQ(uploadStatus(newer, score()), "unverifiable");
+    EXPECT_EQ(download("Ann")["status"], "ok") << "the proof stays";
+    EXPECT_EQ(markedScores()["data"]["1"]["prv"], "1");
+
+    std::string older = bytes();
+    older[FORMAT_BYTE] = 0;
+    EXPECT_EQ(uploadStatus(older, score()), "refused") << "no build ever wrote format 0";
 }
 
 // A story stage won at 50 points by taps alone, and games the player paused (the store) or

@@ -5,6 +5,7 @@
 #include "engine/Http.h"
 #include "protocol/Crypt.h"
 #include "protocol/MessagePacking.h"
+#include "protocol/ServerMessages.h"
 
 #include <chrono>
 
@@ -61,6 +62,18 @@ Reply ServerHarness::parseReply(const std::string& raw) {
 
 std::string accountTarget(const ordered_json& message, const std::string& aid) {
     return "/activate/mobile_account.php?data=" + engine::Http::formEncode(online::CryptSimple(message.dump())) + "&aid=" + aid;
+}
+
+std::string rankingTarget(const std::string& text, const std::string& aid, bool packed) {
+    return std::string(online::LEADERBOARD_ENDPOINT) + "?data=" + engine::Http::formEncode(packed ? online::CryptSimple(text) : text) +
+           "&aid=" + aid;
+}
+
+std::string replayDownloadTarget(const std::string& login) {
+    ordered_json m;
+    m["aid"] = TEST_APP;
+    m["uid"] = login;
+    return std::string(online::REPLAY_DOWNLOAD_ENDPOINT) + "?data=" + engine::Http::formEncode(online::CryptSimple(m.dump())) + "&aid=" + TEST_APP;
 }
 
 Reply ServerHarness::account(const ordered_json& message, const std::string& aid) { return get(accountTarget(message, aid)); }
@@ -127,10 +140,7 @@ ordered_json rankingMessage(const std::string& lbt, const std::string& os, const
     return m;
 }
 
-Reply ServerHarness::rankingRaw(const std::string& text, const std::string& aid, bool pack) {
-    const std::string data = pack ? online::CryptSimple(text) : text;
-    return get("/activate/lb.php?data=" + engine::Http::formEncode(data) + "&aid=" + aid);
-}
+Reply ServerHarness::rankingRaw(const std::string& text, const std::string& aid, bool pack) { return get(rankingTarget(text, aid, pack)); }
 
 nlohmann::json ServerHarness::ranking(const std::string& lbt, const std::string& os, const std::string& period, long long ref, int lmt) {
     const Reply r = rankingRaw(rankingMessage(lbt, os, period, ref, lmt).dump());

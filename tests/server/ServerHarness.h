@@ -71,6 +71,10 @@ private:
 
 /// The path and query of the account endpoint carrying `message`.
 std::string accountTarget(const nlohmann::ordered_json& message, const std::string& aid = TEST_APP);
+/// The same of the ranking endpoint (`packed`: the text as the game packs it, else sent as it is).
+std::string rankingTarget(const std::string& text, const std::string& aid = TEST_APP, bool packed = true);
+/// The same of the replay download for `login`.
+std::string replayDownloadTarget(const std::string& login);
 nlohmann::ordered_json signupMessage(const std::string& login, const std::string& password);
 nlohmann::ordered_json logupdMessage(const std::string& login, const std::string& password, long long scr, long long gem, long long ply,
                                      long long tme, const std::string& os, const std::string& salt);

@@ -60,10 +60,60 @@ void runSql(const std::string& url, const std::string& schema, const std::string
     w.commit();
 }
 
-TestStore::TestStore(const std::string& kind) {
+std::string sqlValue(const std::string& url, const std::string& schema, const std::string& sql) {
+    if (url.rfind("sqlite:", 0) == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(url.substr(7).c_str(), &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            throw std::runtime_error("cannot open " + url);
+        }
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw std::runtime_error(message);
+        }
+        std::string value;
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0)) value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return value;
+    }
+    pqxx::connection c(url);
+    pqxx::work w(c);
+    w.exec("SET LOCAL search_path TO " + w.quote_name(schema));
+    const auto r = w.exec(sql);
+    return r.empty() || r[0][0].is_null() ? std::string() : r[0][0].as<std::string>();
+}
+
+struct HeldTransaction::Held {
+    pqxx::connection c;
+    pqxx::work w;
+    explicit Held(const std::string& url) : c(url), w(c) {}
+};
+
+HeldTransaction::HeldTransaction(const std::string& url, const std::string& schema, const std::string& sql)
+    : held_(std::make_unique<Held>(url)) {
+    held_->w.exec("SET LOCAL search_path TO " + held_->w.quote_name(schema));
+    held_->w.exec(sql);
+}
+
+HeldTransaction::~HeldTransaction() { release(); }
+
+int HeldTransaction::backendPid() const { return held_ ? held_->c.backendpid() : 0; }
+
+void HeldTransaction::release() {
+    if (!held_) return;
+    try {
+        held_->w.abort();
+    } catch (...) {}
+    held_.reset();
+}
+
+TestStore::TestStore(const std::string& kind, int connections, std::chrono::milliseconds connectionWait) {
     if (kind == "sqlite") {
         url_ = "sqlite:" + dir_.str() + "/accounts.db";
-        store_ = server::openStore(url_);
+        store_ = server::openStore(url_, "public", connections > 0 ? connections : 8, connectionWait);
         return;
     }
     const char* pg = std::getenv("VANTRO_TEST_PG");
@@ -73,7 +123,7 @@ TestStore::TestStore(const std::string& kind) {
     }
     url_ = pg;
     schema_ = "test_" + randomHex(8);  // parallel tests never share tables
-    store_ = server::openStore(url_, schema_, 4);
+    store_ = server::openStore(url_, schema_, connections > 0 ? connections : 4, connectionWait);
 }
 
 TestStore::~TestStore() {

@@ -190,6 +190,19 @@ TEST_P(RememberedReportsBesideAFullHashPool, AMissStillWaitsForItsHashAndIsCount
     EXPECT_EQ(shownScore(), "30");
 }
 
+TEST_P(RememberedReportsBesideAFullHashPool, ATakenNameIsAnsweredWithoutQueueingBehindTheHashes) {
+    auto flood = busy(2);
+    const auto hashes = hasher().hashes();
+    for (const char* taken : {"ANN", "ann"}) EXPECT_EQ(srv().signup(taken, "secret3"), "error_user_exists") << taken;
+    EXPECT_EQ(srv().account(signupMessage("newcomer", "secret3")).status, 503) << "a free name still needs a place for its hash";
+    EXPECT_EQ(gate_.waiting(), 1) << "every hash is still held";
+    EXPECT_EQ(hashQueue(), 2);
+    gate_.open();
+    for (auto& request : flood) EXPECT_EQ(statusOf(*request, 10s), "ok");
+    EXPECT_EQ(hasher().hashes(), hashes + 3) << "the flood's alone";
+    EXPECT_EQ(srv().signup("newcomer", "secret3"), "ok");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RememberedReportsBesideAFullHashPool, ::testing::Values("sqlite", "postgresql"), backendName);
 
 // Few places: the players reporting most keep theirs, the memory stays the same.
