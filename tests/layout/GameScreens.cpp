@@ -22,6 +22,11 @@ const char* const DIALOG = "ContinueDialog/";
 void startStory(SceneHarness& h) { ASSERT_TRUE(h.script("play story Hearts 3\nwait 1.5\n")); }
 void startFreePlay(SceneHarness& h) { ASSERT_TRUE(h.script("play freeplay\nwait 2.5\n")); }
 
+std::string lowered(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
 // A story game that ended at `score`, its results screen after every animation.
 void resultsAt(SceneHarness& h, int score, const std::string& stage = "Hearts") {
     ASSERT_TRUE(h.script("play story " + stage + " 3\nwait 1.5\n"));
@@ -95,14 +100,15 @@ std::vector<GameScreen> buildScreens() {
     for (auto [stars, score] : {std::pair{0, 14}, {1, 15}, {2, 36}, {3, 50}})
         s.push_back(
             {"results_" + std::to_string(stars) + "_stars", nullptr, [score](SceneHarness& h) { resultsAt(h, score); }, {"HUDWonGame/"}});
-    // The birthday stage completed: its greeting (a personal one in Polish) and fireworks.
-    s.push_back({"results_birthday",
-                 nullptr,
-                 [](SceneHarness& h) {
-                     for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage("Birthday", colors, 50);
-                     resultsAt(h, 50, "Birthday");
-                 },
-                 {"HUDWonGame/"}});
+    // The birthday stages completed: each greeting (a personal one in Polish) and fireworks.
+    for (const std::string stage : {"Birthday", "Boyslife"})
+        s.push_back({"results_" + lowered(stage),
+                     nullptr,
+                     [stage](SceneHarness& h) {
+                         for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage(stage, colors, 50);
+                         resultsAt(h, 50, stage);
+                     },
+                     {"HUDWonGame/"}});
     // A game without stars shows either of two headlines, at random: the gentler one too.
     s.push_back({"results_0_stars_consolation",
                  nullptr,
@@ -116,14 +122,6 @@ std::vector<GameScreen> buildScreens() {
                          h.run(7);
                      }
                      ASSERT_EQ(headline->text, gentle);
-                 },
-                 {"HUDWonGame/"}});
-    // The other birthday stage: its own personal greeting in Polish.
-    s.push_back({"results_boyslife",
-                 nullptr,
-                 [](SceneHarness& h) {
-                     for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage("Boyslife", colors, 50);
-                     resultsAt(h, 50, "Boyslife");
                  },
                  {"HUDWonGame/"}});
     // Free play has no results screen: the last score and the play button after the countdown.

@@ -54,17 +54,16 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     won.star2 = stars[1];
     won.star3 = stars[2];
 
-    // Between the side stars, below the middle one: the greeting below needs the height.
-    won.scoreLine = &text(s, "ResultsScore", screen, {0, 355}, 44, "", {600, 56});
+    won.scoreLine = &text(s, "ResultsScore", screen, {0, 330}, 44, "", {600, 56});
 
     // Two or three lines between words for the longer greetings, near their full size.
-    auto& message = text(s, "CongratulationsMsg", screen, {0, 212}, 80, "", {700, 226});
+    auto& message = text(s, "CongratulationsMsg", screen, {0, 192}, 80, "", {700, 218});
     message.bold = true;
     message.color = Constants::goldStarColor;
     won.CongratulationsMsg = &message.gameObject();
 
     // The values are short numbers: the labels take most of the row.
-    auto& results = rect(s, "ResultsPanel", screen, {0, 30}, {680, 150});
+    auto& results = rect(s, "ResultsPanel", screen, {0, 20}, {680, 150});
     results.addComponent<engine::CanvasGroup>();
     won.ResultsPanel = &results;
     image(s, "gemsResultsIcon", results, {-290, ROW_Y}, {64, 64}, "Sprites/gem").raycastTarget = false;
