@@ -1,6 +1,8 @@
 // Drawing a running game offscreen at 540x960 with the software renderer (target: under
 // 4 ms a frame; the worst turning background's whole frame under 3 ms on one core; beside
-// another build's, bench/render/compare-builds.sh), and the start-up from process start to the first drawn frame of the
+// another build's, bench/render/compare-builds.sh, and in make bench beside main's,
+// bench/render/run.sh; VANTRO_BENCH_FRAMES=DIR saves each case's first measured frame, to
+// compare two builds' pictures), and the start-up from process start to the first drawn frame of the
 // home screen against a bare SDL program that opens a window and draws one frame (target: at most 2x). The start-up needs a display; the
 // sound goes to the dummy driver.
 #include "app/Application.h"
@@ -104,6 +106,14 @@ void drawRunningGame(benchmark::State& state, bool everyPixel) {
             r.render(app->engine(), error);
         }
         int sprites = 0, texts = 0, particles = 0;
+        // The first measured frame as a PNG, to compare two builds' pictures.
+        if (const char* folder = std::getenv("VANTRO_BENCH_FRAMES"); folder && *folder) {
+            app->frame(1.0 / 60);
+            r.render(app->engine(), error);
+            r.savePng(std::string(folder) + "/" + std::to_string(look) + (onePixelAtATime ? "-one" : "") + (everyPixel ? "-every" : "") +
+                          (outlines ? "" : "-plain") + (oneCore ? "-core" : "") + ".png",
+                      error);
+        }
         for (auto _ : state) {
             state.PauseTiming();
             app->frame(1.0 / 60);

@@ -4,14 +4,6 @@
 #   VANTRO_BENCH_BEFORE_SERVER=$(bench/server/server-at.sh main) make bench
 set -euo pipefail
 rev=${1:?usage: bench/server/server-at.sh REVISION}
-root=$(cd "$(dirname "$0")/../.." && pwd)
-commit=$(git -C "$root" rev-parse --short "$rev^{commit}")
-dir="$root/build-at-$commit"  # ignored, as every build-* folder
-if [ ! -x "$dir/build/server/vantro-server" ]; then
-  rm -rf "$dir/src"
-  mkdir -p "$dir/src"
-  git -C "$root" archive "$commit" | tar -x -C "$dir/src"
-  cmake -S "$dir/src" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release -DVANTRO_BUILD_BENCH=OFF >&2
-  cmake --build "$dir/build" -j"${JOBS:-4}" --target vantro-server >&2
-fi
-echo "$dir/build/server/vantro-server"
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(BUILD_AT_OPTIONS="-DVANTRO_BUILD_BENCH=OFF" "$here/../common/build-at.sh" "$rev" build vantro-server)
+echo "$build/server/vantro-server"

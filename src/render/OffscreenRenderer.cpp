@@ -44,6 +44,7 @@ bool OffscreenRenderer::render(engine::Engine& engine, std::string& error) {
     scene_->recordLayout(recordLayout_);
     scene_->turnOnePixelAtATime(onePixelAtATime_);
     scene_->drawEveryPixel(drawEveryPixel_);
+    scene_->blendThroughSdl(sdlBlits_);
     scene_->draw(engine, Viewport{0, 0, screen.width, screen.height});
     SDL_RenderFlush(renderer_);  // drawing is batched; the surface is complete only now
     return true;

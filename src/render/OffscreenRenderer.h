@@ -51,6 +51,8 @@ public:
     void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
     /// See SceneRenderer::drawEveryPixel.
     void drawEveryPixel(bool on) { drawEveryPixel_ = on; }
+    /// See SceneRenderer::blendThroughSdl.
+    void blendThroughSdl(bool on) { sdlBlits_ = on; }
     const std::vector<SceneRenderer::DrawnText>& drawnTexts() const;
     const std::vector<SceneRenderer::DrawnButton>& drawnButtons() const;
     const std::vector<SceneRenderer::DrawnCover>& drawnCovers() const;
@@ -62,7 +64,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     SceneRenderer::Stats noStats_;
     bool recordLayout_ = false;
-    bool onePixelAtATime_ = false, drawEveryPixel_ = false;
+    bool onePixelAtATime_ = false, drawEveryPixel_ = false, sdlBlits_ = false;
 };
 
 }  // namespace render

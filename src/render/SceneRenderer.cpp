@@ -1,6 +1,7 @@
 #include "render/SceneRenderer.h"
 
 #include "render/Halo.h"
+#include "render/UprightBlit.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -39,6 +40,7 @@ constexpr float KEPT_TURN_DEGREES = 0.1f;
 bool nearlySameTurn(const TransformedDraw& kept, const TransformedDraw& now) {
     return kept.cx == now.cx && kept.cy == now.cy && kept.width == now.width && kept.height == now.height && kept.u0 == now.u0 &&
            kept.u1 == now.u1 && kept.v0 == now.v0 && kept.v1 == now.v1 && kept.tint == now.tint && kept.hidden == now.hidden &&
+           kept.hiddenRect == now.hiddenRect &&
            std::fabs(std::remainder(kept.degrees - now.degrees, 360.0f)) < KEPT_TURN_DEGREES;
 }
 
@@ -80,13 +82,15 @@ private:
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool softwarePath)
-    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer), video_(renderer), softwarePath_(softwarePath) {
+    : renderer_(renderer), textures_(renderer, softwarePath), texts_(renderer, softwarePath), video_(renderer), softwarePath_(softwarePath) {
     if (softwarePath) bands_ = std::make_unique<RowBands>();
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, t] : iconHalos_)
+    for (auto& [key, t] : iconHalos_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
+        if (t.surface) SDL_FreeSurface(t.surface);
+    }
 }
 
 void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
@@ -123,8 +127,6 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
         proj_.halfW = static_cast<float>(viewport.width) * 0.5f;
         proj_.halfH = static_cast<float>(viewport.height) * 0.5f;
         prefetchPictures(engine);
-        drawWorld(engine, cam->backgroundColor);
-
         canvases_.clear();
         // Only a root holds a canvas that is drawn: the cheap test first, over every object.
         for (auto& o : engine.scene().objects())
@@ -132,6 +134,9 @@ void SceneRenderer::draw(engine::Engine& engine, const Viewport& viewport) {
                 if (auto* cv = o->getComponent<engine::Canvas>(); cv && o->activeInHierarchy() && cv->enabled()) canvases_.push_back(cv);
         std::stable_sort(canvases_.begin(), canvases_.end(),
                          [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        findBar();
+        drawWorld(engine, cam->backgroundColor);
+
         const double now = engine.time().realtimePrecise();
         for (engine::Canvas* cv : canvases_) drawCanvas(*cv, now);
         drawFocusFrame(engine);
@@ -164,14 +169,20 @@ void SceneRenderer::drawQuad(const CachedTexture& tex, const Quad& q, engine::Co
         SDL_SetTextureAlphaMod(tex.texture, byte(colour.a));
         SDL_FRect dst{q.x - w * 0.5f, q.y - h * 0.5f, w, h};
         if (snap) dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
-        if (q.u0 == 0 && q.v0 == 0 && q.u1 == 1 && q.v1 == 1) {
-            SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
-        } else {
-            SDL_Rect src{static_cast<int>(q.u0 * static_cast<float>(tex.width)), static_cast<int>(q.v0 * static_cast<float>(tex.height)),
-                         std::max(1, static_cast<int>((q.u1 - q.u0) * static_cast<float>(tex.width))),
-                         std::max(1, static_cast<int>((q.v1 - q.v0) * static_cast<float>(tex.height)))};
-            SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+        const bool whole = q.u0 == 0 && q.v0 == 0 && q.u1 == 1 && q.v1 == 1;
+        const SDL_Rect src = whole ? SDL_Rect{0, 0, tex.width, tex.height}
+                                   : SDL_Rect{static_cast<int>(q.u0 * static_cast<float>(tex.width)),
+                                              static_cast<int>(q.v0 * static_cast<float>(tex.height)),
+                                              std::max(1, static_cast<int>((q.u1 - q.u0) * static_cast<float>(tex.width))),
+                                              std::max(1, static_cast<int>((q.v1 - q.v0) * static_cast<float>(tex.height)))};
+        if (blend && blendUprightHere(tex, src, dst, colour)) return;
+        if (!blend) {
+            if (const std::optional<SDL_Rect> filled = filledRect(tex, q, colour, snap)) {
+                fill(*filled, tex, colour);
+                return;
+            }
         }
+        SDL_RenderCopyF(renderer_, tex.texture, whole ? nullptr : &src, &dst);
         return;
     }
 
@@ -235,12 +246,16 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     if (straight(q.degrees) && q.w > 0 && q.h > 0 && whole) {
         // Upright: SDL's own blit is fast at the picture's size, so resize once and keep it.
         const int w = static_cast<int>(std::lround(q.w)), h = static_cast<int>(std::lround(q.h));
+        const SDL_FRect at{static_cast<float>(std::lround(q.x - q.w * 0.5f)), static_cast<float>(std::lround(q.y - q.h * 0.5f)),
+                           static_cast<float>(w), static_cast<float>(h)};
+        // Resized by the same stretch as the kept copy below, and then clipped as it is.
+        if ((!tex.opaque || colour.a < 0.999f) && blendUprightHere(tex, {0, 0, tex.width, tex.height}, at, colour, true)) return true;
         const CachedTexture* t = (w == tex.width && h == tex.height) ? &tex : textures_.scaledCopy(tex, w, h);
         if (!t) return false;
         SDL_SetTextureBlendMode(t->texture, !t->opaque || colour.a < 0.999f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(t->texture, byte(colour.r), byte(colour.g), byte(colour.b));
         SDL_SetTextureAlphaMod(t->texture, byte(colour.a));
-        SDL_Rect dst{static_cast<int>(std::lround(q.x - q.w * 0.5f)), static_cast<int>(std::lround(q.y - q.h * 0.5f)), w, h};
+        SDL_Rect dst{static_cast<int>(at.x), static_cast<int>(at.y), w, h};
         SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
         return true;
     }
@@ -249,6 +264,7 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     const SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     TransformedDraw d = turnedDraw(q, colour);
     d.hidden = hidden_;
+    d.hiddenRect = hiddenBar_;
     // A whole-screen opaque picture turning by less than a tenth of a degree since it was last
     // turned (a paused game, a slow spin) is written again as it was, not turned anew.
     TurnedCopy* keep = nullptr;
@@ -266,6 +282,88 @@ bool SceneRenderer::drawDirect(const CachedTexture& tex, const Quad& q, engine::
     }
     stats_.turnedPixels += drawTransformed(*target_, clip, *tex.premultiplied, d, bands_.get(), keep);
     return true;
+}
+
+bool SceneRenderer::blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour,
+                                     bool clipAfterStretch) {
+    if (!direct_ || sdlBlits_ || !tex.surface || !tex.stretched) return false;
+    const SDL_Rect vp{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_Rect placed{}, from{};
+    const SDL_Rect whole{0, 0, tex.surface->w, tex.surface->h};
+    const bool exact = uprightPlace(dst.x, dst.y, dst.w, dst.h, vp, target_->w, target_->h, placed);
+    if (placed.w <= 0 || placed.h <= 0 || !SDL_IntersectRect(&src, &whole, &from)) return false;
+    const Modulation mod{byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
+    if (placed.w == from.w && placed.h == from.h) {
+        SDL_RenderFlush(renderer_);  // after what SDL has queued
+        blendUpright(*target_, vp, *tex.surface, from, placed.x, placed.y, mod, onePixelAtATime_);
+        ++stats_.uprightBlends;
+        return true;
+    }
+    if (!exact && !clipAfterStretch) return false;
+    SDL_Surface* stretched = tex.stretched->of(*tex.surface, from, placed.w, placed.h);
+    if (!stretched) return false;
+    SDL_RenderFlush(renderer_);
+    blendUpright(*target_, vp, *stretched, {0, 0, placed.w, placed.h}, placed.x, placed.y, mod, onePixelAtATime_);
+    ++stats_.uprightBlends;
+    return true;
+}
+
+std::optional<SDL_Rect> SceneRenderer::filledRect(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap) const {
+    // A one-texel opaque picture stretched and tinted without blending is one colour.
+    if (!direct_ || sdlBlits_ || !tex.texture || tex.premultiplied || !tex.opaque || !tex.surface || tex.surface->w != 1 ||
+        tex.surface->h != 1 || colour.a < 0.999f || !straight(q.degrees) || q.w <= 0 || q.h <= 0 || outside(q))
+        return std::nullopt;
+    SDL_FRect dst{q.x - q.w * 0.5f, q.y - q.h * 0.5f, q.w, q.h};
+    if (snap) dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
+    const SDL_Rect vp{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_Rect placed{}, inside{};
+    uprightPlace(dst.x, dst.y, dst.w, dst.h, vp, target_->w, target_->h, placed);
+    if (placed.w <= 0 || placed.h <= 0) return std::nullopt;
+    if (!SDL_IntersectRect(&placed, &vp, &inside)) inside = {};
+    return inside;
+}
+
+void SceneRenderer::fill(const SDL_Rect& rect, const CachedTexture& tex, engine::Color colour) {
+    // The texel times the tint, as SDL's copy divides.
+    SDL_RenderFlush(renderer_);
+    if (rect.w > 0 && rect.h > 0) {
+        const Uint32 texel = *static_cast<const Uint32*>(tex.surface->pixels);
+        auto channel = [&](int shift, float tint) { return ((texel >> shift) & 0xFF) * byte(tint) / 255; };
+        SDL_FillRect(target_, &rect, 0xFF000000u | (channel(16, colour.r) << 16) | (channel(8, colour.g) << 8) | channel(0, colour.b));
+    }
+    ++stats_.uprightBlends;
+}
+
+void SceneRenderer::findBar() {
+    bar_ = {};
+    if (!direct_ || drawEveryPixel_) return;
+    long largest = 0;
+    // The canvases' walk, as drawCanvas walks them, for one-colour bars only.
+    for (engine::Canvas* cv : canvases_) {
+        walk_.clear();
+        walk_.push_back(&cv->transform());
+        while (!walk_.empty()) {
+            const engine::Transform* t = walk_.back();
+            walk_.pop_back();
+            const engine::GameObject& o = t->gameObject();
+            if (!o.activeSelf() || o.isDestroyed()) continue;
+            for (auto& comp : o.components()) {
+                auto* image = dynamic_cast<const engine::Image*>(comp.get());
+                if (!image || !image->enabled() || image->sprite) continue;
+                engine::Color colour = image->color;
+                colour.a = image->effectiveAlpha();
+                const CachedTexture* tex = nullptr;
+                const std::optional<Quad> q = imageQuad(*image, tex);
+                const std::optional<SDL_Rect> r = q && tex ? filledRect(*tex, *q, colour, cv->pixelPerfect) : std::nullopt;
+                if (r && static_cast<long>(r->w) * r->h > largest) {
+                    largest = static_cast<long>(r->w) * r->h;
+                    bar_ = {r->x, r->y, r->x + r->w, r->y + r->h};
+                }
+            }
+            const auto& kids = t->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_.push_back(*it);
+        }
+    }
 }
 
 TransformedDraw SceneRenderer::turnedDraw(const Quad& q, engine::Color colour) const {
@@ -364,19 +462,91 @@ std::optional<SceneRenderer::Quad> SceneRenderer::spriteQuad(const engine::Sprit
     return q;
 }
 
-bool SceneRenderer::coversViewport(const WorldItem& item) {
-    if (!item.sprite || item.sprite->color.a < 0.999f) return false;
+void SceneRenderer::coveredSpans(const WorldItem& item) {
+    coveredSpans_.assign(static_cast<size_t>(std::max(viewport_.height, 0)), {0, 0});
+    if (!item.sprite || item.sprite->color.a < 0.999f) return;
     const std::optional<Quad> q = spriteQuad(*item.sprite);
-    if (!q || !straight(q->degrees) || q->w <= 0 || q->h <= 0) return false;
+    if (!q || q->w <= 0 || q->h <= 0) return;
     const CachedTexture* tex = textures_.get(*item.sprite->sprite);
-    if (!tex || !tex->texture || !tex->opaque) return false;
+    if (!tex || !tex->texture || !tex->opaque) return;
+    if (!straight(q->degrees)) {
+        if (direct_ && !drawEveryPixel_ && tex->premultiplied) turnedCoveredSpans(*q, item.sprite->color);
+        return;
+    }
     const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
-    const float left = q->x - q->w * 0.5f, top = q->y - q->h * 0.5f;
-    if (left > 0 || top > 0 || left + q->w < vw || top + q->h < vh) return false;
-    if (!direct_) return true;
-    // The software path draws it at whole pixels: the rounded rectangle must cover too.
-    const long x = std::lround(left), y = std::lround(top);
-    return x <= 0 && y <= 0 && x + std::lround(q->w) >= viewport_.width && y + std::lround(q->h) >= viewport_.height;
+    const float left = q->x - q->w * 0.5f, up = q->y - q->h * 0.5f;
+    if (left > 0 || up > 0 || left + q->w < vw || up + q->h < vh) return;
+    if (direct_) {
+        // The software path draws it at whole pixels: the rounded rectangle must cover too.
+        const long x = std::lround(left), y = std::lround(up);
+        if (x > 0 || y > 0 || x + std::lround(q->w) < viewport_.width || y + std::lround(q->h) < viewport_.height) return;
+    }
+    std::fill(coveredSpans_.begin(), coveredSpans_.end(), std::pair<int, int>{0, viewport_.width});
+}
+
+void SceneRenderer::turnedCoveredSpans(const Quad& q, engine::Color colour) {
+    // Our own turned drawing replaces every pixel whose centre lies inside the turned picture
+    // (or leaves it to what covers it later): here, each row's pixels whose centres lie a
+    // pixel or more inside its edges. Tinted, it is blended.
+    if (byte(colour.r) != 255 || byte(colour.g) != 255 || byte(colour.b) != 255 || byte(colour.a) != 255) return;
+    constexpr double EDGE_PX = 1;
+    const double a = -static_cast<double>(q.degrees) * std::numbers::pi / 180.0, cs = std::cos(a), sn = std::sin(a);
+    const double halfW = q.w * 0.5 - EDGE_PX, halfH = q.h * 0.5 - EDGE_PX, width = viewport_.width;
+    if (halfW <= 0 || halfH <= 0) return;
+    for (int y = 0; y < viewport_.height; ++y) {
+        const double dy = y + 0.5 - q.y;
+        double lo = -width - q.x, hi = 2 * width - q.x;  // dx from the centre, beyond the row either way
+        // -half <= k * dx + c <= half narrows [lo, hi].
+        auto within = [&](double k, double c, double half) {
+            if (std::fabs(k) < 1e-12) {
+                if (std::fabs(c) > half) hi = lo - 1;
+                return;
+            }
+            double x1 = (-half - c) / k, x2 = (half - c) / k;
+            if (x1 > x2) std::swap(x1, x2);
+            lo = std::max(lo, x1);
+            hi = std::min(hi, x2);
+        };
+        within(cs, dy * sn, halfW);
+        within(-sn, dy * cs, halfH);
+        if (lo > hi) continue;
+        // Pixel i's centre lies at i + 0.5 = q.x + dx.
+        const int from = static_cast<int>(std::ceil(std::clamp(q.x + lo - 0.5, 0.0, width)));
+        const int to = static_cast<int>(std::floor(std::clamp(q.x + hi - 0.5, -1.0, width - 1))) + 1;
+        if (from < to) coveredSpans_[static_cast<size_t>(y)] = {from, to};
+    }
+}
+
+void SceneRenderer::fillUncovered(engine::Color background) {
+    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
+    const int w = viewport_.width, h = static_cast<int>(coveredSpans_.size());
+    int run = 0;  // uncovered rows ending before the one looked at
+    auto fillRun = [&](int end) {
+        if (run == 0) return;
+        const SDL_Rect rows{0, end - run, w, run};
+        SDL_RenderFillRect(renderer_, &rows);
+        stats_.backgroundRows += run;
+        run = 0;
+    };
+    bool flushed = false;
+    const Uint32 colour = direct_ ? SDL_MapRGBA(target_->format, byte(background.r), byte(background.g), byte(background.b), 255) : 0;
+    for (int y = 0; y < h; ++y) {
+        const auto [from, to] = coveredSpans_[static_cast<size_t>(y)];
+        if (from >= to) {
+            ++run;
+            continue;
+        }
+        fillRun(y);
+        if (from == 0 && to == w) continue;
+        // Only the software path covers part of a row: the rest of it straight into the target.
+        if (!flushed) SDL_RenderFlush(renderer_);
+        flushed = true;
+        for (const SDL_Rect piece : {SDL_Rect{viewport_.x, viewport_.y + y, from, 1}, SDL_Rect{viewport_.x + to, viewport_.y + y, w - to, 1}})
+            if (piece.w > 0) SDL_FillRect(target_, &piece, colour);
+        ++stats_.backgroundRows;
+        ++stats_.backgroundPartRows;
+    }
+    fillRun(h);
 }
 
 void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) {
@@ -401,13 +571,16 @@ void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) 
         return a.seq < b.seq;
     });
     // The camera's colour shows only where the first picture leaves room: under an opaque
-    // one covering the whole game it would cost a screen of pixels for nothing.
-    if (items_.empty() || !coversViewport(items_.front())) {
-        SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-    }
+    // one it would cost a screen of pixels for nothing.
+    if (!items_.empty())
+        coveredSpans(items_.front());
+    else
+        coveredSpans_.assign(static_cast<size_t>(std::max(viewport_.height, 0)), {0, 0});
+    fillUncovered(background);
     // What is drawn before a turned opaque disc (the wheel) need not be drawn under it.
     findCover();
+    hiddenBar_ = bar_;
+    stats_.barPixels = static_cast<long>(bar_.x1 - bar_.x0) * (bar_.y1 - bar_.y0);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         hidden_ = i < coverAt_ ? cover_ : HiddenRing{};
         if (items_[i].sprite)
@@ -416,6 +589,7 @@ void SceneRenderer::drawWorld(engine::Engine& engine, engine::Color background) 
             drawParticles(*items_[i].particles);
     }
     hidden_ = {};
+    hiddenBar_ = {};
 }
 
 void SceneRenderer::drawSprite(const engine::SpriteRenderer& r) {
@@ -462,6 +636,39 @@ void SceneRenderer::drawCanvas(engine::Canvas& canvas, double realTime) {
     snap_ = false;
 }
 
+std::optional<SceneRenderer::Quad> SceneRenderer::imageQuad(const engine::Image& image, const CachedTexture*& tex) {
+    tex = nullptr;
+    const engine::RectTransform* rect = image.rect();
+    if (!rect) return std::nullopt;
+    engine::Vec2 centre, size;
+    rect->worldRect(centre, size);
+    const engine::Vec2 at = proj_.toScreen(centre.x, centre.y);
+    const engine::Vec3 e = rect->transform().eulerAngles();
+    Quad q{at.x, at.y, size.x * proj_.ppu * tilt(e.y), size.y * proj_.ppu * tilt(e.x), e.z};
+    if (rect->transform().lossyScale().x < 0) q.w = -q.w;
+    if (rect->transform().lossyScale().y < 0) q.h = -q.h;
+    if (outside(q)) return std::nullopt;  // before its picture is asked for: it may not be decoded yet
+    tex = image.sprite ? textures_.get(*image.sprite) : &textures_.white();
+    if (!tex) return std::nullopt;
+    if (image.sprite && image.preserveAspect && tex->width > 0 && tex->height > 0) {
+        float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+        if (std::fabs(q.w) / std::fabs(q.h) > aspect)
+            q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
+        else
+            q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
+    }
+    if (image.fillAmount < 1.0f) {
+        // Filled from the left, as a progress bar.
+        float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (f <= 0) return std::nullopt;
+        float full = q.w;
+        q.w *= f;
+        q.u1 = f;
+        if (straight(q.degrees)) q.x -= (full - q.w) * 0.5f;
+    }
+    return q;
+}
+
 void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, double realTime) {
     const engine::RectTransform* rect = g.rect();
     if (!rect) return;
@@ -476,32 +683,10 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g, float canvasScale, dou
     }
     auto* image = dynamic_cast<const engine::Image*>(&g);
     if (!image) return;
-    engine::Vec2 centre, size;
-    rect->worldRect(centre, size);
-    const engine::Vec2 at = proj_.toScreen(centre.x, centre.y);
-    const engine::Vec3 e = rect->transform().eulerAngles();
-    Quad q{at.x, at.y, size.x * proj_.ppu * tilt(e.y), size.y * proj_.ppu * tilt(e.x), e.z};
-    if (rect->transform().lossyScale().x < 0) q.w = -q.w;
-    if (rect->transform().lossyScale().y < 0) q.h = -q.h;
-    if (outside(q)) return;  // before its picture is asked for: it may not be decoded yet
-    const CachedTexture* tex = image->sprite ? textures_.get(*image->sprite) : &textures_.white();
-    if (!tex) return;
-    if (image->sprite && image->preserveAspect && tex->width > 0 && tex->height > 0) {
-        float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-        if (std::fabs(q.w) / std::fabs(q.h) > aspect)
-            q.w = std::copysign(std::fabs(q.h) * aspect, q.w);
-        else
-            q.h = std::copysign(std::fabs(q.w) / aspect, q.h);
-    }
-    if (image->fillAmount < 1.0f) {
-        // Filled from the left, as a progress bar.
-        float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
-        if (f <= 0) return;
-        float full = q.w;
-        q.w *= f;
-        q.u1 = f;
-        if (straight(q.degrees)) q.x -= (full - q.w) * 0.5f;
-    }
+    const CachedTexture* tex = nullptr;
+    const std::optional<Quad> placed = imageQuad(*image, tex);
+    if (!placed || !tex) return;
+    const Quad q = *placed;
     if (image->outlineWidth > 0) {
         const float widthPx = image->outlineWidth * canvasScale * proj_.ppu;
         if (const CachedTexture* h = image->sprite ? iconHalo(*image->sprite, *tex, std::fabs(q.w), widthPx) : nullptr)
@@ -620,8 +805,12 @@ const CachedTexture* SceneRenderer::iconHalo(const engine::Sprite& sprite, const
     if (auto it = iconHalos_.find(key); it != iconHalos_.end()) return it->second.texture ? &it->second : nullptr;
     CachedTexture& made = iconHalos_[key];
     if (SDL_Surface* grown = haloSurface(tex.surface, radius)) {
-        made = upload(renderer_, grown, false);
-        SDL_FreeSurface(grown);
+        if (softwarePath_) {
+            made = uploadKeeping(renderer_, grown, false);
+        } else {
+            made = upload(renderer_, grown, false);
+            SDL_FreeSurface(grown);
+        }
     }
     return made.texture ? &made : nullptr;
 }

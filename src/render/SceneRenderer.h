@@ -14,16 +14,20 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Vertex;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 class Canvas;
 class Engine;
 class Graphic;
+class Image;
 class ParticleSystem;
 class SpriteRenderer;
 class Text;
@@ -49,6 +53,10 @@ public:
     struct Stats {
         int sprites = 0, particles = 0, graphics = 0, texts = 0;
         long turnedPixels = 0;  // drawn by our own turned drawing
+        int uprightBlends = 0;  // upright copies blended by our own code, not SDL's
+        int backgroundRows = 0;  // filled with the camera's colour: the first picture leaves room
+        int backgroundPartRows = 0;  // of those, filled only beside what the first picture covers
+        long barPixels = 0;      // of a one-colour bar, left undrawn by the world under it
     };
     /// What the last draw() drew.
     const Stats& stats() const { return stats_; }
@@ -81,8 +89,11 @@ public:
     void recordLayout(bool on) { recordLayout_ = on; }
     void turnOnePixelAtATime(bool on) { onePixelAtATime_ = on; }
     /// Every pixel of a turned picture drawn, none skipped where a picture is clear or a
-    /// later one covers it (the same picture, slower): to compare.
+    /// later one covers it, and the camera's colour under a turned background (the same
+    /// picture, slower): to compare.
     void drawEveryPixel(bool on) { drawEveryPixel_ = on; }
+    /// Upright pictures and texts blended by SDL's own blits (the same bytes, slower): to compare.
+    void blendThroughSdl(bool on) { sdlBlits_ = on; }
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     const std::vector<DrawnButton>& drawnButtons() const { return drawnButtons_; }
     const std::vector<DrawnCover>& drawnCovers() const { return drawnCovers_; }
@@ -119,13 +130,16 @@ private:
     void prefetchPictures(engine::Engine& engine);
     /// A world point within `worldReach` of it lies in the viewport.
     bool onScreen(engine::Vec2 worldCentre, float worldReach) const;
-    /// Fills the viewport with `background` unless the first picture covers it, then draws
+    /// Fills the viewport with `background` where the first picture leaves room, then draws
     /// the world's sprites and particles.
     void drawWorld(engine::Engine& engine, engine::Color background);
     /// Where a sprite lands in the viewport; none when wholly outside it.
     std::optional<Quad> spriteQuad(const engine::SpriteRenderer& r) const;
-    /// The item is an upright opaque picture hiding every pixel of the viewport.
-    bool coversViewport(const WorldItem& item);
+    /// Per viewport row, the pixels [from, to) the item certainly hides: an opaque picture,
+    /// upright (every pixel or none) or turned by our own drawing.
+    void coveredSpans(const WorldItem& item);
+    /// The camera's colour where coveredSpans left room.
+    void fillUncovered(engine::Color background);
     void drawSprite(const engine::SpriteRenderer& r);
     void drawParticles(const engine::ParticleSystem& ps);
     void drawCanvas(engine::Canvas& canvas, double realTime);
@@ -147,6 +161,22 @@ private:
     void drawOverlays(engine::Engine& engine);
     void drawFocusFrame(engine::Engine& engine);
     bool drawDirect(const CachedTexture& tex, const Quad& q, engine::Color colour);
+    /// An upright blended copy of `src` at `dst` (viewport pixels) by our own blend, with the
+    /// bytes SDL would write; false leaves it to SDL. With `clipAfterStretch`, the bytes of
+    /// stretching the whole of `src` and then blending the part inside the viewport.
+    bool blendUprightHere(const CachedTexture& tex, const SDL_Rect& src, const SDL_FRect& dst, engine::Color colour,
+                          bool clipAfterStretch = false);
+    /// Where an upright opaque one-texel picture (a bar, a panel) is filled by our own code,
+    /// in target pixels (maybe empty); none where SDL draws it.
+    std::optional<SDL_Rect> filledRect(const CachedTexture& tex, const Quad& q, engine::Color colour, bool snap) const;
+    /// Fills `rect` with the one texel of `tex` times `colour`: the bytes SDL would write.
+    void fill(const SDL_Rect& rect, const CachedTexture& tex, engine::Color colour);
+    /// Of the one-colour bars the canvases will draw, the largest: the world leaves it undrawn.
+    void findBar();
+    /// Where an image lands (and its texture); none when it is not drawn.
+    std::optional<Quad> imageQuad(const engine::Image& image, const CachedTexture*& tex);
+    /// The pixels of each row a turned opaque picture drawn untinted by our own turned drawing hides.
+    void turnedCoveredSpans(const Quad& q, engine::Color colour);
     /// How drawDirect turns the quad.
     TransformedDraw turnedDraw(const Quad& q, engine::Color colour) const;
     /// Of the world's sprites, the one whose turned opaque ring covers the most: the items
@@ -166,13 +196,14 @@ private:
     Projection proj_;
     Viewport viewport_;
     Stats stats_;
-    bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false, drawEveryPixel_ = false;
+    bool recordLayout_ = false, lastWordBroken_ = false, onePixelAtATime_ = false, drawEveryPixel_ = false, sdlBlits_ = false;
     float lastSizeShare_ = 1;  // of the text textTexture set last
     std::vector<DrawnText> drawnTexts_;
     std::vector<DrawnButton> drawnButtons_;
     std::vector<DrawnCover> drawnCovers_;
     int drawnOrder_ = 0;
     std::vector<WorldItem> items_;
+    std::vector<std::pair<int, int>> coveredSpans_;  // per viewport row, what the first item hides
     std::vector<engine::Canvas*> canvases_;
     std::vector<const engine::Transform*> walk_;
     std::vector<const engine::Sprite*> unloaded_, unseen_;
@@ -185,6 +216,7 @@ private:
     HiddenRing cover_;                                         // the ring a later world item paints over
     std::size_t coverAt_ = 0;                                  // that item's place in items_
     HiddenRing hidden_;                                        // what the item being drawn may leave
+    HiddenRect bar_, hiddenBar_;                               // a bar drawn over the world; while the world is drawn
     bool snap_ = false;                                        // the canvas being drawn is pixel-perfect
     bool softwarePath_ = false;
     SDL_Surface* target_ = nullptr;

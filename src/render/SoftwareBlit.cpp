@@ -2,6 +2,9 @@
 
 #include "render/RowBands.h"
 #include "render/RowPieces.h"
+#include "render/CpuFeatures.h"
+#include "render/TintedSpans.h"
+#include "render/TurnedOpaque.h"
 
 #include <SDL.h>
 
@@ -156,10 +159,8 @@ __attribute__((target("avx2"))) inline void neighbours(const int* texels, __m256
 
 // Eight pixels of a span at once where the CPU has AVX2, with the arithmetic of mix() and
 // bilinear() (each channel mixed across, then down, in 16 bits) and of blendedSpan()'s "over":
-// the same bytes as one at a time. Over: an untinted picture over what is there; else an
-// opaque one. Returns the first pixel not drawn: where fewer than eight are left or a texel
+// the same bytes as one at a time: an untinted picture over what is there. Returns the first pixel not drawn: where fewer than eight are left or a texel
 // square reaches the picture's edge.
-template <bool Over>
 __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t du,
                                            std::int64_t dv, Source s) {
     // Lanes hold 16.16 positions in 32 bits: only for positions (and steps) well inside that.
@@ -211,18 +212,14 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
         const __m256i botHi = mix16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), ixHi, wxHi);
         const __m256i p = _mm256_packus_epi16(mix16(topLo, botLo, iyLo, wyLo), mix16(topHi, botHi, iyHi, wyHi));
         auto* at8 = reinterpret_cast<__m256i*>(row + x);
-        if constexpr (Over) {
-            // What is below shows through by 256 - a - a / 128; a clear pixel leaves it untouched.
-            const __m256i q = _mm256_loadu_si256(at8), a = _mm256_srli_epi32(p, 24);
-            __m256i kLo, kHi;
-            spread(_mm256_sub_epi32(_mm256_sub_epi32(full, a), _mm256_srli_epi32(a, 7)), kLo, kHi);
-            const __m256i below = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), kLo), 8),
-                                                      _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), kHi), 8));
-            const __m256i over = _mm256_or_si256(_mm256_adds_epu8(p, below), alpha);
-            _mm256_storeu_si256(at8, _mm256_blendv_epi8(over, q, _mm256_cmpeq_epi32(a, zero)));
-        } else {
-            _mm256_storeu_si256(at8, _mm256_or_si256(p, alpha));
-        }
+        // What is below shows through by 256 - a - a / 128; a clear pixel leaves it untouched.
+        const __m256i q = _mm256_loadu_si256(at8), a = _mm256_srli_epi32(p, 24);
+        __m256i kLo, kHi;
+        spread(_mm256_sub_epi32(_mm256_sub_epi32(full, a), _mm256_srli_epi32(a, 7)), kLo, kHi);
+        const __m256i below = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), kLo), 8),
+                                                  _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), kHi), 8));
+        const __m256i over = _mm256_or_si256(_mm256_adds_epu8(p, below), alpha);
+        _mm256_storeu_si256(at8, _mm256_blendv_epi8(over, q, _mm256_cmpeq_epi32(a, zero)));
         U = _mm256_add_epi32(U, stepU);
         V = _mm256_add_epi32(V, stepV);
     }
@@ -231,29 +228,16 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
 
 #endif
 
-bool canDrawEights() {
-#if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
+bool canDrawEights() { return cpuHasAvx2(); }
 
 // A span by eights where it can; where eight would reach the picture's edge (or fewer are
 // left) they go one at a time through `pixels` (which takes u and v on from where it starts).
-template <bool Over, class OneAtATime>
+template <class OneAtATime>
 void byEights(int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t du, std::int64_t dv, std::uint32_t* row, Source s,
               OneAtATime pixels) {
 #if defined(__x86_64__)
     for (int x = xFrom; x < xTo;) {
-        const int stopped = eights<Over>(row, x, xTo, u, v, du, dv, s);
-        if (!Over && stopped == x && xTo - x < 8 && xTo - 8 >= xFrom) {
-            // The last few of an opaque span: the last eight again, as an opaque pixel does
-            // not depend on what it replaces.
-            std::int64_t lastU = u - (x - (xTo - 8)) * du, lastV = v - (x - (xTo - 8)) * dv;
-            if (eights<Over>(row, xTo - 8, xTo, lastU, lastV, du, dv, s) == xTo) return;
-        }
+        const int stopped = eights(row, x, xTo, u, v, du, dv, s);
         const int next = stopped == x ? std::min(xTo, x + 8) : stopped;
         pixels(stopped, next);
         x = next;
@@ -263,11 +247,15 @@ void byEights(int xFrom, int xTo, std::int64_t& u, std::int64_t& v, std::int64_t
 #endif
 }
 
-// An opaque untinted picture.
+// An opaque untinted picture: its inside many pixels at once, where `inside` can.
 void opaqueSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s,
-                bool wide) {
-    if (!wide) return opaquePixels(row, xFrom, xTo, u, v, du, dv, s);
-    byEights<false>(xFrom, xTo, u, v, du, dv, row, s, [&](int a, int b) { opaquePixels(row, a, b, u, v, du, dv, s); });
+                const TurnedOpaque& inside) {
+    const PixelRun drawn = inside.span(row, xFrom, xTo, u, v);
+    if (drawn.empty()) return opaquePixels(row, xFrom, xTo, u, v, du, dv, s);
+    opaquePixels(row, xFrom, drawn.from, u, v, du, dv, s);
+    u += (drawn.to - drawn.from) * du;
+    v += (drawn.to - drawn.from) * dv;
+    opaquePixels(row, drawn.to, xTo, u, v, du, dv, s);
 }
 
 // Any picture, tinted or not: premultiplied "over" what is there.
@@ -308,8 +296,18 @@ void blendedPixels(std::uint32_t* row, int xFrom, int xTo, std::int64_t& u, std:
 
 void blendedSpan(std::uint32_t* row, int xFrom, int xTo, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, Source s, Tint t,
                  bool tinted, bool wide) {
-    if (!wide || tinted) return blendedPixels(row, xFrom, xTo, u, v, du, dv, s, t, tinted);
-    byEights<true>(xFrom, xTo, u, v, du, dv, row, s, [&](int a, int b) { blendedPixels(row, a, b, u, v, du, dv, s, t, false); });
+    if (!wide) return blendedPixels(row, xFrom, xTo, u, v, du, dv, s, t, tinted);
+    if (tinted) {
+        const TintedSource tintedSource{s.texels, s.w, s.h, t.r, t.g, t.b, t.a};
+        for (int x = xFrom; x < xTo;) {
+            const int stopped = tintedEights(row, x, xTo, u, v, du, dv, tintedSource);
+            const int next = stopped == x ? std::min(xTo, x + 8) : stopped;
+            blendedPixels(row, stopped, next, u, v, du, dv, s, t, true);
+            x = next;
+        }
+        return;
+    }
+    byEights(xFrom, xTo, u, v, du, dv, row, s, [&](int a, int b) { blendedPixels(row, a, b, u, v, du, dv, s, t, false); });
 }
 
 // The x range [from, to) where lo <= f0 + x * df < hi.
@@ -347,6 +345,7 @@ PremultipliedPixels premultiply(SDL_Surface& s) {
         out.rings = {0, static_cast<float>(std::min(s.w, s.h) / 2), std::numeric_limits<float>::infinity()};
     else
         out.rings = measureRings(out.pixels.data(), s.w, s.h);
+    out.flat = flatBlocksOf(out.pixels.data(), s.w, s.h);
     return out;
 }
 
@@ -408,6 +407,8 @@ long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
     const bool wide = !d.onePixelAtATime && canDrawEights();
     const Tint tint{tr, tg, tb, ta};
     const std::int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
+    // Opaque pieces: the whole of an opaque picture, or the opaque ring of one that is not.
+    const TurnedOpaque inside(src.pixels.data(), src.width, src.height, &src.flat, du, dv, !tinted && !d.onePixelAtATime);
     // Where a picture that is not opaque is clear (nothing to draw) and where it is opaque
     // (drawn without blending), from its rings in texels about its centre.
     const PictureRings& rings = src.rings;
@@ -443,6 +444,7 @@ long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                 pieces.mark(a, b, false);
             }
         }
+        if (y >= d.hiddenRect.y0 && y < d.hiddenRect.y1) pieces.remove(d.hiddenRect.x0 - clip.x, d.hiddenRect.x1 - clip.x);
         if (!d.hidden.empty()) {
             const double p0 = clip.x + 0.5 - d.hidden.cx, q = y + 0.5 - d.hidden.cy;
             if (!chordOf(p0, 1, q, 0, d.hidden.outer, x1, x2)) return;
@@ -502,7 +504,7 @@ long drawTransformed(SDL_Surface& target, const SDL_Rect& clipIn, const Premulti
                         if (a >= b) continue;
                         const std::int64_t u = r.u + (a - r.xFrom) * du, v = r.v + (a - r.xFrom) * dv;
                         if (p.opaque)
-                            opaqueSpan(r.row, a, b, u, v, du, dv, source, wide);
+                            opaqueSpan(r.row, a, b, u, v, du, dv, source, inside);
                         else
                             blendedSpan(r.row, a, b, u, v, du, dv, source, tint, tinted, wide);
                     }

@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/Math.h"
 #include "render/PictureRings.h"
+#include "render/TurnedOpaque.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,7 @@ struct PremultipliedPixels {
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, colour already times alpha
     bool opaque = false;                // every alpha is 255: drawn without blending
     PictureRings rings;                 // where it is certainly opaque, and clear
+    FlatBlocks flat;                    // where it is one colour
 };
 
 /// Copies an ARGB8888 surface into premultiplied form.
@@ -32,6 +34,14 @@ struct HiddenRing {
     bool operator==(const HiddenRing&) const = default;
 };
 
+/// Target pixels [x0, x1) x [y0, y1): left as they are, because an opaque bar drawn later
+/// paints over them.
+struct HiddenRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const HiddenRect&) const = default;
+};
+
 /// Where and how to draw: centre and size in target pixels (negative size mirrors), turned
 /// counter-clockwise by `degrees`, the source fraction [u0,u1]x[v0,v1], a tint with alpha.
 struct TransformedDraw {
@@ -43,6 +53,7 @@ struct TransformedDraw {
     bool onePixelAtATime = false;
     /// Not drawn: what a later draw covers.
     HiddenRing hidden;
+    HiddenRect hiddenRect;
     /// False draws every pixel of a picture that is not opaque through the blend, its clear
     /// and opaque rings too (the same bytes, slower): to compare.
     bool useRings = true;

@@ -236,7 +236,15 @@ bool TextRenderer::hasCjk(const std::string& utf8) {
     return false;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+namespace {
+void release(CachedTexture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.surface) SDL_FreeSurface(t.surface);
+    t = {};
+}
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, bool keepPixels) : renderer_(renderer), keepPixels_(keepPixels) {
     if (TTF_Init() != 0) {
         engine::Log::line(std::string("Could not start the font library: ") + TTF_GetError());
         return;
@@ -253,8 +261,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, e] : texts_)
-        if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+    for (auto& [key, e] : texts_) release(e.texture);
     // A missing face shares the regular one's font: close each font once.
     std::set<TTF_Font*> open;
     for (auto& [key, f] : fonts_)
@@ -338,7 +345,9 @@ const CachedTexture* TextRenderer::entryFor(const std::string& whole, int pixelS
         SDL_FreeSurface(argb);
         argb = grown;
     }
-    if (argb) {
+    if (argb && keepPixels_) {
+        e.texture = uploadKeeping(renderer_, argb, false);
+    } else if (argb) {
         e.texture = upload(renderer_, argb, false);
         SDL_FreeSurface(argb);
     }
@@ -371,7 +380,7 @@ void TextRenderer::endFrame() {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed < keepAfter) {
-            if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+            release(it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -22,7 +22,8 @@ enum class TextAlignment { Left, Center, Right };
 
 class TextRenderer {
 public:
-    explicit TextRenderer(SDL_Renderer* renderer);
+    /// With `keepPixels`, texts also keep their pixels for the software drawing path.
+    explicit TextRenderer(SDL_Renderer* renderer, bool keepPixels = false);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -80,6 +81,7 @@ private:
     std::unordered_map<std::string, Entry> texts_;
     std::unordered_map<std::string, Fit> fits_;
     std::uint64_t frame_ = 0;
+    bool keepPixels_ = false;
     bool ready_ = false;
     bool ttfStarted_ = false;
 };

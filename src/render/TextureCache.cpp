@@ -49,6 +49,17 @@ CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) 
     return t;
 }
 
+CachedTexture uploadKeeping(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
+    CachedTexture t = upload(renderer, surface, opaque);
+    if (!t.texture) {
+        SDL_FreeSurface(surface);
+        return t;
+    }
+    t.surface = surface;
+    t.stretched = std::make_shared<StretchedCopy>();
+    return t;
+}
+
 TextureCache::TextureCache(SDL_Renderer* renderer, bool keepPixels) : renderer_(renderer), keepPixels_(keepPixels) {
     // Once here, so that decoding threads never race to initialise the PNG loader.
     IMG_Init(IMG_INIT_PNG);
@@ -108,14 +119,14 @@ const CachedTexture* TextureCache::install(const engine::Sprite* sprite, const s
     }
     Entry e{file, {}};
     if (d.surface) {
-        e.texture = upload(renderer_, d.surface, d.opaque);
-        e.texture.core = d.core;
-        if (keepPixels_ && e.texture.texture) {
-            e.texture.premultiplied = std::move(d.premultiplied);
-            e.texture.surface = d.surface;
+        if (keepPixels_) {
+            e.texture = uploadKeeping(renderer_, d.surface, d.opaque);
+            if (e.texture.texture) e.texture.premultiplied = std::move(d.premultiplied);
         } else {
+            e.texture = upload(renderer_, d.surface, d.opaque);
             SDL_FreeSurface(d.surface);
         }
+        e.texture.core = d.core;
     }
     if (!e.texture.texture) engine::Log::line("Could not load the picture " + file + ": " + (d.error.empty() ? SDL_GetError() : d.error));
     auto& slot = bySprite_[sprite];
@@ -225,16 +236,20 @@ CachedTexture TextureCache::makeDisc(int d) {
         }
     }
     SDL_UnlockSurface(s);
-    CachedTexture t = upload(renderer_, s, isOpaque(s));
-    SDL_FreeSurface(s);
-    return t;
+    return kept(s);
 }
 
 CachedTexture TextureCache::makeWhite() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, FORMAT);
     if (!s) return {};
     SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
-    CachedTexture t = upload(renderer_, s, isOpaque(s));
+    return kept(s);
+}
+
+CachedTexture TextureCache::kept(SDL_Surface* s) {
+    const bool opaque = isOpaque(s);
+    if (keepPixels_) return uploadKeeping(renderer_, s, opaque);
+    CachedTexture t = upload(renderer_, s, opaque);
     SDL_FreeSurface(s);
     return t;
 }
@@ -247,15 +262,12 @@ const CachedTexture* TextureCache::scaledCopy(const CachedTexture& t, int w, int
     slot = {w, h, {}};
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, FORMAT);
     if (!s) return nullptr;
-    if (SDL_SoftStretchLinear(t.surface, nullptr, s, nullptr) == 0) {
-        slot.texture.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        slot.texture.width = w;
-        slot.texture.height = h;
-        slot.texture.opaque = t.opaque;
-        slot.texture.core = t.core;
-        if (slot.texture.texture) SDL_SetTextureBlendMode(slot.texture.texture, SDL_BLENDMODE_BLEND);
+    if (SDL_SoftStretchLinear(t.surface, nullptr, s, nullptr) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
     }
-    SDL_FreeSurface(s);
+    slot.texture = uploadKeeping(renderer_, s, t.opaque);
+    slot.texture.core = t.core;
     return slot.texture.texture ? &slot.texture : nullptr;
 }
 

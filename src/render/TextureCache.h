@@ -3,6 +3,7 @@
 #pragma once
 #include "render/OpaqueCore.h"
 #include "render/SoftwareBlit.h"
+#include "render/UprightBlit.h"
 
 #include <future>
 #include <memory>
@@ -23,14 +24,18 @@ namespace render {
 struct CachedTexture;
 /// A texture of `surface`'s pixels, blended and smoothly scaled (the surface stays the caller's).
 CachedTexture upload(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque);
+/// The same, keeping `surface` (now the texture's) for drawing without SDL on a software target.
+CachedTexture uploadKeeping(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque);
 
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;  // no pixel with alpha below 255: drawn without blending when untinted
     OpaqueRing core;      // of a picture that is not opaque, its opaque middle (may be empty)
-    // Kept for drawing without SDL on a software target (pictures only, not texts).
+    // Kept for drawing without SDL on a software target: the texture's own pixels, and
+    // them stretched to the size last drawn at.
     SDL_Surface* surface = nullptr;
+    std::shared_ptr<StretchedCopy> stretched;
     std::shared_ptr<const PremultipliedPixels> premultiplied;
 };
 
@@ -80,6 +85,8 @@ private:
     const CachedTexture* install(const engine::Sprite* sprite, const std::string& file, Decoded decoded);
     CachedTexture makeDisc(int diameter);
     CachedTexture makeWhite();
+    /// A texture of `s` (now the cache's), keeping its pixels when asked to.
+    CachedTexture kept(SDL_Surface* s);
 
     struct Scaled {
         int w = 0, h = 0;

@@ -1,7 +1,8 @@
 // A running game of each theme whose background turns, drawn by the software path: leaving
-// out what the wheel covers and what its clear corners hold, and drawing the wheel's opaque
-// disc without blending, gives the bytes of drawing every pixel, frame after frame (the
-// kept background too), while drawing far fewer turned pixels.
+// out what the wheel covers, what its clear corners hold and what the bar at the bottom
+// covers, the camera's colour under the turned background, and drawing the wheel's opaque
+// disc without blending, gives the bytes of drawing every pixel, frame after frame (the kept
+// background too), while drawing far fewer turned pixels.
 #include "harness/SceneHarness.h"
 #include "progress/Settings.h"
 #include "render/OffscreenRenderer.h"
@@ -37,6 +38,9 @@ TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEvery
         every.drawEveryPixel(true);
         std::string error;
         // Turning, then at rest (the background is kept), then a ball thrown.
+        int unfilled = 0;      // frames whose turned background left no room for the camera's colour
+        int partlyFilled = 0;  // room only beside the background, in some rows
+        int underBar = 0;      // frames whose world left out what a one-colour bar covers
         for (int frame = 0; frame < 40; ++frame) {
             if (frame == 20) h.aim(true);
             if (frame == 30) h.tap();
@@ -44,10 +48,18 @@ TEST(TurnedThemes, SkippingCoveredAndClearPixelsGivesTheSameFramesAsDrawingEvery
             ASSERT_TRUE(fast.render(h.engine(), error)) << error;
             ASSERT_TRUE(every.render(h.engine(), error)) << error;
             ASSERT_EQ(differingPixels(fast, every), 0) << "frame " << frame;
+            ASSERT_EQ(every.stats().backgroundRows, 960);
+            if (fast.stats().backgroundRows == 0) ++unfilled;
+            if (fast.stats().barPixels > 0) ++underBar;
+            ASSERT_EQ(every.stats().barPixels, 0);
+            if (fast.stats().backgroundPartRows > 0) ++partlyFilled;
             if (frame == 5) {
                 ASSERT_GT(every.stats().turnedPixels, 540 * 960) << "the background and the wheel are turned";
                 EXPECT_LT(fast.stats().turnedPixels, every.stats().turnedPixels * 8 / 10) << "what is covered is left out";
             }
         }
+        EXPECT_GT(unfilled, 0) << "the turned background covers the camera's colour";
+        EXPECT_GT(partlyFilled, 0) << "the camera's colour fills only where the background leaves room";
+        EXPECT_GT(underBar, 0) << "nothing is drawn under the bar at the bottom";
     }
 }
