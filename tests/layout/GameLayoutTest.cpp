@@ -52,6 +52,9 @@ TEST_P(GameScreensLook, TextsFitOverlapNothingAndReadAtAALevel) {
         // Free play's buttons read at their size beside each other, as the home row's do.
         for (const std::string& fault : shrunkTextFaults(drawn, screen.name + " " + day.name, lang, "FreePlaySelector/", 0.75f))
             ADD_FAILURE() << fault;
+        // So do the results screen's headline, labels and captions, whatever the greeting.
+        for (const std::string& fault : shrunkTextFaults(drawn, screen.name + " " + day.name, lang, "HUDWonGame/", 0.75f))
+            ADD_FAILURE() << fault;
         int measured = 0;
         const std::string where = screen.name + " " + day.name + " [" + lang + "]";
         for (const std::string& fault : ownTextContrastFaults(h, screen, where, measured, drawn)) ADD_FAILURE() << fault;

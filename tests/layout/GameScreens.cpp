@@ -5,6 +5,7 @@
 #include "online/LeaderBoardsController.h"
 #include "progress/Settings.h"
 #include "ui/ModalController.h"
+#include "ui/WonStarsScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,11 @@ const char* const DIALOG = "ContinueDialog/";
 
 void startStory(SceneHarness& h) { ASSERT_TRUE(h.script("play story Hearts 3\nwait 1.5\n")); }
 void startFreePlay(SceneHarness& h) { ASSERT_TRUE(h.script("play freeplay\nwait 2.5\n")); }
+
+std::string lowered(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
 
 // A story game that ended at `score`, its results screen after every animation.
 void resultsAt(SceneHarness& h, int score, const std::string& stage = "Hearts") {
@@ -94,12 +100,28 @@ std::vector<GameScreen> buildScreens() {
     for (auto [stars, score] : {std::pair{0, 14}, {1, 15}, {2, 36}, {3, 50}})
         s.push_back(
             {"results_" + std::to_string(stars) + "_stars", nullptr, [score](SceneHarness& h) { resultsAt(h, score); }, {"HUDWonGame/"}});
-    // The birthday stage completed: its greeting (a personal one in Polish) and fireworks.
-    s.push_back({"results_birthday",
+    // The birthday stages completed: each greeting (a personal one in Polish) and fireworks.
+    for (const std::string stage : {"Birthday", "Boyslife"})
+        s.push_back({"results_" + lowered(stage),
+                     nullptr,
+                     [stage](SceneHarness& h) {
+                         for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage(stage, colors, 50);
+                         resultsAt(h, 50, stage);
+                     },
+                     {"HUDWonGame/"}});
+    // A game without stars shows either of two headlines, at random: the gentler one too.
+    s.push_back({"results_0_stars_consolation",
                  nullptr,
                  [](SceneHarness& h) {
-                     for (int colors = 2; colors <= 5; ++colors) Settings::setStarsForStage("Birthday", colors, 50);
-                     resultsAt(h, 50, "Birthday");
+                     resultsAt(h, 14);
+                     auto* won = h.game().HUDWonGame->getComponent<WonStarsScreen>();
+                     auto* headline = h.game().HUDWonGame->transform().find("CongratulationsMsg")->gameObject().getComponent<engine::Text>();
+                     const std::string gentle = h.game().tr("CODE.RESULTS.DONTWORRY");
+                     for (int tries = 0; tries < 16 && headline->text != gentle; ++tries) {
+                         won->showWonMessageWithStars(14);
+                         h.run(7);
+                     }
+                     ASSERT_EQ(headline->text, gentle);
                  },
                  {"HUDWonGame/"}});
     // Free play has no results screen: the last score and the play button after the countdown.

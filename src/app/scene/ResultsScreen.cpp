@@ -12,6 +12,10 @@ using namespace uibuild;
 namespace {
 constexpr engine::Vec2 BUTTON_SIZE{130, 130};
 constexpr engine::Vec2 STAR_SIZE{140, 140};
+// The gems and continues rows: icon, label, value (at most three digits).
+constexpr float ROW_Y = 36;
+constexpr engine::Vec2 LABEL_AT{-20, ROW_Y}, LABEL_BOX{460, 60};
+constexpr engine::Vec2 VALUE_AT{270, ROW_Y}, VALUE_BOX{100, 70};
 
 struct Builder {
     engine::Scene& s;
@@ -52,21 +56,23 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
 
     won.scoreLine = &text(s, "ResultsScore", screen, {0, 330}, 44, "", {600, 56});
 
-    // Two lines for the longer greetings.
-    auto& message = text(s, "CongratulationsMsg", screen, {0, 243}, 80, "", {700, 120});
+    // Two or three lines between words for the longer greetings, near their full size.
+    auto& message = text(s, "CongratulationsMsg", screen, {0, 192}, 80, "", {700, 218});
     message.bold = true;
     message.color = Constants::goldStarColor;
     won.CongratulationsMsg = &message.gameObject();
 
-    auto& results = rect(s, "ResultsPanel", screen, {0, 78}, {600, 180});
+    // The values are short numbers: the labels take most of the row.
+    auto& results = rect(s, "ResultsPanel", screen, {0, 20}, {680, 150});
     results.addComponent<engine::CanvasGroup>();
     won.ResultsPanel = &results;
-    image(s, "gemsResultsIcon", results, {-230, 45}, {64, 64}, "Sprites/gem").raycastTarget = false;
-    label(s, c, results, "gemsResultsLabel", {-40, 45}, 34, "GUI.RESULTS.GEMSWON", {300, 60}).alignment = engine::TextAlign::Left;
-    won.gemsResults = &text(s, "gemsResults", results, {220, 45}, 48, "0", {140, 70});
-    image(s, "creditsResultsIcon", results, {-230, -45}, {64, 64}, "Sprites/continue").raycastTarget = false;
-    label(s, c, results, "creditsResultsLabel", {-40, -45}, 34, "GUI.RESULTS.CREDITSWON", {300, 60}).alignment = engine::TextAlign::Left;
-    won.creditsResults = &text(s, "creditsResults", results, {220, -45}, 48, "0", {140, 70});
+    image(s, "gemsResultsIcon", results, {-290, ROW_Y}, {64, 64}, "Sprites/gem").raycastTarget = false;
+    label(s, c, results, "gemsResultsLabel", LABEL_AT, 34, "GUI.RESULTS.GEMSWON", LABEL_BOX).alignment = engine::TextAlign::Left;
+    won.gemsResults = &text(s, "gemsResults", results, VALUE_AT, 48, "0", VALUE_BOX);
+    image(s, "creditsResultsIcon", results, {-290, -ROW_Y}, {64, 64}, "Sprites/continue").raycastTarget = false;
+    label(s, c, results, "creditsResultsLabel", {LABEL_AT.x, -ROW_Y}, 34, "GUI.RESULTS.CREDITSWON", LABEL_BOX).alignment =
+        engine::TextAlign::Left;
+    won.creditsResults = &text(s, "creditsResults", results, {VALUE_AT.x, -ROW_Y}, 48, "0", VALUE_BOX);
 
     // Two rows: the way on (replay or back, next) above the extras.
     auto& buttons = rect(s, "ButtonsPanel", screen, {0, -200}, {700, 400});
@@ -98,8 +104,9 @@ void buildResultsScreen(engine::Scene& s, engine::GameObject& canvas, GameContro
     bottomStrip.raycastTarget = false;
     auto& bottom = bottomStrip.gameObject();
     bottom.addComponent<engine::CanvasGroup>();
-    text(s, "CongratulationsMsgBottomLine0", bottom, {0, 35}, 44, "", {660, 60}).bold = true;
-    text(s, "CongratulationsMsgBottomLine1", bottom, {0, -30}, 30, "", {660, 50});
+    text(s, "CongratulationsMsgBottomLine0", bottom, {0, 42}, 44, "", {660, 56}).bold = true;
+    // A long sentence takes two lines rather than a smaller size.
+    text(s, "CongratulationsMsgBottomLine1", bottom, {0, -24}, 30, "", {660, 80});
     won.CongratulationsMsgBottom = &bottom;
 
     // The fireworks stand in the world above the wheel, behind the screen's texts.
