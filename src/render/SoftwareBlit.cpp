@@ -3,6 +3,7 @@
 #include "render/RowBands.h"
 #include "render/RowPieces.h"
 #include "render/CpuFeatures.h"
+#include "render/PixelLanes.h"
 #include "render/TintedSpans.h"
 #include "render/TurnedOpaque.h"
 
@@ -131,31 +132,8 @@ void opaquePixels(std::uint32_t* row, int xFrom, int xTo, std::int64_t& u, std::
 }
 
 #if defined(__x86_64__)
-// Each lane's weight in all four of its 16-bit channels, in the order unpack*_epi8 leaves pixels.
-__attribute__((target("avx2"))) inline void spread(__m256i f, __m256i& lo, __m256i& hi) {
-    const __m256i both = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
-    lo = _mm256_unpacklo_epi32(both, both);
-    hi = _mm256_unpackhi_epi32(both, both);
-}
-
-// (a * wa + b * wb) / 256 per 16-bit channel; wa + wb = 256, so no sum leaves 16 bits.
-__attribute__((target("avx2"))) inline __m256i mix16(__m256i a, __m256i b, __m256i wa, __m256i wb) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
-}
-
-// The texels at `at` (eight indexes) and each one's right neighbour: a gather costs about a
-// load per element, so each texel and its neighbour come as one 64-bit element.
-__attribute__((target("avx2"))) inline void neighbours(const int* texels, __m256i at, __m256i& left, __m256i& right) {
-    const auto* base = reinterpret_cast<const long long*>(texels);
-    // Pixels 0-3 and 4-7, each as (texel, neighbour) pairs.
-    const __m256i a = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(at), 4);
-    const __m256i b = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(at, 1), 4);
-    // Evens and odds, in the order 0 1 4 5 | 2 3 6 7, then put back in order.
-    const __m256 even = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256 odd = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
-    left = _mm256_permute4x64_epi64(_mm256_castps_si256(even), _MM_SHUFFLE(3, 1, 2, 0));
-    right = _mm256_permute4x64_epi64(_mm256_castps_si256(odd), _MM_SHUFFLE(3, 1, 2, 0));
-}
+using lanes::mix16;
+using lanes::spread;
 
 // Eight pixels of a span at once where the CPU has AVX2, with the arithmetic of mix() and
 // bilinear() (each channel mixed across, then down, in 16 bits) and of blendedSpan()'s "over":
@@ -176,7 +154,6 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
     const __m256i width = _mm256_set1_epi32(s.w), lastX = _mm256_set1_epi32(s.w - 2), lastY = _mm256_set1_epi32(s.h - 2);
     const __m256i byte = _mm256_set1_epi32(0xFF), full = _mm256_set1_epi32(256), zero = _mm256_setzero_si256();
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const int* texels = reinterpret_cast<const int*>(s.texels);
     constexpr std::int64_t AHEAD_PIXELS = 32;
     const int aheadOffset = static_cast<int>((AHEAD_PIXELS * du) >> 16) + static_cast<int>((AHEAD_PIXELS * dv) >> 16) * s.w;
     const __m256i lastAhead = _mm256_set1_epi32(s.w * (s.h - 1) - 1);  // the row below stays inside the picture too
@@ -199,8 +176,8 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
         __builtin_prefetch(s.texels + last);
         __builtin_prefetch(s.texels + last + s.w);
         __m256i p00, p01, p10, p11;
-        neighbours(texels, at, p00, p01);
-        neighbours(texels, down, p10, p11);
+        lanes::gatheredPairs(s.texels, at, p00, p01);
+        lanes::gatheredPairs(s.texels, down, p10, p11);
         __m256i wxLo, wxHi, ixLo, ixHi, wyLo, wyHi, iyLo, iyHi;
         spread(fx, wxLo, wxHi);
         spread(_mm256_sub_epi32(full, fx), ixLo, ixHi);

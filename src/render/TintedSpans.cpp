@@ -1,6 +1,7 @@
 #include "render/TintedSpans.h"
 
 #include "render/CpuFeatures.h"
+#include "render/PixelLanes.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -13,28 +14,8 @@ namespace render {
 
 #if defined(__x86_64__)
 namespace {
-// Each lane's 0..256 weight in all four of its 16-bit channels, in unpack*_epi8's pixel order.
-__attribute__((target("avx2"))) inline void spread(__m256i f, __m256i& lo, __m256i& hi) {
-    const __m256i both = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
-    lo = _mm256_unpacklo_epi32(both, both);
-    hi = _mm256_unpackhi_epi32(both, both);
-}
-
-// (a * wa + b * wb) / 256 per 16-bit channel, wa + wb = 256.
-__attribute__((target("avx2"))) inline __m256i mix16(__m256i a, __m256i b, __m256i wa, __m256i wb) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
-}
-
-// The texels at the eight indexes and each one's right neighbour, as 64-bit pairs.
-__attribute__((target("avx2"))) inline void pairs(const std::uint32_t* texels, __m256i at, __m256i& left, __m256i& right) {
-    const auto* base = reinterpret_cast<const long long*>(texels);
-    const __m256i a = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(at), 4);
-    const __m256i b = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(at, 1), 4);
-    const __m256 even = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256 odd = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
-    left = _mm256_permute4x64_epi64(_mm256_castps_si256(even), _MM_SHUFFLE(3, 1, 2, 0));
-    right = _mm256_permute4x64_epi64(_mm256_castps_si256(odd), _MM_SHUFFLE(3, 1, 2, 0));
-}
+using lanes::mix16;
+using lanes::spread;
 
 // The tint on four mixed pixels in 16-bit channels: alpha times a, each colour times its
 // own tint and then a, each step cut to whole values as one at a time does.
@@ -71,8 +52,8 @@ __attribute__((target("avx2"))) int eights(std::uint32_t* row, int x, int xTo, s
         fy = _mm256_add_epi32(fy, _mm256_srli_epi32(fy, 7));
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix), down = _mm256_add_epi32(at, width);
         __m256i p00, p01, p10, p11;
-        pairs(s.texels, at, p00, p01);
-        pairs(s.texels, down, p10, p11);
+        lanes::gatheredPairs(s.texels, at, p00, p01);
+        lanes::gatheredPairs(s.texels, down, p10, p11);
         __m256i wxLo, wxHi, ixLo, ixHi, wyLo, wyHi, iyLo, iyHi;
         spread(fx, wxLo, wxHi);
         spread(_mm256_sub_epi32(full, fx), ixLo, ixHi);

@@ -1,5 +1,7 @@
 #include "render/TurnedOpaque.h"
 
+#include "render/PixelLanes.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -39,18 +41,6 @@ __attribute__((target("avx2"))) inline __m256i odds(__m256i a, __m256i b) {
     return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
-// Each lane's weight in all four of its 16-bit channels, in the order unpack*_epi8 leaves pixels.
-__attribute__((target("avx2"))) inline void spread8(__m256i f, __m256i& lo, __m256i& hi) {
-    const __m256i both = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
-    lo = _mm256_unpacklo_epi32(both, both);
-    hi = _mm256_unpackhi_epi32(both, both);
-}
-
-// (a * wa + b * wb) / 256 per 16-bit channel; wa + wb = 256, so no sum leaves 16 bits.
-__attribute__((target("avx2"))) inline __m256i mix8(__m256i a, __m256i b, __m256i wa, __m256i wb) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
-}
-
 // Eight pixels at lane positions U, V (16.16, every texel square inside the picture).
 __attribute__((target("avx2"))) inline void eight(std::uint32_t* out, __m256i U, __m256i V, const std::uint32_t* texels, __m256i width,
                                                   int w) {
@@ -72,15 +62,15 @@ __attribute__((target("avx2"))) inline void eight(std::uint32_t* out, __m256i U,
     const __m256i b1 = _mm256_inserti128_si256(_mm256_castsi128_si256(pairsAt(below, at[2], at[3])), pairsAt(below, at[6], at[7]), 1);
     const __m256i p00 = evens(t0, t1), p01 = odds(t0, t1), p10 = evens(b0, b1), p11 = odds(b0, b1);
     __m256i wxLo, wxHi, ixLo, ixHi, wyLo, wyHi, iyLo, iyHi;
-    spread8(fx, wxLo, wxHi);
-    spread8(_mm256_sub_epi32(full, fx), ixLo, ixHi);
-    spread8(fy, wyLo, wyHi);
-    spread8(_mm256_sub_epi32(full, fy), iyLo, iyHi);
-    const __m256i topLo = mix8(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), ixLo, wxLo);
-    const __m256i topHi = mix8(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), ixHi, wxHi);
-    const __m256i botLo = mix8(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), ixLo, wxLo);
-    const __m256i botHi = mix8(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), ixHi, wxHi);
-    const __m256i p = _mm256_packus_epi16(mix8(topLo, botLo, iyLo, wyLo), mix8(topHi, botHi, iyHi, wyHi));
+    lanes::spread(fx, wxLo, wxHi);
+    lanes::spread(_mm256_sub_epi32(full, fx), ixLo, ixHi);
+    lanes::spread(fy, wyLo, wyHi);
+    lanes::spread(_mm256_sub_epi32(full, fy), iyLo, iyHi);
+    const __m256i topLo = lanes::mix16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), ixLo, wxLo);
+    const __m256i topHi = lanes::mix16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), ixHi, wxHi);
+    const __m256i botLo = lanes::mix16(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), ixLo, wxLo);
+    const __m256i botHi = lanes::mix16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), ixHi, wxHi);
+    const __m256i p = _mm256_packus_epi16(lanes::mix16(topLo, botLo, iyLo, wyLo), lanes::mix16(topHi, botHi, iyHi, wyHi));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(p, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
